@@ -1,0 +1,131 @@
+#pragma once
+// Routine: a timed sequence written as a C++20 coroutine. A member function returning Routine
+// is started with Behaviour::startRoutine() and belongs to that behaviour: it ends when the
+// behaviour is destroyed, when its object is switched off, or by stopAllRoutines(). A routine
+// whose behaviour died while it waited is destroyed without resuming.
+//
+//   Routine LevelEnd() {
+//     co_await wait(0.75f);          // game time: stretched by the time scale, frozen at 0
+//     co_await waitRealtime(3.0f);   // real time
+//     co_await nextFrame();
+//     co_await waitUntil([this] { return done; });
+//     co_await OtherSequence();      // runs the nested routine to its end
+//   }
+//
+// Waits are served from timer queues, so a routine waiting for a long time costs nothing per
+// frame until it is due. Nothing here is thread-safe: routines live on the main thread.
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <utility>
+
+namespace bv {
+
+class RoutineScheduler;
+struct RoutineTask;
+
+class [[nodiscard]] Routine {
+ public:
+  struct promise_type;
+  using Handle = std::coroutine_handle<promise_type>;
+
+  struct FinalAwaiter {
+    bool await_ready() noexcept { return false; }
+    std::coroutine_handle<> await_suspend(Handle h) noexcept;
+    void await_resume() noexcept {}
+  };
+
+  struct promise_type {
+    Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    FinalAwaiter final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception() { error = std::current_exception(); }
+
+    RoutineTask* task = nullptr;            // the started routine this frame belongs to
+    std::coroutine_handle<> continuation;   // the routine awaiting this one, if nested
+    std::exception_ptr error;
+  };
+
+  Routine() = default;
+  Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+  Routine& operator=(Routine&& other) noexcept {
+    if (this != &other) {
+      destroy();
+      handle_ = std::exchange(other.handle_, {});
+    }
+    return *this;
+  }
+  Routine(const Routine&) = delete;
+  Routine& operator=(const Routine&) = delete;
+  ~Routine() { destroy(); }
+
+  bool valid() const { return static_cast<bool>(handle_); }
+  Handle release() { return std::exchange(handle_, {}); }
+
+  // co_await of a nested routine: it starts at once and the caller resumes when it ends.
+  struct NestedAwaiter {
+    Handle child;
+    bool await_ready() const noexcept { return !child || child.done(); }
+    std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+    void await_resume() const {
+      if (child && child.promise().error) std::rethrow_exception(child.promise().error);
+    }
+  };
+  NestedAwaiter operator co_await() & noexcept { return {handle_}; }
+  NestedAwaiter operator co_await() && noexcept { return {handle_}; }
+
+ private:
+  explicit Routine(Handle handle) : handle_(handle) {}
+  void destroy() {
+    if (handle_) handle_.destroy();
+    handle_ = {};
+  }
+  Handle handle_;
+};
+
+// Identifies a started routine; stopping a finished one is harmless.
+struct RoutineId {
+  std::uint64_t value = 0;
+  explicit operator bool() const { return value != 0; }
+};
+
+enum class Clock { Game, Real };
+
+struct WaitAwaiter {
+  double seconds;
+  Clock clock;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const;
+  void await_resume() const noexcept {}
+};
+
+struct NextFrameAwaiter {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const;
+  void await_resume() const noexcept {}
+};
+
+struct WaitUntilAwaiter {
+  std::function<bool()> condition;
+  bool await_ready() const { return condition(); }
+  void await_suspend(Routine::Handle h);
+  void await_resume() const noexcept {}
+};
+
+// Waits in game time: stretched by the time scale and frozen while it is 0.
+inline WaitAwaiter wait(double seconds) { return {seconds, Clock::Game}; }
+// Waits in real time, whatever the time scale.
+inline WaitAwaiter waitRealtime(double seconds) { return {seconds, Clock::Real}; }
+inline NextFrameAwaiter nextFrame() { return {}; }
+// Checked once per frame, after update.
+inline WaitUntilAwaiter waitUntil(std::function<bool()> condition) {
+  return {std::move(condition)};
+}
+inline WaitUntilAwaiter waitWhile(std::function<bool()> condition) {
+  return {[c = std::move(condition)] { return !c(); }};
+}
+
+}  // namespace bv

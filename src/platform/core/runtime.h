@@ -1,0 +1,298 @@
+#pragma once
+// Runtime: one run of the application. It owns every object, the scenes, time, the routine
+// scheduler, the log, the assets and the services (physics, input, audio, the settings
+// store, ...). Tests make a fresh Runtime each; nothing of the game lives in a C++ static.
+//
+// One frame (tick), in this order:
+//   1. fixed steps while scaled time is owed: behaviours' fixedUpdate, then the subsystems'
+//      fixedStep (the physics step and its contact callbacks);
+//   2. input;
+//   3. start of behaviours enabled since the last frame;
+//   4. update;
+//   5. routines and delayed calls that are due;
+//   6. animate: tweens, animation, navigation agents;
+//   7. lateUpdate;
+//   8. audio;
+//   9. destruction of objects marked for it;
+//  10. a pending scene load;
+//  11. end of frame (the settings store commits).
+// Behaviours added or removed during a loop are neither skipped nor run twice: removals
+// leave a hole until the loop ends, additions join the next frame.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/asset.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/scheduler.h"
+#include "platform/core/subsystem.h"
+#include "platform/core/time.h"
+
+namespace bv {
+
+struct RuntimeOptions {
+  std::filesystem::path dataRoot = "data";  // build list, scenes, prefabs, assets
+  bool console = false;                     // echo the log to stdout / stderr
+};
+
+class Runtime {
+ public:
+  explicit Runtime(RuntimeOptions options = {});
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  Log& log() { return log_; }
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  AssetDatabase& assets() { return assets_; }
+  RoutineScheduler& scheduler() { return scheduler_; }
+  const std::filesystem::path& dataRoot() const { return assets_.dataRoot(); }
+
+  // ---- the frame
+  void tick(double realDeltaSeconds);
+  // Runs frames of 1 / targetFrameRate until `seconds` of real time have passed.
+  void advance(double seconds);
+  void advanceFrames(int frames);
+  double frameInterval() const;
+
+  // ---- objects
+  GameObject& createObject(std::string name = "GameObject");
+  GameObject& createObject(std::string name, Transform* parent);
+  // Deep copy of the object and its children; references inside the copied hierarchy point
+  // at the copies, references outside stay. Prefabs are copied the same way.
+  GameObject& instantiate(const GameObject& original, Transform* parent = nullptr);
+  GameObject& instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
+                          Transform* parent = nullptr);
+  template <class T>
+    requires std::is_base_of_v<Component, T>
+  T& instantiate(const T& original, Transform* parent = nullptr) {
+    GameObject& copy = instantiate(original.gameObject(), parent);
+    return *static_cast<T*>(copy.components()[indexOf(original)].get());
+  }
+  // Destroys at the end of this frame, or after `delay` seconds of game time.
+  void destroy(GameObject* object, float delay = 0.0f);
+  void destroy(Component* component, float delay = 0.0f);
+  void destroy(const Ref<GameObject>& object, float delay = 0.0f) { destroy(object.get(), delay); }
+  // At once; for tools and tests (game code uses destroy).
+  void destroyImmediate(GameObject* object);
+  void dontDestroyOnLoad(GameObject& object);
+
+  // ---- look-ups over the loaded scenes (templates never match)
+  // A bare name matches the first active object of that name; a path ("A/B/C") starts at
+  // a root object.
+  GameObject* find(std::string_view nameOrPath) const;
+  // Like find(), inactive objects included.
+  GameObject* findIncludingInactive(std::string_view nameOrPath) const;
+  GameObject* findWithTag(std::string_view tag) const;
+  std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag) const;
+  template <class T>
+  T* findObjectOfType(bool includeInactive = false) const {
+    for (GameObject* o : objectsInScenes()) {
+      if (!includeInactive && !o->activeInHierarchy()) continue;
+      if (T* t = o->getComponent<T>()) {
+        if (includeInactive || isActiveComponent(t)) return t;
+      }
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> result;
+    for (GameObject* o : objectsInScenes()) {
+      if (!includeInactive && !o->activeInHierarchy()) continue;
+      for (T* t : o->getComponents<T>()) {
+        if (includeInactive || isActiveComponent(t)) result.push_back(t);
+      }
+    }
+    return result;
+  }
+  std::vector<GameObject*> rootObjects(const Scene& scene) const;
+  std::vector<GameObject*> objectsInScenes() const;
+
+  // ---- single instances: the registered one, else the first found (then registered)
+  template <class T>
+  T* instance() {
+    auto it = instances_.find(&typeOf<T>());
+    if (it != instances_.end() && it->second) return static_cast<T*>(it->second.get());
+    T* found = findObjectOfType<T>(true);
+    if (found) instances_[&typeOf<T>()] = Ref<Component>(found);
+    return found;
+  }
+  template <class T>
+  T* registeredInstance() const {
+    auto it = instances_.find(&typeOf<T>());
+    return it != instances_.end() ? static_cast<T*>(it->second.get()) : nullptr;
+  }
+  template <class T>
+  void registerInstance(T* component) {
+    instances_[&typeOf<T>()] = Ref<Component>(component);
+  }
+
+  // ---- services: one of each type per runtime, created on first use
+  template <class S>
+  S& service() {
+    if (S* s = findService<S>()) return *s;
+    if constexpr (std::is_constructible_v<S, Runtime&>) {
+      return setService(std::make_unique<S>(*this));
+    } else {
+      return setService(std::make_unique<S>());
+    }
+  }
+  template <class S>
+  S* findService() const {
+    auto it = services_.find(std::type_index(typeid(S)));
+    return it != services_.end() ? static_cast<S*>(it->second.object.get()) : nullptr;
+  }
+  template <class S>
+  S& setService(std::unique_ptr<S> service) {
+    S& ref = *service;
+    Subsystem* subsystem = nullptr;
+    if constexpr (std::is_base_of_v<Subsystem, S>) subsystem = service.get();
+    installService(std::type_index(typeid(S)),
+                   std::shared_ptr<void>(service.release(), [](void* p) { delete static_cast<S*>(p); }),
+                   subsystem);
+    return ref;
+  }
+
+  // ---- scenes
+  // Scene files by build index, read from <data root>/build.json.
+  int sceneCountInBuildSettings();
+  std::string scenePathOf(int buildIndex);
+  Scene& activeScene() { return *activeScene_; }
+  Scene& persistentScene() { return *persistent_; }
+  Scene& templateScene() { return *templates_; }
+  // Replaces the loaded scenes at the end of this frame.
+  void loadScene(int buildIndex);
+  std::shared_ptr<AsyncOperation> loadSceneAsync(int buildIndex);
+  // Loads a scene file now (tests, tools). Returns false and logs the error when the file
+  // is malformed; the scenes loaded before stay as they were.
+  bool loadSceneNow(int buildIndex);
+  bool loadSceneFile(const std::string& path, int buildIndex = -1);
+  bool loadSceneJson(const Json& json, const std::string& name, int buildIndex = -1);
+  // A prefab file as a template hierarchy (loaded once); null, with the error logged, when
+  // it cannot be loaded.
+  GameObject* prefab(const std::string& path);
+
+  // ---- the application
+  void setApplicationPaused(bool paused);
+  bool applicationPaused() const { return paused_; }
+  void quit();
+  bool quitRequested() const { return quitRequested_; }
+
+  // Runs a callback of a behaviour, turning an escaping exception into an error line.
+  template <class F>
+  void guarded(Component& component, const char* what, F&& call) {
+    try {
+      call();
+    } catch (const std::exception& e) {
+      reportException(component, what, e.what());
+    }
+  }
+
+  // Builds hierarchies from scene data; used by the scene loader.
+  GameObject& createDetached(std::string name, Scene* scene);
+  void goLive(GameObject& root);
+  void discard(GameObject& root);
+  void setScene(GameObject& object, Scene* scene);
+  void copyHierarchyInto(const GameObject& original, GameObject*& copyRoot, Scene* scene);
+
+ private:
+  friend class GameObject;
+  friend class Behaviour;
+  friend class Transform;
+  friend class RoutineScheduler;
+
+  struct ServiceSlot {
+    std::shared_ptr<void> object;
+  };
+  struct PendingLoad {
+    int buildIndex = -1;
+    std::shared_ptr<AsyncOperation> operation;
+    std::optional<Json> parsed;
+    std::string error;
+    int framesWaited = 0;
+  };
+  struct DelayedDestroy {
+    double due;
+    Ref<GameObject> object;
+    Ref<Component> component;
+  };
+  struct UpdateList {
+    std::vector<Behaviour*> items;
+    bool holes = false;
+  };
+
+  void installService(std::type_index type, std::shared_ptr<void> object, Subsystem* subsystem);
+  static size_t indexOf(const Component& component);
+  static bool isActiveComponent(const Component* component);
+  void reportException(Component& component, const char* what, const char* message);
+
+  // Lifecycle plumbing.
+  void registerObject(std::unique_ptr<GameObject> object);
+  void componentAdded(Component& component);
+  void activateTree(GameObject& object);
+  void deactivateTree(GameObject& object);
+  void enableBehaviour(Behaviour& behaviour);
+  void disableBehaviour(Behaviour& behaviour);
+  void awakeBehaviour(Behaviour& behaviour);
+  void schedule(Behaviour& behaviour);
+  void unschedule(Behaviour& behaviour);
+  void addTo(UpdateList& list, Behaviour& b, int& slot);
+  void removeFrom(UpdateList& list, int& slot);
+  void compact(UpdateList& list, int Behaviour::*slot);
+  template <class F>
+  void runList(UpdateList& list, int Behaviour::*slot, const char* what, F&& call);
+  void destroyNow(GameObject& object);
+  void destroyComponentNow(Component& component);
+  void tearDown(GameObject& object, bool runCallbacks);
+  void flushDestroyed();
+  void runStarts();
+  void runFixedSteps();
+  void processPendingLoad();
+  bool replaceScenes(const Json& json, const std::string& path, int buildIndex);
+  GameObject* findIn(std::string_view nameOrPath, bool includeInactive) const;
+  std::vector<Subsystem*> sortedSubsystems() const;
+
+  RuntimeOptions options_;
+  Log log_;
+  Time time_;
+  AssetDatabase assets_;
+  std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null when destroyed
+  size_t liveObjects_ = 0;
+  std::vector<std::unique_ptr<Scene>> scenes_;
+  Scene* activeScene_ = nullptr;
+  Scene* persistent_ = nullptr;
+  Scene* templates_ = nullptr;
+  int nextSceneHandle_ = 1;
+  std::unordered_map<std::string, GameObject*> prefabs_;
+  std::unordered_map<const TypeInfo*, Ref<Component>> instances_;
+  std::unordered_map<std::type_index, ServiceSlot> services_;
+  std::vector<std::shared_ptr<void>> serviceOrder_;  // destroyed in reverse creation order
+  std::vector<Subsystem*> subsystems_;
+  UpdateList updates_;
+  UpdateList fixedUpdates_;
+  UpdateList lateUpdates_;
+  std::vector<Ref<Behaviour>> startQueue_;
+  std::vector<Ref<GameObject>> destroyQueue_;
+  std::vector<Ref<Component>> componentDestroyQueue_;
+  std::vector<DelayedDestroy> delayedDestroys_;
+  std::optional<PendingLoad> pendingLoad_;
+  std::vector<std::string> buildList_;
+  bool buildListRead_ = false;
+  bool paused_ = false;
+  bool quitRequested_ = false;
+  bool tearingDown_ = false;
+  RoutineScheduler scheduler_;
+};
+
+}  // namespace bv

@@ -1,0 +1,19 @@
+#pragma once
+
+// Which addresses the game may hand to the system: web pages (http, https), mail
+// (mailto) and store pages (market). Everything else is refused before any program is
+// started.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace bv::device {
+
+// Why the address is refused, or nothing when it may be opened.
+[[nodiscard]] std::optional<std::string> urlRejection(std::string_view url);
+
+// The address with control characters replaced by '?', fit for one trace line.
+[[nodiscard]] std::string printableUrl(std::string_view url);
+
+}  // namespace bv::device

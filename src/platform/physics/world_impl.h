@@ -1,0 +1,208 @@
+#pragma once
+// Internal state of PhysicsWorld, shared by its implementation files. Engine objects refer
+// back to our records by slot index (user index) and kind (user index 2), never by pointer,
+// so records may move in their slot maps.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/physics/bullet_convert.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/physics_world_2d.h"
+#include "platform/physics/shape_geometry.h"
+#include "platform/physics/slot_map.h"
+
+namespace bv::physics {
+
+// Longest distance a query travels; also what "infinite" means.
+inline constexpr float kMaxQueryDistance = 1.0e6f;
+// A contact starts when the shapes are this close (collisions) or overlap (triggers), and
+// holds until they are further apart than kContactKeepDistance.
+inline constexpr float kCollisionEnterDistance = 0.01f;
+inline constexpr float kTriggerEnterDistance = 0.0f;
+inline constexpr float kContactKeepDistance = 0.02f;
+
+enum class ObjectKind : int { Foreign = 0, Collider = 1, Body = 2 };
+
+enum class Placement : unsigned char {
+  Detached,     // disabled: in no engine structure
+  Static,       // own object, never moves by itself
+  BodyChild,    // child of its body's compound shape
+  BodyTrigger,  // own object that follows its body
+  Controller,   // a character controller's capsule
+};
+
+enum class Mobility : unsigned char { Static, Kinematic, Dynamic };
+
+struct ColliderRecord {
+  std::uint64_t serial = 0;
+  ShapeDesc shape;
+  Pose pose;
+  bool isTrigger = false;
+  bool enabled = true;
+  int layer = 0;
+  std::uint64_t user = 0;
+  BodyId body;
+  ControllerId controller;
+
+  Placement placement = Placement::Detached;
+  ScaledShape scaled;
+  std::unique_ptr<btCollisionShape> btShape;
+  btTransform offset = btTransform::getIdentity();  // shape frame inside `pose`
+  std::unique_ptr<btCollisionObject> object;        // Static, BodyTrigger, Controller
+  int childIndex = -1;                              // BodyChild
+};
+
+struct BodyRecord {
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btRigidBody> rigid;
+  std::vector<ColliderId> attached;  // every collider on the body, in attach order
+  std::vector<ColliderId> children;  // compound child i
+  std::vector<WheelId> wheels;
+  float mass = 1.0f;
+  float drag = 0.0f;
+  float angularDrag = 0.05f;
+  bool kinematic = false;
+  bool useGravity = true;
+  bool canSleep = true;
+  Constraints constraints = Constraints::None;
+  std::optional<btTransform> kinematicTarget;
+  btVector3 preStepVelocity{0, 0, 0};
+  std::uint32_t layerBits = 0;    // union over the compound's children
+  std::uint32_t collideMask = 0;  // layers any child collides with
+  int changeDepth = 0;            // > 0 while out of the world for a rebuild
+};
+
+struct ControllerRecord {
+  ColliderId collider;
+  ControllerSettings settings;
+  Vector3 position;
+  Vector3 velocity;
+  CollisionFlags flags = CollisionFlags::None;
+  bool grounded = false;
+  std::unique_ptr<btCapsuleShape> sweepShape;  // the capsule grown by the skin width
+};
+
+struct WheelRecord {
+  BodyId body;
+  WheelSettings settings;
+  float motorTorque = 0.0f;
+  float brakeTorque = 0.0f;
+  float steerAngle = 0.0f;
+  bool grounded = false;
+  WheelHit hit;
+  float travel = 0.0f;  // suspension extension from the top, metres
+  float rpm = 0.0f;
+  float spinDegrees = 0.0f;
+};
+
+// What the pair filter and queries need to know about an engine object.
+struct ObjectInfo {
+  bool ours = false;
+  Mobility mobility = Mobility::Static;
+  bool trigger = false;
+  std::uint32_t layerBits = 0;
+  std::uint32_t collideMask = 0;
+  std::int64_t body = -1;  // owning body's slot index
+};
+
+struct PairKey {
+  std::uint64_t a = 0;  // serials, a < b
+  std::uint64_t b = 0;
+  bool trigger = false;
+  friend auto operator<=>(const PairKey&, const PairKey&) = default;
+};
+
+struct Touch {
+  PairKey key;
+  ContactEvent data;  // kind unset; users and bodies as last seen
+  float deepest = 0.0f;
+};
+
+struct QueryFilter {
+  std::uint32_t layerMask = kAllLayers;
+  bool hitTriggers = true;
+  bool solidOnly = false;          // controllers and wheels: no triggers regardless
+  int collideWithLayer = -1;       // when >= 0, also apply the layer matrix for this layer
+  std::int64_t excludeBody = -1;   // slot index
+  const btCollisionObject* excludeObject = nullptr;
+};
+
+class PairFilter final : public btOverlapFilterCallback {
+ public:
+  explicit PairFilter(const PhysicsWorld::Impl& impl) : impl_(impl) {}
+  bool needBroadphaseCollision(btBroadphaseProxy* proxy0,
+                               btBroadphaseProxy* proxy1) const override;
+
+ private:
+  const PhysicsWorld::Impl& impl_;
+};
+
+struct PhysicsWorld::Impl {
+  Impl();
+  ~Impl();
+
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  PairFilter filter{*this};
+
+  SlotMap<ColliderRecord, ColliderId> colliders;
+  SlotMap<BodyRecord, BodyId> bodies;
+  SlotMap<ControllerRecord, ControllerId> controllers;
+  SlotMap<WheelRecord, WheelId> wheels;
+  PhysicsWorld2D world2D;
+
+  Vector3 gravity{0.0f, -9.81f, 0.0f};
+  bool queriesHitTriggers = true;
+  std::array<std::uint32_t, kLayerCount> layerMatrix{};
+  std::uint64_t nextSerial = 1;
+
+  std::vector<Touch> touching;  // sorted by key
+  std::vector<ContactEvent> events;
+
+  // Lookups from engine objects.
+  ObjectInfo info(const btCollisionObject* object) const;
+  ColliderRecord* resolve(const btCollisionObject* object, int childIndex);
+  const ColliderRecord* resolve(const btCollisionObject* object, int childIndex) const;
+  ColliderId idOf(const ColliderRecord& c) const;
+  Mobility mobility(const ColliderRecord& c) const;
+  bool layersCollide(int a, int b) const { return (layerMatrix[a] >> b) & 1u; }
+
+  // Queries.
+  QueryFilter makeFilter(std::uint32_t layerMask, QueryTriggerInteraction triggers) const;
+  bool objectMayPass(const btCollisionObject* object, const QueryFilter& f) const;
+  bool colliderPasses(const ColliderRecord& c, const QueryFilter& f) const;
+  btTransform shapeWorldTransform(const ColliderRecord& c) const;
+  std::optional<RaycastHit> rayClosest(Vector3 origin, Vector3 direction, float maxDistance,
+                                       const QueryFilter& f) const;
+  RaycastHit makeHit(const ColliderRecord& c, Vector3 point, Vector3 normal,
+                     float distance) const;
+
+  // Bodies and colliders.
+  void beginBodyChange(BodyRecord& b);
+  void endBodyChange(BodyId id, BodyRecord& b);
+  void applyMassProps(BodyRecord& b);
+  void applyGravity(BodyRecord& b);
+  void syncTriggers(const BodyRecord& b);
+  void unplace(ColliderRecord& c);
+  void place(ColliderId id, ColliderRecord& c);
+  void rebuildShape(ColliderRecord& c);
+  void placeObject(ColliderId id, ColliderRecord& c, int flags, int activation);
+  btTransform objectTransform(const ColliderRecord& c) const;
+  void wakeTouching(std::uint64_t serial);
+  void wake(BodyId body);
+  void readdAll();
+
+  // Step parts.
+  void updateWheels(float dt);
+  void collectContacts();
+};
+
+}  // namespace bv::physics

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace bv::services {
+
+// A fixed set of background threads running posted jobs in FIFO order.
+//
+// Contract:
+// - post() may be called from any thread, including from inside a job.
+// - With one thread, jobs run one at a time in posting order; with more, they start in
+//   posting order but may finish in any order.
+// - shutdown() (also run by the destructor) stops taking new jobs, lets the threads run
+//   every job already queued, then joins them. Owners that want queued work to end quickly
+//   raise their own cancel flag first and let the jobs see it.
+// - A job posted after shutdown() began is dropped without running.
+// - Must not be destroyed from one of its own jobs.
+class WorkerPool {
+ public:
+  explicit WorkerPool(std::size_t threadCount = 1);
+  ~WorkerPool();
+
+  WorkerPool(const WorkerPool&) = delete;
+  WorkerPool& operator=(const WorkerPool&) = delete;
+
+  // Returns false when the pool is shutting down and the job was dropped.
+  bool post(std::function<void()> job);
+  void shutdown();
+
+ private:
+  void run();
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> jobs_;
+  bool stopping_ = false;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace bv::services

@@ -1,0 +1,428 @@
+#include "platform/storage/settings_store.h"
+
+#include "platform/storage/sqlite_connection.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <limits>
+#include <system_error>
+#include <utility>
+
+namespace bv::storage {
+
+namespace {
+
+// Long enough to ride out a settings command run against the file; short enough that a frame
+// commit never stalls visibly. A busy commit is simply retried next frame.
+constexpr int kBusyTimeoutMs = 250;
+
+const char* const kUpsertSql =
+    "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+    "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+const char* const kDeleteSql = "DELETE FROM prefs WHERE key = ?1";
+
+struct OpenFailure {
+    std::string message;
+    bool busy = false;  // the file is held by someone else, not damaged
+};
+
+std::string utcStamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &tm);
+    return text;
+}
+
+bool pathExists(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
+
+// Moves the store file and its WAL companions to "<name>.corrupt-<stamp>[-n]", keeping the
+// companions' suffixes so the set can still be opened together for a post-mortem.
+std::filesystem::path setAside(const std::filesystem::path& path, std::string& error) {
+    const std::string base = path.string() + ".corrupt-" + utcStamp();
+    std::string target = base;
+    for (int n = 2; pathExists(target) || pathExists(target + "-wal") || pathExists(target + "-shm"); ++n) {
+        target = base + "-" + std::to_string(n);
+    }
+    std::error_code ec;
+    std::filesystem::rename(path, target, ec);
+    if (ec) {
+        error = "could not move it aside: " + ec.message();
+        return {};
+    }
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        const std::filesystem::path companion = path.string() + suffix;
+        if (pathExists(companion)) std::filesystem::rename(companion, target + suffix, ec);
+    }
+    return target;
+}
+
+}  // namespace
+
+struct SqliteDatabase {
+    SqliteConnection connection;
+    SqliteStatement begin;
+    SqliteStatement commit;
+    SqliteStatement rollback;
+    SqliteStatement upsert;
+    SqliteStatement remove;
+    SqliteStatement clear;
+};
+
+namespace {
+
+std::optional<OpenFailure> failure(const SqliteConnection& connection, std::string what) {
+    const int code = connection.errorCode();
+    return OpenFailure{what + ": " + connection.errorMessage(), isSqliteBusy(code)};
+}
+
+std::optional<OpenFailure> checkIntegrity(SqliteConnection& connection) {
+    SqliteStatement check = connection.prepare("PRAGMA quick_check");
+    if (!check) return failure(connection, "integrity check failed");
+    const int rc = check.step();
+    if (rc != SQLITE_ROW) return failure(connection, "integrity check failed");
+    const std::string verdict = check.columnText(0);
+    if (verdict != "ok") return OpenFailure{"integrity check failed: " + verdict};
+    return std::nullopt;
+}
+
+// The file must be an empty database (then the table is created) or hold our prefs table.
+std::optional<OpenFailure> checkSchema(SqliteConnection& connection) {
+    SqliteStatement columns = connection.prepare("PRAGMA table_info(prefs)");
+    if (!columns) return failure(connection, "schema check failed");
+    int count = 0;
+    bool keyOk = false;
+    bool valueOk = false;
+    int rc;
+    while ((rc = columns.step()) == SQLITE_ROW) {
+        ++count;
+        const std::string name = columns.columnText(1);
+        const std::string type = columns.columnText(2);
+        const bool notNull = columns.columnInt(3) != 0;
+        const bool primaryKey = columns.columnInt(5) != 0;
+        if (name == "key") keyOk = type == "TEXT" && primaryKey;
+        if (name == "value") valueOk = notNull;
+    }
+    if (rc != SQLITE_DONE) return failure(connection, "schema check failed");
+    if (count > 0) {
+        if (count == 2 && keyOk && valueOk) return std::nullopt;
+        return OpenFailure{"schema check failed: table prefs has an unexpected layout"};
+    }
+
+    SqliteStatement tables = connection.prepare(
+        "SELECT count(*) FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'");
+    if (!tables || tables.step() != SQLITE_ROW) return failure(connection, "schema check failed");
+    if (tables.columnInt(0) != 0) {
+        return OpenFailure{"schema check failed: the database holds other data and no prefs table"};
+    }
+    if (connection.exec("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)") !=
+        SQLITE_OK) {
+        return failure(connection, "cannot create table prefs");
+    }
+    return std::nullopt;
+}
+
+std::optional<OpenFailure> prepareStatements(SqliteDatabase& db) {
+    SqliteConnection& c = db.connection;
+    db.begin = c.prepare("BEGIN IMMEDIATE");
+    db.commit = c.prepare("COMMIT");
+    db.rollback = c.prepare("ROLLBACK");
+    db.upsert = c.prepare(kUpsertSql);
+    db.remove = c.prepare(kDeleteSql);
+    db.clear = c.prepare("DELETE FROM prefs");
+    if (!db.begin || !db.commit || !db.rollback || !db.upsert || !db.remove || !db.clear) {
+        return failure(c, "cannot prepare statements");
+    }
+    return std::nullopt;
+}
+
+std::optional<OpenFailure> openDatabase(SqliteDatabase& db, const std::filesystem::path& path) {
+    SqliteConnection& c = db.connection;
+    if (c.open(path, kBusyTimeoutMs) != SQLITE_OK) return failure(c, "cannot open");
+    if (auto bad = checkIntegrity(c)) return bad;
+    // WAL: a commit appends to the log, so a kill mid-write leaves the previous state intact.
+    // synchronous=NORMAL: commits survive any process crash; only a power cut can drop the
+    // frames since the last checkpoint, which save() forces.
+    if (c.exec("PRAGMA journal_mode=WAL") != SQLITE_OK) return failure(c, "cannot enable WAL");
+    if (c.exec("PRAGMA synchronous=NORMAL") != SQLITE_OK) return failure(c, "cannot set sync");
+    if (auto bad = checkSchema(c)) return bad;
+    return prepareStatements(db);
+}
+
+void closeDatabase(SqliteDatabase& db) {
+    for (SqliteStatement* stmt :
+         {&db.begin, &db.commit, &db.rollback, &db.upsert, &db.remove, &db.clear}) {
+        *stmt = SqliteStatement{};
+    }
+    db.connection.close();
+}
+
+}  // namespace
+
+SettingsStore::SettingsStore(const std::filesystem::path& path, ErrorSink onError)
+    : path_(path), onError_(std::move(onError)) {
+    open();
+}
+
+SettingsStore SettingsStore::inMemory() { return SettingsStore(); }
+
+SettingsStore::SettingsStore(SettingsStore&& other) noexcept = default;
+
+SettingsStore& SettingsStore::operator=(SettingsStore&& other) noexcept {
+    if (this != &other) {
+        if (db_ && hasPendingChanges()) commitFrame();
+        path_ = std::move(other.path_);
+        onError_ = std::move(other.onError_);
+        db_ = std::move(other.db_);
+        map_ = std::move(other.map_);
+        dirty_ = std::move(other.dirty_);
+        clearAll_ = std::exchange(other.clearAll_, false);
+        commitFailing_ = other.commitFailing_;
+        lastOpenError_ = std::move(other.lastOpenError_);
+        lastError_ = std::move(other.lastError_);
+        setAsidePath_ = std::move(other.setAsidePath_);
+    }
+    return *this;
+}
+
+SettingsStore::~SettingsStore() {
+    if (db_ && hasPendingChanges()) commitFrame();
+}
+
+void SettingsStore::report(std::string message) {
+    lastError_ = std::move(message);
+    if (onError_) onError_(lastError_);
+}
+
+void SettingsStore::open() {
+    std::error_code ec;
+    if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
+
+    auto db = std::make_unique<SqliteDatabase>();
+    auto bad = openDatabase(*db, path_);
+    if (bad && !bad->busy) {
+        closeDatabase(*db);
+        std::string moveError;
+        const std::string what = "settings store: " + path_.string() + " is unusable (" +
+                                 bad->message + ")";
+        if (pathExists(path_)) setAsidePath_ = setAside(path_, moveError);
+        if (!setAsidePath_.empty()) {
+            lastOpenError_ = what + "; moved it to " + setAsidePath_.string() +
+                             " and started a fresh store";
+        } else {
+            lastOpenError_ = what + (moveError.empty() ? "" : "; " + moveError);
+        }
+        bad = openDatabase(*db, path_);
+        if (bad) lastOpenError_ += "; reopening failed too (" + bad->message + ")";
+    } else if (bad) {
+        lastOpenError_ = "settings store: " + path_.string() + " is in use (" + bad->message + ")";
+    }
+    if (bad) {
+        lastOpenError_ += "; changes this run are kept in memory only";
+        report(lastOpenError_);
+        return;
+    }
+    if (!lastOpenError_.empty()) report(lastOpenError_);
+
+    SqliteStatement rows = db->connection.prepare("SELECT key, value FROM prefs");
+    int skipped = 0;
+    int rc = rows ? SQLITE_ROW : SQLITE_ERROR;
+    while (rows && (rc = rows.step()) == SQLITE_ROW) {
+        std::string key = rows.columnText(0);
+        Slot slot;
+        slot.present = true;
+        if (rows.columnType(1) == SQLITE_TEXT) {
+            slot.value = rows.columnText(1);
+        } else if (rows.columnType(1) == SQLITE_INTEGER &&
+                   rows.columnInt(1) >= std::numeric_limits<std::int32_t>::min() &&
+                   rows.columnInt(1) <= std::numeric_limits<std::int32_t>::max()) {
+            slot.value = static_cast<std::int32_t>(rows.columnInt(1));
+        } else {
+            ++skipped;  // stays in the file until overwritten, deleted or cleared
+            continue;
+        }
+        map_.insert_or_assign(std::move(key), std::move(slot));
+    }
+    if (rc != SQLITE_DONE) {
+        report("settings store: reading " + path_.string() + " failed (" +
+               db->connection.errorMessage() + ")");
+    }
+    if (skipped > 0) {
+        report("settings store: ignored " + std::to_string(skipped) +
+               " entries whose value is neither a 32-bit integer nor text");
+    }
+    db_ = std::move(db);
+}
+
+const SettingsStore::Slot* SettingsStore::findPresent(std::string_view key) const {
+    const auto it = map_.find(key);
+    return it != map_.end() && it->second.present ? &it->second : nullptr;
+}
+
+std::int32_t SettingsStore::getInt(std::string_view key, std::int32_t defaultValue) const {
+    const Slot* slot = findPresent(key);
+    if (slot == nullptr) return defaultValue;
+    const auto* number = std::get_if<std::int32_t>(&slot->value);
+    return number != nullptr ? *number : defaultValue;
+}
+
+std::string SettingsStore::getString(std::string_view key, std::string_view defaultValue) const {
+    const Slot* slot = findPresent(key);
+    if (slot == nullptr) return std::string(defaultValue);
+    const auto* text = std::get_if<std::string>(&slot->value);
+    return text != nullptr ? *text : std::string(defaultValue);
+}
+
+std::optional<SettingValue> SettingsStore::value(std::string_view key) const {
+    const Slot* slot = findPresent(key);
+    if (slot == nullptr) return std::nullopt;
+    return slot->value;
+}
+
+bool SettingsStore::hasKey(std::string_view key) const { return findPresent(key) != nullptr; }
+
+void SettingsStore::markDirty(Map::value_type& node) {
+    if (!node.second.dirty) {
+        node.second.dirty = true;
+        dirty_.push_back(&node);
+    }
+}
+
+SettingsStore::Map::value_type& SettingsStore::nodeFor(std::string_view key) {
+    auto it = map_.find(key);
+    if (it == map_.end()) it = map_.emplace(std::string(key), Slot{}).first;
+    return *it;
+}
+
+void SettingsStore::setInt(std::string_view key, std::int32_t value) {
+    auto& node = nodeFor(key);
+    Slot& slot = node.second;
+    const auto* current = std::get_if<std::int32_t>(&slot.value);
+    if (slot.present && current != nullptr && *current == value) return;
+    slot.value = value;
+    slot.present = true;
+    markDirty(node);
+}
+
+void SettingsStore::setString(std::string_view key, std::string_view value) {
+    auto& node = nodeFor(key);
+    Slot& slot = node.second;
+    const auto* current = std::get_if<std::string>(&slot.value);
+    if (slot.present && current != nullptr && *current == value) return;
+    slot.value = std::string(value);
+    slot.present = true;
+    markDirty(node);
+}
+
+void SettingsStore::deleteKey(std::string_view key) {
+    // An absent key still gets a delete: the file may hold a row the cache skipped.
+    auto& node = nodeFor(key);
+    node.second.present = false;
+    node.second.value = 0;
+    markDirty(node);
+}
+
+void SettingsStore::deleteAll() {
+    map_.clear();
+    dirty_.clear();
+    clearAll_ = true;
+}
+
+bool SettingsStore::writePending() {
+    SqliteDatabase& db = *db_;
+    const auto run = [](SqliteStatement& statement) {
+        const bool done = statement.step() == SQLITE_DONE;
+        statement.reset();
+        return done;
+    };
+    const bool begun = run(db.begin);
+    bool ok = begun;
+    if (ok && clearAll_) ok = run(db.clear);
+    for (std::size_t i = 0; ok && i < dirty_.size(); ++i) {
+        const auto& [key, slot] = *dirty_[i];
+        if (!slot.present) {
+            db.remove.bindText(1, key);
+            ok = run(db.remove);
+            continue;
+        }
+        db.upsert.bindText(1, key);
+        if (const auto* number = std::get_if<std::int32_t>(&slot.value)) {
+            db.upsert.bindInt(2, *number);
+        } else {
+            db.upsert.bindText(2, std::get<std::string>(slot.value));
+        }
+        ok = run(db.upsert);
+    }
+    if (ok) ok = run(db.commit);
+    if (ok) return true;
+
+    const std::string message = db.connection.errorMessage();
+    if (begun) run(db.rollback);
+    if (!commitFailing_) {
+        report("settings store: commit to " + path_.string() + " failed (" + message +
+               "); retrying next frame");
+    }
+    return false;
+}
+
+void SettingsStore::finishCommit() {
+    for (Map::value_type* node : dirty_) {
+        node->second.dirty = false;
+        if (!node->second.present) map_.erase(map_.find(node->first));
+    }
+    dirty_.clear();
+    clearAll_ = false;
+}
+
+bool SettingsStore::commitFrame() {
+    if (!hasPendingChanges()) return true;
+    if (db_ && !writePending()) {
+        commitFailing_ = true;
+        return false;
+    }
+    commitFailing_ = false;
+    finishCommit();
+    return true;
+}
+
+bool SettingsStore::save() {
+    if (!commitFrame()) return false;
+    if (!db_) return true;
+    // In WAL mode a checkpoint syncs the log before copying it into the main file.
+    if (db_->connection.exec("PRAGMA wal_checkpoint(PASSIVE)") != SQLITE_OK) {
+        report("settings store: checkpoint of " + path_.string() + " failed (" +
+               db_->connection.errorMessage() + ")");
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> SettingsStore::keys() const {
+    std::vector<std::string> result;
+    result.reserve(map_.size());
+    for (const auto& [key, slot] : map_) {
+        if (slot.present) result.push_back(key);
+    }
+    std::sort(result.begin(), result.end());
+    return result;
+}
+
+std::vector<SettingEntry> SettingsStore::entries() const {
+    std::vector<SettingEntry> result;
+    result.reserve(map_.size());
+    for (const auto& [key, slot] : map_) {
+        if (slot.present) result.push_back({key, slot.value});
+    }
+    std::sort(result.begin(), result.end(),
+              [](const SettingEntry& a, const SettingEntry& b) { return a.key < b.key; });
+    return result;
+}
+
+}  // namespace bv::storage

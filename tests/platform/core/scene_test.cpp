@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/scene_loader.h"
+#include "recorder.h"
+
+namespace bv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Clip : public Asset {
+  BV_ASSET(Clip, Asset)
+ public:
+  float length = 0;
+  static void reflect(TypeBuilder<Clip>& t) { t.field("length", &Clip::length); }
+};
+
+enum class Mode { Walk, Run };
+inline std::array<const char*, 2> bvEnumNames(Mode) { return {"Walk", "Run"}; }
+
+struct Waypoint {
+  BV_RECORD(Waypoint)
+  Vector3 point;
+  Ref<GameObject> marker;
+  static void reflect(TypeBuilder<Waypoint>& t) {
+    t.field("point", &Waypoint::point).field("marker", &Waypoint::marker);
+  }
+};
+
+class Everything : public Behaviour {
+  BV_COMPONENT(Everything, Behaviour)
+ public:
+  bool flag = false;
+  int count = 0;
+  float speed = 0;
+  std::string text;
+  Mode mode = Mode::Walk;
+  Vector3 offset;
+  Quaternion turn;
+  Color tint;
+  AssetRef<Clip> clip;
+  std::vector<Waypoint> route;
+  std::vector<int> numbers;
+  Event onDone;
+  Ref<Recorder> recorder;
+  static void reflect(TypeBuilder<Everything>& t) {
+    t.field("flag", &Everything::flag)
+        .field("count", &Everything::count)
+        .field("speed", &Everything::speed)
+        .field("text", &Everything::text)
+        .field("mode", &Everything::mode)
+        .field("offset", &Everything::offset)
+        .field("turn", &Everything::turn)
+        .field("tint", &Everything::tint)
+        .field("clip", &Everything::clip)
+        .field("route", &Everything::route)
+        .field("numbers", &Everything::numbers)
+        .field("onDone", &Everything::onDone)
+        .field("recorder", &Everything::recorder);
+  }
+};
+
+class Scenes : public ::testing::Test, public RuntimeTest {
+ protected:
+  fs::path root = fs::temp_directory_path() / ("bv_scene_test_" + std::to_string(::getpid()));
+  void SetUp() override {
+    registerType<Clip>();
+    registerType<Everything>();
+    fs::create_directories(root / "prefabs");
+    runtime.assets().setDataRoot(root);
+    write("clip.json", R"({"type": "Clip", "length": 2.5})");
+    write("prefabs/enemy.json", R"({"objects": [{"name": "Enemy", "children": [
+        {"name": "Body", "components": [{"type": "Recorder", "label": "body", "buddy": "Enemy"}]}]}]})");
+  }
+  void TearDown() override { fs::remove_all(root); }
+  void write(const std::string& path, const std::string& text) { std::ofstream(root / path) << text; }
+  Json sceneText() {
+    return Json::parse(R"({"objects": [
+      {"name": "Canvas", "layer": 5, "tag": "Player", "position": [1, 2, 3], "rotation": [0, 90, 0],
+       "children": [{"name": "Panel", "active": false, "components": [
+         {"type": "Recorder", "label": "panel", "buddy": "Canvas", "targets": ["Canvas", "Canvas/Panel"]}]}]},
+      {"name": "Logic", "components": [{"type": "Everything", "flag": true, "count": 3, "speed": 1.5,
+        "text": "hi", "mode": "Run", "offset": [1, 0, 0], "turn": [0, 0, 90], "tint": "#ff000080",
+        "clip": "clip.json", "route": [{"point": [1, 1, 1], "marker": "Canvas"}], "numbers": [1, 2],
+        "onDone": [{"target": "Canvas/Panel", "component": "Recorder", "method": "Damage", "argument": 4}],
+        "recorder": "Canvas/Panel"}]},
+      {"prefab": "prefabs/enemy.json", "name": "Enemy1", "position": [5, 0, 0],
+       "overrides": [{"path": "Body", "type": "Recorder", "fields": {"label": "enemy1"}}]}
+    ]})");
+  }
+};
+
+TEST_F(Scenes, LoadsEveryFieldKindAndRoundTrips) {
+  ASSERT_TRUE(runtime.loadSceneJson(sceneText(), "test.json")) << runtime.log().captured().back().text;
+  auto* e = runtime.find("Logic")->getComponent<Everything>();
+  EXPECT_TRUE(e->flag);
+  EXPECT_EQ(e->count, 3);
+  EXPECT_EQ(e->mode, Mode::Run);
+  EXPECT_TRUE(e->tint == Color(1, 0, 0, 128 / 255.0f));
+  ASSERT_TRUE(e->clip);
+  EXPECT_FLOAT_EQ(e->clip->length, 2.5f);
+  EXPECT_EQ(e->route.at(0).marker.get(), runtime.find("Canvas"));
+  GameObject* panel = runtime.findIncludingInactive("Canvas/Panel");
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(e->recorder.get(), panel->getComponent<Recorder>());
+  e->onDone.invoke({}, &runtime.log());
+  EXPECT_FLOAT_EQ(panel->getComponent<Recorder>()->lastDamage, 4.0f);
+  EXPECT_EQ(runtime.find("Enemy1/Body")->getComponent<Recorder>()->label, "enemy1");
+  EXPECT_EQ(runtime.find("Enemy1/Body")->getComponent<Recorder>()->buddy.get(), runtime.find("Enemy1"));
+  EXPECT_TRUE(runtime.find("Canvas")->transform().position() == Vector3(1, 2, 3));
+
+  Json first = dumpScene(runtime, runtime.activeScene());
+  ASSERT_TRUE(runtime.loadSceneJson(first, "again.json"));
+  EXPECT_EQ(dumpScene(runtime, runtime.activeScene()), first);
+}
+
+TEST_F(Scenes, MalformedFilesGiveClearErrorsAndLeaveTheSceneAlone) {
+  ASSERT_TRUE(runtime.loadSceneJson(sceneText(), "good.json"));
+  struct Case {
+    const char* json;
+    const char* error;
+  };
+  const Case cases[] = {
+      {R"({"things": []})", "bad.json: expected {\"objects\": [...]}"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+       "bad.json: A: components[0]: unknown component type 'Nope'"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "colour": 1}]}]})",
+       "bad.json: A: Recorder.colour: unknown field 'colour' of Recorder"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "label": 5}]}]})",
+       "bad.json: A: Recorder.label: expected a string, found an integer"},
+      {R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Recorder", "buddy": "A/Nobody"}]}]}]})",
+       "bad.json: A/B: Recorder.buddy: broken reference: no object 'A/Nobody'"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "targets": ["A", 3]}]}]})",
+       "bad.json: A: Recorder.targets[1]: expected an object path or {\"prefab\": file}, found an integer"},
+      {R"({"objects": [{"prefab": "prefabs/missing.json"}]})", "missing prefab 'prefabs/missing.json'"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Everything", "onDone": [{"target": "A", "component": "Everything", "method": "Explode"}]}]}]})",
+       "bad.json: A: Everything.onDone[0]: Everything has no operation 'Explode'"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Everything", "clip": "none.json"}]}]})",
+       "bad.json: A: Everything.clip: none.json: missing asset file"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Everything", "recorder": "A"}]}]})",
+       "bad.json: A: Everything.recorder: object 'A' has no Recorder"},
+  };
+  for (const Case& c : cases) {
+    runtime.log().clearCapture();
+    size_t before = runtime.objectsInScenes().size();
+    EXPECT_FALSE(runtime.loadSceneJson(Json::parse(c.json), "bad.json")) << c.json;
+    EXPECT_TRUE(runtime.log().contains(c.error)) << "wanted: " << c.error << "\ngot: "
+        << (runtime.log().captured().empty() ? "" : runtime.log().captured().front().text);
+    EXPECT_EQ(runtime.objectsInScenes().size(), before) << "half-loaded: " << c.json;
+  }
+  write("broken.json", "{ not json");
+  EXPECT_FALSE(runtime.loadSceneFile("broken.json"));
+  EXPECT_TRUE(runtime.log().contains("not valid JSON"));
+  EXPECT_TRUE(runtime.find("Logic"));
+}
+
+TEST_F(Scenes, InstantiateRemapsReferencesInsideTheCopy) {
+  GameObject& outside = runtime.createObject("Outside");
+  GameObject& original = runtime.createObject("Original");
+  GameObject& child = runtime.createObject("Child", &original.transform());
+  Recorder& r = addRecorder(original, "orig");
+  Recorder& c = addRecorder(child, "child");
+  r.buddy = &child;           // inside the copied hierarchy
+  r.other = &c;               // a component inside
+  r.targets = {&outside, &original};
+  calls.clear();
+  GameObject& copy = runtime.instantiate(original, Vector3(3, 0, 0), Quaternion::identity());
+  auto* copied = copy.getComponent<Recorder>();
+  ASSERT_TRUE(copied);
+  EXPECT_EQ(copied->label, "orig");
+  EXPECT_EQ(copied->buddy.get(), &copy.transform().getChild(0)->gameObject());
+  EXPECT_EQ(copied->other.get(), copy.transform().getChild(0)->gameObject().getComponent<Recorder>());
+  EXPECT_EQ(copied->targets[0].get(), &outside);
+  EXPECT_EQ(copied->targets[1].get(), &copy);
+  EXPECT_EQ(copied->damageTaken, 0);
+  EXPECT_TRUE(copy.transform().position() == Vector3(3, 0, 0));
+  EXPECT_EQ(calls.joined(), "orig.awake orig.onEnable child.awake child.onEnable");
+
+  GameObject* prefab = runtime.prefab("prefabs/enemy.json");
+  ASSERT_TRUE(prefab);
+  EXPECT_FALSE(runtime.find("Enemy")) << "templates are never found";
+  GameObject& enemy = runtime.instantiate(*prefab, &outside.transform());
+  EXPECT_EQ(enemy.transform().find("Body")->gameObject().getComponent<Recorder>()->buddy.get(), &enemy);
+  EXPECT_EQ(runtime.find("Outside/Enemy"), &enemy);
+}
+
+TEST_F(Scenes, BuildListBackgroundLoadAndPersistentObjects) {
+  write("a.json", R"({"objects": [{"name": "InA"}, {"name": "Keeper", "persistent": true}]})");
+  write("b.json", R"({"objects": [{"name": "InB"}]})");
+  write("build.json", R"({"scenes": ["a.json", "b.json"]})");
+  EXPECT_EQ(runtime.sceneCountInBuildSettings(), 2);
+  ASSERT_TRUE(runtime.loadSceneNow(0));
+  auto op = runtime.loadSceneAsync(1);
+  op->allowSceneActivation = false;
+  runtime.advanceFrames(3);
+  EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+  EXPECT_TRUE(runtime.find("InA"));
+  op->allowSceneActivation = true;
+  runtime.advanceFrames(1);
+  EXPECT_TRUE(op->isDone());
+  EXPECT_FALSE(runtime.find("InA"));
+  EXPECT_TRUE(runtime.find("InB"));
+  EXPECT_TRUE(runtime.find("Keeper"));
+  EXPECT_EQ(runtime.activeScene().buildIndex, 1);
+}
+
+TEST_F(Scenes, InstanceIsTheRegisteredOneElseTheFirstFound) {
+  GameObject& a = runtime.createObject("A");
+  GameObject& b = runtime.createObject("B");
+  Recorder& ra = addRecorder(a, "a");
+  Recorder& rb = addRecorder(b, "b");
+  EXPECT_EQ(runtime.instance<Recorder>(), &ra);
+  runtime.registerInstance(&rb);
+  EXPECT_EQ(runtime.instance<Recorder>(), &rb);
+  runtime.destroy(&b);
+  runtime.advanceFrames(1);
+  EXPECT_EQ(runtime.instance<Recorder>(), &ra);
+}
+
+}  // namespace
+}  // namespace bv::test
