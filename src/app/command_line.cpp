@@ -1,0 +1,97 @@
+#include "app/command_line.h"
+
+#include <cstdlib>
+
+namespace bv::app {
+
+std::string usageText() {
+  return R"(usage: brumvale [options]
+       brumvale [--data-dir DIR] settings get KEY | set KEY VALUE [--string] | delete KEY | dump
+
+Runs the game from scene 0 of the build list, headless.
+
+options:
+  --data-root DIR   the game's data folder (build list, scenes, prefabs, configuration)
+  --data-dir DIR    the player's data directory (settings store, legacy save, analytics)
+                    default: $XDG_DATA_HOME/brumvale or ~/.local/share/brumvale
+  --log FILE        also append the trace to FILE
+  --seconds N       stop after N seconds of frame time (default: run until quit)
+  --realtime        pace frames to the wall clock (default when --seconds is not given)
+  --script FILE     drive the game with a script (see docs/cli.md); exits 0 when it runs to
+                    its end, 1 when an expectation fails or a wait times out
+  --quiet           do not echo the trace to the console
+  --help            this text
+)";
+}
+
+std::filesystem::path defaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+    return std::filesystem::path(xdg) / "brumvale";
+  }
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    return std::filesystem::path(home) / ".local" / "share" / "brumvale";
+  }
+  return std::filesystem::current_path() / ".brumvale";
+}
+
+std::filesystem::path defaultDataRoot(const std::string& argv0) {
+  if (const char* env = std::getenv("BRUMVALE_DATA"); env && *env) return env;
+  std::error_code ec;
+  if (std::filesystem::exists("data/build.json", ec)) return std::filesystem::absolute("data");
+  std::filesystem::path exe = std::filesystem::absolute(argv0, ec).parent_path();
+  for (std::filesystem::path p = exe; !p.empty() && p != p.root_path(); p = p.parent_path()) {
+    if (std::filesystem::exists(p / "data" / "build.json", ec)) return p / "data";
+  }
+  return "data";
+}
+
+std::optional<Options> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
+  Options options;
+  auto needValue = [&](size_t& i, const std::string& flag) -> std::optional<std::string> {
+    if (i + 1 >= args.size()) {
+      error = flag + " needs a value";
+      return std::nullopt;
+    }
+    return args[++i];
+  };
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (options.settingsCommand) {
+      options.settingsArgs.push_back(a);
+      continue;
+    }
+    if (a == "--help" || a == "-h") {
+      options.help = true;
+    } else if (a == "--realtime") {
+      options.realtime = true;
+    } else if (a == "--quiet") {
+      options.quiet = true;
+    } else if (a == "settings") {
+      options.settingsCommand = true;
+    } else if (a == "--data-root" || a == "--data-dir" || a == "--log" || a == "--script" ||
+               a == "--seconds") {
+      auto value = needValue(i, a);
+      if (!value) return std::nullopt;
+      if (a == "--data-root") options.dataRoot = *value;
+      if (a == "--data-dir") options.dataDir = *value;
+      if (a == "--log") options.logFile = *value;
+      if (a == "--script") options.script = *value;
+      if (a == "--seconds") {
+        char* end = nullptr;
+        double seconds = std::strtod(value->c_str(), &end);
+        if (end == value->c_str() || *end != '\0' || !(seconds >= 0.0)) {
+          error = "--seconds needs a number of seconds, not '" + *value + "'";
+          return std::nullopt;
+        }
+        options.seconds = seconds;
+      }
+    } else {
+      error = "unknown option '" + a + "'";
+      return std::nullopt;
+    }
+  }
+  if (options.dataDir.empty()) options.dataDir = defaultDataDir();
+  return options;
+}
+
+}  // namespace bv::app

@@ -1,0 +1,74 @@
+#include "app/headless_player.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+#include "app/game_setup.h"
+
+namespace bv::app {
+
+namespace {
+std::atomic<bool> interrupted{false};
+void onSignal(int) { interrupted = true; }
+}  // namespace
+
+int runHeadless(const Options& options) {
+  ScriptDriver driver;
+  if (options.script) {
+    std::ifstream in(*options.script);
+    if (!in) {
+      std::cerr << "brumvale: cannot read script " << options.script->string() << "\n";
+      return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    if (!driver.load(text.str(), options.script->filename().string(), error)) {
+      std::cerr << "brumvale: " << error << "\n";
+      return 2;
+    }
+  }
+  std::signal(SIGINT, onSignal);
+  std::signal(SIGTERM, onSignal);
+
+  std::unique_ptr<Runtime> runtime = makeGameRuntime(options);
+  ScriptHooks hooks = makeScriptHooks(*runtime);
+  if (runtime->sceneCountInBuildSettings() == 0 || !runtime->loadSceneNow(0)) {
+    std::cerr << "brumvale: scene 0 could not be loaded from " << options.dataRoot.string() << "\n";
+    return 1;
+  }
+  // Without a limit the player runs paced in real time until it is stopped.
+  bool paced = options.realtime || (!options.seconds && !options.script);
+  const double step = runtime->frameInterval();
+  auto next = std::chrono::steady_clock::now();
+  while (!runtime->quitRequested() && !interrupted) {
+    runtime->tick(step);
+    if (options.script) {
+      driver.step(*runtime, hooks);
+      if (driver.finished()) break;
+    }
+    if (options.seconds && runtime->time().realSeconds() + 1e-9 >= *options.seconds) break;
+    if (paced) {
+      next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+          std::chrono::duration<double>(step));
+      std::this_thread::sleep_until(next);
+    }
+  }
+  int status = 0;
+  if (options.script && driver.failed()) {
+    std::cerr << "brumvale: " << driver.failure() << "\n";
+    status = 1;
+  } else if (options.script && !driver.finished()) {
+    std::cerr << "brumvale: the run ended before the script did\n";
+    status = 1;
+  }
+  runtime->quit();
+  return status;
+}
+
+}  // namespace bv::app

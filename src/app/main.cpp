@@ -1,0 +1,22 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/headless_player.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  auto options = bv::app::parseCommandLine(args, error);
+  if (!options) {
+    std::cerr << "brumvale: " << error << "\n" << bv::app::usageText();
+    return 2;
+  }
+  if (options->help) {
+    std::cout << bv::app::usageText();
+    return 0;
+  }
+  if (options->dataRoot.empty()) options->dataRoot = bv::app::defaultDataRoot(argv[0]);
+  return bv::app::runHeadless(*options);
+}

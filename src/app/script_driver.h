@@ -1,0 +1,66 @@
+#pragma once
+// The script driver: automated play from a text file, one command per line, `#` starts a
+// comment. It is stepped once per frame after the frame ran; commands run in order until one
+// has to wait. A failed expectation or a timed-out wait ends the run with a message that says
+// what was expected and what was found.
+//
+//   wait SECONDS | wait-game SECONDS | frames N | until-active PATH [SECONDS]
+//   click PATH | hold BUTTON | release BUTTON | axis NAME VALUE
+//   ad watch | ad close | ad fail
+//   expect scene N | expect active PATH | expect inactive PATH
+//   expect key KEY VALUE | expect log TEXT
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bv {
+class Runtime;
+}
+
+namespace bv::app {
+
+// What the driver asks of the rest of the game; each returns an error text, empty on success.
+struct ScriptHooks {
+  std::function<std::string(const std::string& path)> click;
+  std::function<std::string(const std::string& button, bool held)> button;
+  std::function<std::string(const std::string& axis, float value)> axis;
+  std::function<std::string(const std::string& outcome)> ad;
+  // The stored value of a settings key as text, or nullopt when absent.
+  std::function<std::optional<std::string>(const std::string& key)> readKey;
+};
+
+struct ScriptCommand {
+  int line = 0;
+  std::string verb;
+  std::vector<std::string> args;
+  std::string rest;  // everything after the verb (expect log TEXT)
+};
+
+class ScriptDriver {
+ public:
+  // Parses the script; returns false and sets `error` ("script.txt:3: ...") when malformed.
+  bool load(const std::string& text, const std::string& fileName, std::string& error);
+  // Runs commands until one waits. Call once per frame.
+  void step(Runtime& runtime, const ScriptHooks& hooks);
+
+  bool finished() const { return next_ >= commands_.size() || failed_; }
+  bool failed() const { return failed_; }
+  const std::string& failure() const { return failure_; }
+
+ private:
+  bool run(const ScriptCommand& c, Runtime& runtime, const ScriptHooks& hooks);  // false: wait
+  void fail(const ScriptCommand& c, const std::string& message);
+
+  std::string fileName_;
+  std::vector<ScriptCommand> commands_;
+  size_t next_ = 0;
+  bool waiting_ = false;
+  double waitUntil_ = 0.0;
+  int framesLeft_ = 0;
+  bool failed_ = false;
+  std::string failure_;
+};
+
+}  // namespace bv::app
