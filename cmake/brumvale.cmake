@@ -5,7 +5,7 @@ set(BV_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # GCC 12 reports false positives on coroutine frames and std::variant under -O2.
   list(APPEND BV_WARNINGS -Wno-maybe-uninitialized -Wno-dangling-pointer -Wno-array-bounds
-       -Wno-stringop-overflow)
+       -Wno-stringop-overflow -Wno-restrict)
 endif()
 
 if(BV_SANITIZE)
