@@ -4,6 +4,7 @@
 
 #include "app/command_line.h"
 #include "app/headless_player.h"
+#include "platform/storage/settings_tool.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -16,6 +17,10 @@ int main(int argc, char** argv) {
   if (options->help) {
     std::cout << bv::app::usageText();
     return 0;
+  }
+  if (options->settingsCommand) {
+    return bv::storage::runSettingsTool(options->settingsArgs, options->dataDir / "settings.db",
+                                        std::cout, std::cerr);
   }
   if (options->dataRoot.empty()) options->dataRoot = bv::app::defaultDataRoot(argv[0]);
   return bv::app::runHeadless(*options);

@@ -133,6 +133,7 @@ TEST(NrbfReader, CyclesAreSafeToTraverse) {
     a->fields.push_back({"next", b::ref(c)});
     a->fields.push_back({"self", b::ref(a)});
     const Graph graph = readOk(b::serialize(a));
+    a->fields.clear();  // the fixture's own objects form the cycle too; release them
     const ClassObject* root = graph.rootClass();
     ASSERT_NE(root, nullptr);
     const ClassObject* next = graph.classObject(*root->member("next"));
