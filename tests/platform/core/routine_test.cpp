@@ -114,6 +114,7 @@ TEST_F(Routines, StopSwitchOffAndDestroyEndRoutines) {
   for (const Case& c : cases) {
     Runtime r;
     Sequencer& s = *r.createObject("S").addComponent<Sequencer>();
+    Ref<Sequencer> alive(&s);
     s.startRoutine(s.GameWait());
     s.startRoutine(s.Forever());
     s.startRoutine(s.Outer());
@@ -121,8 +122,8 @@ TEST_F(Routines, StopSwitchOffAndDestroyEndRoutines) {
     c.end(r, s);
     r.advance(2.0);
     EXPECT_EQ(r.scheduler().routineCount(), 0u) << c.how;
-    if (!s.destroyed() && !std::string(c.how).starts_with("behaviour")) {
-      EXPECT_EQ(std::count(s.steps.begin(), s.steps.end(), "after 1 s game"), 0) << c.how;
+    if (alive) {
+      EXPECT_EQ(std::count(alive->steps.begin(), alive->steps.end(), "after 1 s game"), 0) << c.how;
     }
   }
 }
