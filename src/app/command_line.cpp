@@ -14,6 +14,7 @@ options:
   --data-root DIR   the game's data folder (build list, scenes, prefabs, configuration)
   --data-dir DIR    the player's data directory (settings store, legacy save, analytics)
                     default: $XDG_DATA_HOME/brumvale or ~/.local/share/brumvale
+  --config FILE     deployment configuration (default: <data root>/config/deployment.json)
   --log FILE        also append the trace to FILE
   --seconds N       stop after N seconds of frame time (default: run until quit)
   --realtime        pace frames to the wall clock (default when --seconds is not given)
@@ -68,13 +69,14 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
       options.quiet = true;
     } else if (a == "settings") {
       options.settingsCommand = true;
-    } else if (a == "--data-root" || a == "--data-dir" || a == "--log" || a == "--script" ||
+    } else if (a == "--data-root" || a == "--data-dir" || a == "--log" || a == "--script" || a == "--config" ||
                a == "--seconds") {
       auto value = needValue(i, a);
       if (!value) return std::nullopt;
       if (a == "--data-root") options.dataRoot = *value;
       if (a == "--data-dir") options.dataDir = *value;
       if (a == "--log") options.logFile = *value;
+      if (a == "--config") options.config = *value;
       if (a == "--script") options.script = *value;
       if (a == "--seconds") {
         char* end = nullptr;

@@ -12,6 +12,8 @@ struct Options {
   std::filesystem::path dataRoot;   // the game's data folder (build list, scenes, config)
   std::filesystem::path dataDir;    // the player's persistent data (settings, saves)
   std::optional<std::filesystem::path> logFile;
+  // Deployment configuration; default <data root>/config/deployment.json.
+  std::optional<std::filesystem::path> config;
   std::optional<double> seconds;    // stop after this much frame time
   bool realtime = false;            // pace frames to the wall clock
   std::optional<std::filesystem::path> script;
