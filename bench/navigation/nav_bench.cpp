@@ -31,6 +31,7 @@ void BM_Bake(benchmark::State& state) {
   const NavGeometry geometry = cityBlock();
   NavMeshBuildSettings settings;
   settings.tileSize = static_cast<int>(state.range(0));
+  settings.threads = static_cast<int>(state.range(1));
   int polygons = 0;
   for (auto _ : state) {
     NavMeshBuildResult result = NavMeshBuilder::build(geometry, settings);
@@ -42,7 +43,14 @@ void BM_Bake(benchmark::State& state) {
   }
   state.counters["polygons"] = polygons;
 }
-BENCHMARK(BM_Bake)->Arg(0)->Arg(128)->Arg(64)->Unit(benchmark::kMillisecond);
+// Arguments: tile size in cells (0: one tile), bake threads (0: automatic).
+BENCHMARK(BM_Bake)
+    ->Args({0, 1})
+    ->Args({128, 1})
+    ->Args({128, 0})
+    ->Args({64, 0})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 const std::shared_ptr<NavMesh>& cityMesh() {
   static const std::shared_ptr<NavMesh> mesh = NavMeshBuilder::build(cityBlock()).mesh;

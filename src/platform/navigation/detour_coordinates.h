@@ -16,8 +16,12 @@ namespace bv::navigation {
 
 using DetourPoint = std::array<float, 3>;
 
-inline DetourPoint toDetour(Vector3 v) { return {v.x, v.y, -v.z}; }
-inline Vector3 fromDetour(const float* p) { return {p[0], p[1], -p[2]}; }
+inline DetourPoint toDetour(Vector3 v) {
+  return {v.x, v.y, -v.z};
+}
+inline Vector3 fromDetour(const float* p) {
+  return {p[0], p[1], -p[2]};
+}
 inline DetourPoint toDetourExtents(Vector3 halfExtents) {
   return {halfExtents.x, halfExtents.y, halfExtents.z};
 }

@@ -26,8 +26,12 @@ std::string label(const std::string& name, uint32_t index) {
 
 }  // namespace
 
-void NavCrowd::QueryDeleter::operator()(dtNavMeshQuery* query) const { dtFreeNavMeshQuery(query); }
-void NavCrowd::GridDeleter::operator()(dtProximityGrid* grid) const { dtFreeProximityGrid(grid); }
+void NavCrowd::QueryDeleter::operator()(dtNavMeshQuery* query) const {
+  dtFreeNavMeshQuery(query);
+}
+void NavCrowd::GridDeleter::operator()(dtProximityGrid* grid) const {
+  dtFreeProximityGrid(grid);
+}
 
 NavCrowd::NavCrowd(LogSink log, NavCrowdSettings settings)
     : log_(std::move(log)), settings_(settings), scratch_(std::make_unique<Scratch>()) {
@@ -107,7 +111,9 @@ const NavCrowd::Agent* NavCrowd::find(NavAgentId id) const {
   return const_cast<NavCrowd*>(this)->find(id);
 }
 
-bool NavCrowd::contains(NavAgentId id) const { return find(id) != nullptr; }
+bool NavCrowd::contains(NavAgentId id) const {
+  return find(id) != nullptr;
+}
 
 bool NavCrowd::place(Agent& agent, Vector3 position) {
   agent.position = position;
@@ -120,6 +126,7 @@ bool NavCrowd::place(Agent& agent, Vector3 position) {
   query_->findNearestPoly(center.data(), extents.data(), &walkableFilter(), &ref, nearest);
   if (ref == 0) return false;
   agent.corridor.reset(ref, nearest);
+  agent.cornersValid = false;
   agent.position = fromDetour(nearest);
   agent.onMesh = true;
   agent.offMeshReported = false;
@@ -157,7 +164,7 @@ NavAgentParams NavCrowd::params(NavAgentId id) const {
 
 bool NavCrowd::setDestination(NavAgentId id, Vector3 destination) {
   Agent* agent = find(id);
-  if (!agent || !query_) return false;
+  if (!agent || !agent->enabled || !query_) return false;
   const DetourPoint center = toDetour(destination);
   const DetourPoint extents = toDetourExtents(settings_.destinationExtents);
   dtPolyRef ref = 0;
@@ -175,7 +182,9 @@ void NavCrowd::resetPath(NavAgentId id) {
   Agent* agent = find(id);
   if (!agent) return;
   agent->dropPath();
-  if (agent->onMesh) agent->corridor.reset(agent->corridor.getFirstPoly(), agent->corridor.getPos());
+  if (agent->onMesh)
+    agent->corridor.reset(agent->corridor.getFirstPoly(), agent->corridor.getPos());
+  agent->cornersValid = false;
 }
 
 void NavCrowd::setStopped(NavAgentId id, bool stopped) {

@@ -6,8 +6,10 @@
 //
 // Semantics in short:
 // - setDestination moves the destination to the nearest mesh point (within the destination
-//   extents) at once and returns false when there is none (or no mesh); the path itself is
-//   computed by the next update: pathPending is true until then.
+//   extents) at once and returns false when there is none, or no mesh, or the agent is
+//   disabled; the path itself is computed by the next update: pathPending is true until then.
+//   A destination that cannot be reached gives a partial path to the reachable point nearest
+//   to it.
 // - remainingDistance: the length of the path left to walk; 0 with no path, infinity while
 //   a path is pending.
 // - Arrival: once the remaining distance is at most the stopping distance the agent stops
@@ -103,6 +105,7 @@ class NavCrowd {
   bool place(Agent& agent, Vector3 position);
   void reportOffMesh(Agent& agent);
   void computePath(Agent& agent);
+  void refreshCorners(Agent& agent, float dt);
   void steer(Agent& agent, float dt);
   void separate(const std::vector<uint32_t>& active);
   void move(Agent& agent, float dt);

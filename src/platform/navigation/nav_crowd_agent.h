@@ -24,8 +24,8 @@ struct NavCrowd::Agent {
   bool offMeshReported = false;  // logged since it was last on the mesh (or added)
   dtPathCorridor corridor;       // its start is the agent's position whenever onMesh
   Vector3 position;
-  Vector3 velocity;       // actual motion over the last update
-  Vector3 ownVelocity;    // horizontal; what steering produced, without pushes
+  Vector3 velocity;     // actual motion over the last update
+  Vector3 ownVelocity;  // horizontal; what steering produced, without pushes
   Vector3 facing{0, 0, 1};
 
   bool pathPending = false;
@@ -33,6 +33,17 @@ struct NavCrowd::Agent {
   bool arrived = false;
   NavPathStatus pathStatus = NavPathStatus::Invalid;
   Vector3 target;  // destination on the mesh
+
+  // The next corners of the string-pulled path (Detour coordinates). String-pulling is the
+  // main cost of a step, so they are kept until the agent enters another polygon, nears the
+  // first corner, or they grow old; see NavCrowd::steer.
+  static constexpr int kMaxCorners = 3;
+  float corners[kMaxCorners * 3] = {};
+  unsigned char cornerFlags[kMaxCorners] = {};
+  int cornerCount = 0;
+  bool cornersValid = false;
+  dtPolyRef cornersFrom = 0;
+  float cornersAge = 0;
 
   // One update: the planned horizontal move, and whether it ends at the stopping point.
   Vector3 displacement;
@@ -47,6 +58,7 @@ struct NavCrowd::Agent {
     arrived = false;
     pathStatus = NavPathStatus::Invalid;
     remainingKnown = false;
+    cornersValid = false;
   }
 };
 

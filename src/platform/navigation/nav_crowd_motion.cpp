@@ -18,7 +18,10 @@
 namespace bv::navigation {
 namespace {
 
-constexpr int kMaxCorners = 3;
+// Kept corners are refreshed at least this often, and every step within kCornerNear of the
+// first one (where the next turn comes into view).
+constexpr float kCornerMaxAge = 0.25f;
+constexpr float kCornerNear = 0.75f;
 // Arrival tolerance, so that float rounding never leaves an agent creeping forever.
 constexpr float kArrivalSlack = 0.01f;
 // Below this speed the direction of travel is noise: the facing holds.
@@ -28,7 +31,9 @@ constexpr int kSeparationIterations = 4;
 // Part of an overlap resolved per iteration; below 1 so that crowds settle instead of ringing.
 constexpr float kSeparationFactor = 0.7f;
 
-Vector3 horizontal(Vector3 v) { return {v.x, 0, v.z}; }
+Vector3 horizontal(Vector3 v) {
+  return {v.x, 0, v.z};
+}
 
 Vector3 turnTowards(Vector3 facing, Vector3 direction, float maxDegrees) {
   const float angle = Vector3::signedAngle(facing, direction, Vector3::up());
@@ -110,9 +115,29 @@ void NavCrowd::computePath(Agent& agent) {
   const bool partial = s.path[count - 1] != endRef;
   if (partial) query_->closestPointOnPoly(s.path[count - 1], end, end, nullptr);
   agent.corridor.setCorridor(end, s.path.data(), count);
+  agent.cornersValid = false;
   agent.target = fromDetour(end);
   agent.hasPath = true;
   agent.pathStatus = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
+}
+
+void NavCrowd::refreshCorners(Agent& agent, float dt) {
+  bool refresh = !agent.cornersValid || agent.corridor.getFirstPoly() != agent.cornersFrom ||
+                 agent.cornersAge >= kCornerMaxAge;
+  if (!refresh && agent.cornerCount > 0) {
+    const Vector3 toFirst = horizontal(fromDetour(agent.corners) - agent.position);
+    refresh = toFirst.sqrMagnitude() < kCornerNear * kCornerNear;
+  }
+  if (!refresh) {
+    agent.cornersAge += dt;
+    return;
+  }
+  dtPolyRef refs[Agent::kMaxCorners];
+  agent.cornerCount = agent.corridor.findCorners(
+      agent.corners, agent.cornerFlags, refs, Agent::kMaxCorners, query_.get(), &walkableFilter());
+  agent.cornersValid = true;
+  agent.cornersFrom = agent.corridor.getFirstPoly();
+  agent.cornersAge = 0;
 }
 
 void NavCrowd::steer(Agent& agent, float dt) {
@@ -125,11 +150,10 @@ void NavCrowd::steer(Agent& agent, float dt) {
   float toStop = std::numeric_limits<float>::infinity();
 
   if (agent.hasPath && !agent.arrived) {
-    float corners[kMaxCorners * 3];
-    unsigned char flags[kMaxCorners];
-    dtPolyRef refs[kMaxCorners];
-    const int n = agent.corridor.findCorners(corners, flags, refs, kMaxCorners, query_.get(),
-                                             &walkableFilter());
+    refreshCorners(agent, dt);
+    const int n = agent.cornerCount;
+    const float* corners = agent.corners;
+    const unsigned char* flags = agent.cornerFlags;
     float left = 0;
     Vector3 previous = agent.position;
     for (int i = 0; i < n; ++i) {
@@ -148,7 +172,8 @@ void NavCrowd::steer(Agent& agent, float dt) {
       toNext = horizontal(fromDetour(&corners[0]) - agent.position);
       endInSight = n == 1;
       float speed = p.speed;
-      if (endKnown && p.autoBraking) speed = std::min(speed, std::sqrt(2 * p.acceleration * toStop));
+      if (endKnown && p.autoBraking)
+        speed = std::min(speed, std::sqrt(2 * p.acceleration * toStop));
       desired = toNext.normalized() * speed;
     }
   }
@@ -168,7 +193,8 @@ void NavCrowd::steer(Agent& agent, float dt) {
 
 void NavCrowd::separate(const std::vector<uint32_t>& active) {
   Scratch& s = *scratch_;
-  const int count = static_cast<int>(active.size());
+  // The grid names agents with 16 bits; any beyond that many are not pushed.
+  const int count = static_cast<int>(std::min<size_t>(active.size(), 65535));
   if (count < 2) return;
 
   float maxRadius = 0;
@@ -195,7 +221,8 @@ void NavCrowd::separate(const std::vector<uint32_t>& active) {
     const Agent& a = *agents_[active[k]];
     const float reach = a.params.radius + maxRadius;
     const Vector3 c = s.candidates[k];
-    const int hits = grid_->queryItems(c.x - reach, c.z - reach, c.x + reach, c.z + reach, found, 64);
+    const int hits =
+        grid_->queryItems(c.x - reach, c.z - reach, c.x + reach, c.z + reach, found, 64);
     int kept = 0;
     for (int h = 0; h < hits && kept < kMaxNeighbours; ++h) {
       const int j = found[h];
@@ -218,7 +245,8 @@ void NavCrowd::separate(const std::vector<uint32_t>& active) {
         const int j = s.neighbours[static_cast<size_t>(k) * kMaxNeighbours + n];
         if (j < 0) break;
         const Agent& b = *agents_[active[j]];
-        if (std::abs(s.candidates[k].y - s.candidates[j].y) >= (a.params.height + b.params.height) / 2) {
+        if (std::abs(s.candidates[k].y - s.candidates[j].y) >=
+            (a.params.height + b.params.height) / 2) {
           continue;
         }
         Vector3 away = horizontal(s.candidates[k] - s.candidates[j]);
@@ -271,7 +299,8 @@ float NavCrowd::measureRemaining(const Agent& agent) const {
                            s.straight.data(), nullptr, nullptr, &count, capacity);
   float total = 0;
   for (int i = 1; i < count; ++i) {
-    total += Vector3::distance(fromDetour(&s.straight[(i - 1) * 3]), fromDetour(&s.straight[i * 3]));
+    total +=
+        Vector3::distance(fromDetour(&s.straight[(i - 1) * 3]), fromDetour(&s.straight[i * 3]));
   }
   return total;
 }

@@ -6,7 +6,9 @@
 namespace bv::navigation {
 namespace {
 
-bool finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(Vector3 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // Corner i of a box has +x when bit 0 is set, +y for bit 1, +z for bit 2.
 Vector3 corner(int i, Vector3 half) {
@@ -42,8 +44,8 @@ bool NavGeometry::addBox(Vector3 center, Vector3 halfExtents, Quaternion rotatio
       for (const auto& tri : {std::array<int, 3>{quad[0], quad[1], quad[2]},
                               std::array<int, 3>{quad[0], quad[2], quad[3]}}) {
         const Vector3 a = corner(tri[0], Vector3::one());
-        const Vector3 normal = Vector3::cross(corner(tri[1], Vector3::one()) - a,
-                                              corner(tri[2], Vector3::one()) - a);
+        const Vector3 normal =
+            Vector3::cross(corner(tri[1], Vector3::one()) - a, corner(tri[2], Vector3::one()) - a);
         const bool outwards = Vector3::dot(normal, outward) > 0;
         indices_.push_back(base + tri[0]);
         indices_.push_back(base + (outwards ? tri[1] : tri[2]));

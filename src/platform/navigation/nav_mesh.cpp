@@ -18,12 +18,17 @@ constexpr int kMaxPathPolygons = 2048;
 
 float NavPath::length() const {
   float total = 0;
-  for (size_t i = 1; i < corners.size(); ++i) total += Vector3::distance(corners[i - 1], corners[i]);
+  for (size_t i = 1; i < corners.size(); ++i)
+    total += Vector3::distance(corners[i - 1], corners[i]);
   return total;
 }
 
-void NavMesh::MeshDeleter::operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
-void NavMesh::QueryDeleter::operator()(dtNavMeshQuery* query) const { dtFreeNavMeshQuery(query); }
+void NavMesh::MeshDeleter::operator()(dtNavMesh* mesh) const {
+  dtFreeNavMesh(mesh);
+}
+void NavMesh::QueryDeleter::operator()(dtNavMeshQuery* query) const {
+  dtFreeNavMeshQuery(query);
+}
 
 NavMesh::NavMesh(std::unique_ptr<dtNavMesh, MeshDeleter> mesh,
                  std::unique_ptr<dtNavMeshQuery, QueryDeleter> query, NavMeshBuildSettings settings)
@@ -36,8 +41,8 @@ std::optional<Vector3> NavMesh::nearestPoint(Vector3 point, Vector3 halfExtents)
   const DetourPoint extents = toDetourExtents(halfExtents);
   dtPolyRef ref = 0;
   float nearest[3];
-  if (dtStatusFailed(query_->findNearestPoly(center.data(), extents.data(), &walkableFilter(),
-                                             &ref, nearest)) ||
+  if (dtStatusFailed(query_->findNearestPoly(center.data(), extents.data(), &walkableFilter(), &ref,
+                                             nearest)) ||
       ref == 0) {
     return std::nullopt;
   }
@@ -67,8 +72,8 @@ NavPath NavMesh::findPath(Vector3 from, Vector3 to, Vector3 halfExtents) const {
 
   std::vector<dtPolyRef> polys(kMaxPathPolygons);
   int polyCount = 0;
-  const dtStatus status =
-      query_->findPath(startRef, endRef, start, end, &filter, polys.data(), &polyCount, kMaxPathPolygons);
+  const dtStatus status = query_->findPath(startRef, endRef, start, end, &filter, polys.data(),
+                                           &polyCount, kMaxPathPolygons);
   if (dtStatusFailed(status) || polyCount == 0) return result;
   const bool partial = polys[polyCount - 1] != endRef;
   if (partial) query_->closestPointOnPoly(polys[polyCount - 1], end, end, nullptr);

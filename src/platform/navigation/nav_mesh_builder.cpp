@@ -8,8 +8,10 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/navigation/detour_coordinates.h"
@@ -116,7 +118,8 @@ struct RecastFree {
 };
 using Heightfield = std::unique_ptr<rcHeightfield, RecastFree<rcHeightfield, rcFreeHeightField>>;
 using CompactHeightfield =
-    std::unique_ptr<rcCompactHeightfield, RecastFree<rcCompactHeightfield, rcFreeCompactHeightfield>>;
+    std::unique_ptr<rcCompactHeightfield,
+                    RecastFree<rcCompactHeightfield, rcFreeCompactHeightfield>>;
 using ContourSet = std::unique_ptr<rcContourSet, RecastFree<rcContourSet, rcFreeContourSet>>;
 using PolyMesh = std::unique_ptr<rcPolyMesh, RecastFree<rcPolyMesh, rcFreePolyMesh>>;
 using PolyMeshDetail =
@@ -158,8 +161,8 @@ TileResult buildTile(const RecastInput& input, const std::vector<int>& tileTrian
   rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
 
   CompactHeightfield compact(rcAllocCompactHeightfield());
-  if (!compact || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid,
-                                             *compact)) {
+  if (!compact ||
+      !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *compact)) {
     return fail("could not build the compact heightfield");
   }
   solid.reset();
@@ -171,8 +174,8 @@ TileResult buildTile(const RecastInput& input, const std::vector<int>& tileTrian
     return fail("could not build regions");
   }
   ContourSet contours(rcAllocContourSet());
-  if (!contours || !rcBuildContours(&ctx, *compact, cfg.maxSimplificationError, cfg.maxEdgeLen,
-                                    *contours)) {
+  if (!contours ||
+      !rcBuildContours(&ctx, *compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) {
     return fail("could not trace contours");
   }
   if (contours->nconts == 0) return result;
@@ -227,6 +230,11 @@ TileResult buildTile(const RecastInput& input, const std::vector<int>& tileTrian
   result.size = size;
   result.polyCount = polys->npolys;
   return result;
+}
+
+int bakeThreads(const NavMeshBuildSettings& settings) {
+  if (settings.threads > 0) return settings.threads;
+  return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
 }
 
 int bitsFor(int count) {
@@ -306,8 +314,35 @@ NavMeshBuildResult NavMeshBuilder::build(const NavGeometry& geometry,
     const int y0 = tileIndex(minZ - border, input.bmin[2], tileDepth, tilesY);
     const int y1 = tileIndex(maxZ + border, input.bmin[2], tileDepth, tilesY);
     for (int y = y0; y <= y1; ++y) {
-      for (int x = x0; x <= x1; ++x) tileTriangles[static_cast<size_t>(y) * tilesX + x].push_back(t);
+      for (int x = x0; x <= x1; ++x)
+        tileTriangles[static_cast<size_t>(y) * tilesX + x].push_back(t);
     }
+  }
+
+  // Tiles are independent: worker threads take them in turn, then the mesh takes them in order.
+  const int tileCount = tilesX * tilesY;
+  std::vector<TileResult> tiles(tileCount);
+  std::atomic<int> nextTile{0};
+  auto work = [&] {
+    for (int i = nextTile++; i < tileCount; i = nextTile++) {
+      if (tileTriangles[i].empty()) continue;
+      const int x = i % tilesX;
+      const int y = i / tilesX;
+      rcConfig tileCfg = cfg;
+      tileCfg.bmin[0] = input.bmin[0] + static_cast<float>(x) * tileWidth - border;
+      tileCfg.bmin[1] = input.bmin[1];
+      tileCfg.bmin[2] = input.bmin[2] + static_cast<float>(y) * tileDepth - border;
+      tileCfg.bmax[0] = input.bmin[0] + static_cast<float>(x + 1) * tileWidth + border;
+      tileCfg.bmax[1] = input.bmax[1];
+      tileCfg.bmax[2] = input.bmin[2] + static_cast<float>(y + 1) * tileDepth + border;
+      tiles[i] = buildTile(input, tileTriangles[i], tileCfg, settings, x, y);
+    }
+  };
+  const int threadCount = std::min(bakeThreads(settings), tileCount);
+  {
+    std::vector<std::jthread> workers;
+    for (int t = 1; t < threadCount; ++t) workers.emplace_back(work);
+    work();
   }
 
   struct BuiltTile {
@@ -316,22 +351,11 @@ NavMeshBuildResult NavMeshBuilder::build(const NavGeometry& geometry,
   };
   std::vector<BuiltTile> built;
   int maxPolys = 1;
-  for (int y = 0; y < tilesY; ++y) {
-    for (int x = 0; x < tilesX; ++x) {
-      rcConfig tileCfg = cfg;
-      tileCfg.bmin[0] = input.bmin[0] + static_cast<float>(x) * tileWidth - border;
-      tileCfg.bmin[1] = input.bmin[1];
-      tileCfg.bmin[2] = input.bmin[2] + static_cast<float>(y) * tileDepth - border;
-      tileCfg.bmax[0] = input.bmin[0] + static_cast<float>(x + 1) * tileWidth + border;
-      tileCfg.bmax[1] = input.bmax[1];
-      tileCfg.bmax[2] = input.bmin[2] + static_cast<float>(y + 1) * tileDepth + border;
-      TileResult tile = buildTile(input, tileTriangles[static_cast<size_t>(y) * tilesX + x],
-                                  tileCfg, settings, x, y);
-      if (!tile.error.empty()) return failure(tile.error);
-      if (!tile.data) continue;
-      maxPolys = std::max(maxPolys, tile.polyCount);
-      built.push_back({std::move(tile), x, y});
-    }
+  for (int i = 0; i < tileCount; ++i) {
+    if (!tiles[i].error.empty()) return failure(tiles[i].error);
+    if (!tiles[i].data) continue;
+    maxPolys = std::max(maxPolys, tiles[i].polyCount);
+    built.push_back({std::move(tiles[i]), i % tilesX, i / tilesX});
   }
   if (built.empty()) return failure("nothing in the geometry is walkable");
 
@@ -350,7 +374,8 @@ NavMeshBuildResult NavMeshBuilder::build(const NavGeometry& geometry,
   std::unique_ptr<dtNavMesh, NavMesh::MeshDeleter> mesh(dtAllocNavMesh());
   if (!mesh || dtStatusFailed(mesh->init(&params))) return failure("could not create the mesh");
   for (BuiltTile& b : built) {
-    if (dtStatusFailed(mesh->addTile(b.tile.data.get(), b.tile.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+    if (dtStatusFailed(
+            mesh->addTile(b.tile.data.get(), b.tile.size, DT_TILE_FREE_DATA, 0, nullptr))) {
       return failure("could not add a tile");
     }
     b.tile.data.release();  // the mesh frees it now

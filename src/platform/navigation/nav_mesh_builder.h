@@ -2,8 +2,9 @@
 // Bakes a NavMesh from static geometry with Recast: voxelise, keep the walkable voxels an
 // agent of the configured size fits on, trace regions into polygons, hand them to Detour.
 //
-// Building is synchronous and touches nothing shared: it may run on any thread. The bake of
-// a 200 x 200 m city block takes tens of milliseconds (see docs/navigation.md).
+// Building is synchronous and touches nothing shared, so it may be called from any thread;
+// inside, tiles are baked on worker threads (NavMeshBuildSettings::threads) that have all
+// finished when build returns. Bake times are in docs/navigation.md.
 
 #include <memory>
 #include <string>

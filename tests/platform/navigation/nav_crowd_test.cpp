@@ -1,11 +1,13 @@
+#include "platform/navigation/nav_crowd.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "nav_test_scene.h"
-#include "platform/navigation/nav_crowd.h"
 
 namespace bv::navigation {
 namespace {
@@ -14,7 +16,9 @@ using test::depthInWall;
 
 constexpr float kDt = 1.0f / 60.0f;
 
-float flatDistance(Vector3 a, Vector3 b) { return Vector3::distance({a.x, 0, a.z}, {b.x, 0, b.z}); }
+float flatDistance(Vector3 a, Vector3 b) {
+  return Vector3::distance({a.x, 0, a.z}, {b.x, 0, b.z});
+}
 
 class NavCrowdTest : public ::testing::Test {
  protected:
@@ -105,9 +109,31 @@ TEST_F(NavCrowdTest, OffMeshDestinationGoesToTheNearestPointOnTheMesh) {
   EXPECT_NEAR(crowd_.position(id).z, -5, 0.05f);
   EXPECT_NEAR(crowd_.destination(id).x, 14.5f, 0.15f);
 
-  // Too far from any mesh: refused, the old path stays.
+  // Too far from any mesh, or disabled: refused, the old path stays.
   EXPECT_FALSE(crowd_.setDestination(id, {60, 0, 0}));
   EXPECT_TRUE(crowd_.hasPath(id));
+  crowd_.setEnabled(id, false);
+  EXPECT_FALSE(crowd_.setDestination(id, {0, 0, -5}));
+}
+
+TEST_F(NavCrowdTest, UnreachableDestinationEndsAtTheNearestReachablePoint) {
+  // Two floors with a 3 m gap between x = 5 and x = 8.
+  NavGeometry islands;
+  islands.addBox({0, -0.5f, 0}, {5, 0.5f, 5});
+  islands.addBox({13, -0.5f, 0}, {5, 0.5f, 5});
+  auto mesh = NavMeshBuilder::build(islands).mesh;
+  ASSERT_TRUE(mesh);
+  EXPECT_EQ(mesh->findPath({0, 0, 0}, {13, 0, 0}).status, NavPathStatus::Partial);
+
+  NavCrowd crowd;
+  crowd.setNavMesh(mesh);
+  NavAgentId id = crowd.addAgent({0, 0, 2});
+  ASSERT_TRUE(crowd.setDestination(id, {13, 0, 0}));
+  for (int i = 0; i < 600 && !crowd.hasArrived(id); ++i) crowd.update(kDt);
+  EXPECT_TRUE(crowd.hasArrived(id));
+  EXPECT_EQ(crowd.pathStatus(id), NavPathStatus::Partial);
+  EXPECT_NEAR(crowd.position(id).x, 4.5f, 0.15f);  // the near island's edge, less the radius
+  EXPECT_NEAR(crowd.position(id).z, 0, 0.3f);
 }
 
 TEST_F(NavCrowdTest, StoppedAgentBrakesAndHoldsThenWalksOn) {
@@ -201,8 +227,8 @@ TEST_F(NavCrowdTest, AccelerationAndAngularSpeedShapeTheStart) {
   params.acceleration = 2;
   params.angularSpeed = 90;
   NavAgentId id = crowd_.addAgent({-10, 0, 8}, params);  // facing +z
-  crowd_.setDestination(id, {10, 0, 8});                // walking +x
-  for (int i = 0; i < 30; ++i) crowd_.update(kDt);     // 0.5 s
+  crowd_.setDestination(id, {10, 0, 8});                 // walking +x
+  for (int i = 0; i < 30; ++i) crowd_.update(kDt);       // 0.5 s
   EXPECT_NEAR(crowd_.velocity(id).magnitude(), 1.0f, 0.05f);
   // Turning starts once it moves faster than 0.1 m/s (after 3 frames), then 90 degrees/s.
   const Vector3 forward = crowd_.rotation(id) * Vector3::forward();
@@ -220,7 +246,8 @@ TEST_F(NavCrowdTest, DisabledAgentNeitherMovesNorBlocks) {
     crowd_.setDestination(walker, {-10, 0, 14});
     float closest = 100;
     walk(walker, 10, [&] {
-      closest = std::min(closest, Vector3::distance(crowd_.position(walker), crowd_.position(blocker)));
+      closest =
+          std::min(closest, Vector3::distance(crowd_.position(walker), crowd_.position(blocker)));
     });
     EXPECT_TRUE(crowd_.hasArrived(walker));
     if (!blockerEnabled) {

@@ -2,6 +2,8 @@
 // A 30 x 30 m floor with a 2 m high wall across its middle: from z < 0 to z > 0 the only
 // ways are around the wall's ends at x = +-4.
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "platform/navigation/nav_mesh_builder.h"
