@@ -1,0 +1,69 @@
+#pragma once
+
+// The runtime's settings store: `runtime.service<storage::Settings>()`.
+//
+// Contract:
+// - Main thread only.
+// - Starts as a fresh in-memory store (what tests want); the player calls openFile() or
+//   openDefaultFile() once, before anything reads or writes. Opening replaces the store:
+//   keys held in memory until then are dropped (with a warning when there were any).
+// - Writes are visible at once; they are committed at the end of every frame, and saved
+//   (commit plus a sync to disk) when the application pauses and when it quits.
+// - Open and commit problems are written to the runtime log as errors; nothing throws.
+//
+// File locations are a service too: `runtime.service<storage::FileLocations>()` gives the
+// persistent data directory, the application data directory and the platform name.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/core/subsystem.h"
+#include "platform/storage/settings_store.h"
+
+namespace bv {
+class Runtime;
+}
+
+namespace bv::storage {
+
+class Settings : public Subsystem {
+public:
+    explicit Settings(Runtime& runtime);
+
+    // True when the store is now backed by the file; false when it fell back to memory.
+    bool openFile(const std::filesystem::path& path);
+    // <persistent data directory>/settings.db, from the FileLocations service.
+    bool openDefaultFile();
+
+    std::int32_t getInt(std::string_view key, std::int32_t defaultValue = 0) const {
+        return store_.getInt(key, defaultValue);
+    }
+    std::string getString(std::string_view key, std::string_view defaultValue = {}) const {
+        return store_.getString(key, defaultValue);
+    }
+    bool hasKey(std::string_view key) const { return store_.hasKey(key); }
+    void setInt(std::string_view key, std::int32_t value) { store_.setInt(key, value); }
+    void setString(std::string_view key, std::string_view value) { store_.setString(key, value); }
+    void deleteKey(std::string_view key) { store_.deleteKey(key); }
+    void deleteAll() { store_.deleteAll(); }
+    bool save() { return store_.save(); }
+
+    SettingsStore& store() { return store_; }
+    const SettingsStore& store() const { return store_; }
+
+    // After the other subsystems, so a frame's last writes make it into its commit.
+    int order() const override { return 1000; }
+    void endOfFrame() override { store_.commitFrame(); }
+    void applicationPause(bool paused) override {
+        if (paused) store_.save();
+    }
+    void applicationQuit() override { store_.save(); }
+
+private:
+    Runtime& runtime_;
+    SettingsStore store_;
+};
+
+}  // namespace bv::storage
