@@ -1,0 +1,82 @@
+#include "platform/render/texture.h"
+
+#include <memory>
+
+#include "platform/core/reflect.h"
+
+// Static linkage keeps this copy of the decoder private to the module.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+namespace bv::render {
+
+namespace {
+
+// Same rule as asset paths: relative, and never out of the data folder.
+bool insideDataRoot(const std::string& file) {
+  std::filesystem::path p(file);
+  return !file.empty() && p.is_relative() && file.find("..") == std::string::npos;
+}
+
+}  // namespace
+
+void Texture::reflect(TypeBuilder<Texture>& t) {
+  t.field("width", &Texture::width).field("height", &Texture::height).field("file", &Texture::file);
+}
+
+std::shared_ptr<Texture> Texture::fromPixels(int width, int height,
+                                             std::vector<std::uint8_t> pixels) {
+  if (width <= 0 || height <= 0) return nullptr;
+  if (pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4u)
+    return nullptr;
+  auto texture = std::make_shared<Texture>();
+  texture->width = width;
+  texture->height = height;
+  texture->rgba = std::move(pixels);
+  texture->decodeTried_ = true;
+  return texture;
+}
+
+std::string Texture::afterLoad(const std::filesystem::path& dataRoot) {
+  dataRoot_ = dataRoot;
+  if (file.empty()) {
+    if (width < 0 || height < 0) return "a texture's width and height cannot be negative";
+    return {};
+  }
+  if (!insideDataRoot(file)) return "texture file '" + file + "' must stay inside the data folder";
+  int w = 0, h = 0, channels = 0;
+  std::string full = (dataRoot / file).string();
+  if (!stbi_info(full.c_str(), &w, &h, &channels)) {
+    return "cannot read image '" + file + "': " + stbi_failure_reason();
+  }
+  width = w;
+  height = h;
+  return {};
+}
+
+const std::vector<std::uint8_t>& Texture::pixels() {
+  if (rgba.empty() && !decodeTried_ && insideDataRoot(file)) {
+    decodeTried_ = true;
+    int w = 0, h = 0, channels = 0;
+    std::string full = (dataRoot_ / file).string();
+    std::unique_ptr<stbi_uc, void (*)(void*)> data(stbi_load(full.c_str(), &w, &h, &channels, 4),
+                                                   stbi_image_free);
+    if (data) {
+      width = w;
+      height = h;
+      rgba.assign(data.get(), data.get() + static_cast<size_t>(w) * static_cast<size_t>(h) * 4u);
+    }
+  }
+  return rgba;
+}
+
+std::uint32_t Texture::texel(int x, int y) {
+  const auto& p = pixels();
+  if (p.empty() || x < 0 || y < 0 || x >= width || y >= height) return 0;
+  size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4u;
+  return (std::uint32_t(p[i]) << 24) | (std::uint32_t(p[i + 1]) << 16) |
+         (std::uint32_t(p[i + 2]) << 8) | std::uint32_t(p[i + 3]);
+}
+
+}  // namespace bv::render
