@@ -3,7 +3,7 @@
 // animate step (after update, routines and tweens; before lateUpdate). Components join
 // when enabled and leave when disabled. Main thread only.
 
-#include "platform/animation/component_list.h"
+#include "platform/core/component_list.h"
 #include "platform/core/subsystem.h"
 
 namespace bv::animation {

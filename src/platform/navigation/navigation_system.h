@@ -40,7 +40,7 @@ class NavigationSystem : public Subsystem {
   explicit NavigationSystem(Runtime& runtime);
   ~NavigationSystem() override;
 
-  int order() const override { return 100; }  // after tweens and animation
+  int order() const override { return 250; }  // after tweens (100) and animation (200)
   void animate(float deltaTime) override;
   void sceneLoaded(Scene& scene) override;
 

@@ -5,7 +5,7 @@
 // Components join and leave it when they are enabled and disabled. Main thread only.
 
 #include "platform/core/subsystem.h"
-#include "platform/render/component_list.h"
+#include "platform/core/component_list.h"
 
 namespace bv {
 class Runtime;

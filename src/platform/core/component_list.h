@@ -8,7 +8,7 @@
 
 #include "platform/core/ref.h"
 
-namespace bv::animation {
+namespace bv {
 
 template <class T>
 class ComponentList {
@@ -43,4 +43,4 @@ class ComponentList {
   int depth_ = 0;
 };
 
-}  // namespace bv::animation
+}  // namespace bv
