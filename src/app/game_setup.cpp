@@ -1,15 +1,24 @@
 #include "app/game_setup.h"
 
+#include <fstream>
+#include <stdexcept>
+
 #include "app/scene_switcher.h"
 #include "audio/register_game_audio_types.h"
+#include "platform/animation/register_animation_types.h"
 #include "platform/input/input.h"
 #include "platform/input/project_config.h"
 #include "platform/navigation/navigation_system.h"
+#include "platform/render/register_render_types.h"
 #include "platform/storage/file_locations.h"
 #include "platform/storage/settings_service.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_types.h"
 #include "progress/register_progress_types.h"
+#include "services/deployment_setup.h"
+#include "services/game_services.h"
+#include "services/register_ads_types.h"
+#include "services/register_startup_types.h"
 
 namespace bv::app {
 
@@ -17,9 +26,37 @@ void registerAllTypes() {
   registerType<SceneSwitcher>();
   navigation::registerNavigationTypes();
   ui::registerUiTypes();
+  animation::registerAnimationTypes();
+  render::registerRenderTypes();
   progress::registerProgressTypes();
   sound::registerGameAudioTypes();
+  registerAdsTypes();
+  registerStartupTypes();
 }
+
+namespace {
+// Reads the deployment configuration; an unreadable file is an error of the run.
+bool installDeploymentFile(Runtime& runtime, const std::filesystem::path& path,
+                           const std::filesystem::path& dataDir) {
+  std::ifstream in(path);
+  if (!in) {
+    runtime.log().error("Deployment configuration: cannot read " + path.string());
+    return false;
+  }
+  Json json = Json::parse(in, nullptr, false);
+  if (json.is_discarded()) {
+    runtime.log().error("Deployment configuration: " + path.string() + " is not valid JSON");
+    return false;
+  }
+  try {
+    installDeployment(runtime, json, dataDir);
+  } catch (const std::invalid_argument& e) {
+    runtime.log().error("Deployment configuration: " + path.string() + ": " + e.what());
+    return false;
+  }
+  return true;
+}
+}  // namespace
 
 std::unique_ptr<Runtime> makeGameRuntime(const Options& options) {
   registerAllTypes();
@@ -37,6 +74,10 @@ std::unique_ptr<Runtime> makeGameRuntime(const Options& options) {
   locations.setPersistentDataOverride(options.dataDir);
   locations.setDataPath(options.dataRoot);
   runtime->service<storage::Settings>().openDefaultFile();
+
+  std::filesystem::path deployment =
+      options.config ? *options.config : options.dataRoot / "config" / "deployment.json";
+  if (!installDeploymentFile(*runtime, deployment, options.dataDir)) return nullptr;
   return runtime;
 }
 
@@ -60,6 +101,14 @@ ScriptHooks makeScriptHooks(Runtime& runtime) {
     auto& in = runtime.service<input::Input>();
     if (!in.hasAxis(axis) && !in.hasButton(axis)) return "no input axis '" + axis + "'";
     in.scripted().setAxis(axis, value);
+    return std::string();
+  };
+  hooks.ad = [&runtime](const std::string& word) {
+    ads::SimulatedAdsSdk* sdk = runtime.service<GameServices>().simulatedAds();
+    if (!sdk) return std::string("the installed ads SDK has no simulated viewer");
+    auto outcome = ads::parseViewerOutcome(word);
+    if (!outcome) return "unknown ad outcome '" + word + "'";
+    sdk->viewer().queue(*outcome);
     return std::string();
   };
   hooks.readKey = [&runtime](const std::string& key) -> std::optional<std::string> {

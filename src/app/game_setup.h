@@ -11,7 +11,8 @@
 namespace bv::app {
 
 void registerAllTypes();
-// A runtime for the player: data folder, persistent data directory and services installed.
+// A runtime for the player: data folder, persistent data directory and services installed;
+// null (with the error logged) when the deployment configuration cannot be installed.
 std::unique_ptr<Runtime> makeGameRuntime(const Options& options);
 // The script driver's view of the installed services.
 ScriptHooks makeScriptHooks(Runtime& runtime);

@@ -37,6 +37,10 @@ int runHeadless(const Options& options) {
   std::signal(SIGTERM, onSignal);
 
   std::unique_ptr<Runtime> runtime = makeGameRuntime(options);
+  if (!runtime) {
+    std::cerr << "brumvale: the deployment configuration could not be installed\n";
+    return 1;
+  }
   ScriptHooks hooks = makeScriptHooks(*runtime);
   if (runtime->sceneCountInBuildSettings() == 0 || !runtime->loadSceneNow(0)) {
     std::cerr << "brumvale: scene 0 could not be loaded from " << options.dataRoot.string() << "\n";

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace bv {
@@ -108,9 +109,17 @@ struct NextFrameAwaiter {
   void await_resume() const noexcept {}
 };
 
+// Trivially destructible on purpose: GCC 12 may destroy a co_await operand's temporaries
+// twice, so the condition lives on the heap and belongs to the scheduler once suspended.
 struct WaitUntilAwaiter {
-  std::function<bool()> condition;
-  bool await_ready() const { return condition(); }
+  std::function<bool()>* condition;  // owned until handed to the scheduler
+  bool await_ready() const {
+    if ((*condition)()) {
+      delete condition;
+      return true;
+    }
+    return false;
+  }
   void await_suspend(Routine::Handle h);
   void await_resume() const noexcept {}
 };
@@ -121,11 +130,24 @@ inline WaitAwaiter wait(double seconds) { return {seconds, Clock::Game}; }
 inline WaitAwaiter waitRealtime(double seconds) { return {seconds, Clock::Real}; }
 inline NextFrameAwaiter nextFrame() { return {}; }
 // Checked once per frame, after update.
-inline WaitUntilAwaiter waitUntil(std::function<bool()> condition) {
-  return {std::move(condition)};
+// GCC 12 destroys the captures of a lambda written inside a co_await expression twice.
+// A condition that owns resources (a captured shared_ptr, string, std::function) must
+// therefore be a named variable: `auto ready = [p] { return *p; }; co_await waitUntil(ready);`
+// Conditions capturing only `this`, references or plain values may be written in place.
+template <class F>
+WaitUntilAwaiter waitUntil(F&& condition) {
+  static_assert(std::is_lvalue_reference_v<F> ||
+                    std::is_trivially_destructible_v<std::remove_reference_t<F>>,
+                "name a condition that owns resources before co_await (see waitUntil)");
+  return {new std::function<bool()>(std::forward<F>(condition))};
 }
-inline WaitUntilAwaiter waitWhile(std::function<bool()> condition) {
-  return {[c = std::move(condition)] { return !c(); }};
+template <class F>
+WaitUntilAwaiter waitWhile(F&& condition) {
+  static_assert(std::is_lvalue_reference_v<F> ||
+                    std::is_trivially_destructible_v<std::remove_reference_t<F>>,
+                "name a condition that owns resources before co_await (see waitUntil)");
+  return {new std::function<bool()>(
+      [c = std::function<bool()>(std::forward<F>(condition))] { return !c(); })};
 }
 
 }  // namespace bv

@@ -32,7 +32,7 @@ void NextFrameAwaiter::await_suspend(Routine::Handle h) const {
 
 void WaitUntilAwaiter::await_suspend(Routine::Handle h) {
   RoutineTask& task = *h.promise().task;
-  task.scheduler->scheduleWaitUntil(task, h, this);
+  task.scheduler->scheduleWaitUntil(task, h, std::unique_ptr<std::function<bool()>>(condition));
 }
 
 // ---- scheduler
@@ -127,14 +127,13 @@ void RoutineScheduler::scheduleNextFrame(RoutineTask& task, std::coroutine_handl
 }
 
 void RoutineScheduler::scheduleWaitUntil(RoutineTask& task, std::coroutine_handle<> h,
-                                         WaitUntilAwaiter* awaiter) {
-  waiting_.push_back({task.id, h, awaiter});
+                                         std::unique_ptr<std::function<bool()>> condition) {
+  waiting_.push_back({task.id, h, std::move(condition)});
 }
 
 void RoutineScheduler::invoke(Behaviour& owner, std::string name, const MethodInfo& method,
                               double delay, double rate) {
   std::uint64_t id = nextId_++;
-  if (rate == 0.0) rate = 1e-6;  // a zero period repeats once per frame
   invokes_.emplace(id, InvokeRecord{&owner, owner.lifeline(), std::move(name), method, rate});
   owner.invokes_.push_back(id);
   gameHeap_.push({runtime_.time().gameSeconds() + std::max(0.0, delay), nextSeq_++, id, {}});
@@ -168,14 +167,14 @@ void RoutineScheduler::runDue(double gameNow, double realNow) {
   std::vector<Waiting> now;
   now.swap(waiting_);
   for (size_t i = 0; i < now.size(); ++i) {
-    Waiting w = now[i];
+    Waiting& w = now[i];
     RoutineTask* task = live(w.task);
     if (!task) continue;
     if (w.until) {
       task->running = true;  // the condition may stop its own routine
       bool done = false;
       try {
-        done = w.until->condition();
+        done = (*w.until)();
       } catch (const std::exception& e) {
         runtime_.log().error(std::string("Routine wait condition failed: ") + e.what());
         task->killed = true;
@@ -186,7 +185,7 @@ void RoutineScheduler::runDue(double gameNow, double realNow) {
         continue;
       }
       if (!done) {
-        waiting_.push_back(w);
+        waiting_.push_back(std::move(w));
         continue;
       }
     }
@@ -222,9 +221,12 @@ void RoutineScheduler::dispatch(const Entry& e, Heap& heap) {
   }
   Behaviour* owner = record.owner;
   MethodInfo method = record.method;  // the record may go away during the call
-  bool repeating = record.rate > 0.0;
-  if (repeating) {
-    heap.push({e.due + record.rate, nextSeq_++, e.target, {}});
+  bool repeating = record.rate >= 0.0;
+  if (repeating && record.rate > 0.0) {
+    // Periods shorter than a frame catch up within the frame, as many calls as are due.
+    heap.push({e.due + record.rate, e.seq, e.target, {}});
+  } else if (repeating) {
+    heap.push({runtime_.time().gameSeconds(), nextSeq_++, e.target, {}});  // once a frame
   } else {
     auto& ids = owner->invokes_;
     ids.erase(std::remove(ids.begin(), ids.end(), e.target), ids.end());

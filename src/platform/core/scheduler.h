@@ -2,7 +2,8 @@
 // Timer queues for routines and delayed calls. A waiting routine or a pending call costs
 // nothing per frame until it is due: entries sit in a min-heap by due time, one heap per
 // clock. Entries added while the due entries of a frame are being run wait for the next
-// frame, so `wait(0)` and zero-period repeats never spin within one frame.
+// frame, so `wait(0)` and zero-period repeats never spin within one frame; a repeating call
+// whose period is shorter than the frame runs as many times as it fell due.
 // Stopped routines and cancelled calls are dropped lazily when their entry comes up.
 
 #include <cstdint>
@@ -41,7 +42,8 @@ class RoutineScheduler {
   void stop(Behaviour& owner, RoutineId id);
   void stopAll(Behaviour& owner);
 
-  // rate < 0: a single call.
+  // rate < 0: a single call; 0: once a frame; a period shorter than a frame runs as many
+  // times as it fell due.
   void invoke(Behaviour& owner, std::string name, const MethodInfo& method, double delay,
               double rate);
   void cancelInvokes(Behaviour& owner, std::string_view name);  // empty name: all
@@ -53,7 +55,8 @@ class RoutineScheduler {
   // Called by the awaiters.
   void scheduleWait(RoutineTask& task, std::coroutine_handle<> h, double seconds, Clock clock);
   void scheduleNextFrame(RoutineTask& task, std::coroutine_handle<> h);
-  void scheduleWaitUntil(RoutineTask& task, std::coroutine_handle<> h, WaitUntilAwaiter* awaiter);
+  void scheduleWaitUntil(RoutineTask& task, std::coroutine_handle<> h,
+                         std::unique_ptr<std::function<bool()>> condition);
 
   size_t routineCount() const { return tasks_.size(); }
   size_t invokeCount() const { return invokes_.size(); }
@@ -77,7 +80,7 @@ class RoutineScheduler {
   struct Waiting {
     std::uint64_t task;
     std::coroutine_handle<> handle;
-    WaitUntilAwaiter* until;  // null for next-frame waits
+    std::shared_ptr<std::function<bool()>> until;  // null for next-frame waits
   };
 
   void runHeap(Heap& heap, double now, std::uint64_t seqLimit);

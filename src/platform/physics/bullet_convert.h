@@ -11,13 +11,23 @@
 
 namespace bv::physics {
 
-inline btVector3 toBt(Vector3 v) { return {v.x, v.y, v.z}; }
-inline btQuaternion toBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+inline btVector3 toBt(Vector3 v) {
+  return {v.x, v.y, v.z};
+}
+inline btQuaternion toBt(Quaternion q) {
+  return {q.x, q.y, q.z, q.w};
+}
 inline btTransform toBt(const Pose& p) {
   return btTransform(toBt(p.rotation.normalized()), toBt(p.position));
 }
-inline Vector3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline Quaternion fromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
-inline Pose fromBt(const btTransform& t) { return {fromBt(t.getOrigin()), fromBt(t.getRotation())}; }
+inline Vector3 fromBt(const btVector3& v) {
+  return {v.x(), v.y(), v.z()};
+}
+inline Quaternion fromBt(const btQuaternion& q) {
+  return {q.x(), q.y(), q.z(), q.w()};
+}
+inline Pose fromBt(const btTransform& t) {
+  return {fromBt(t.getOrigin()), fromBt(t.getRotation())};
+}
 
 }  // namespace bv::physics

@@ -79,10 +79,11 @@ constexpr bool hasAny(Constraints set, Constraints bits) {
 // Where a character controller's last move touched something.
 enum class CollisionFlags : std::uint32_t { None = 0, Sides = 1, Above = 2, Below = 4 };
 constexpr CollisionFlags operator|(CollisionFlags a, CollisionFlags b) {
-  return static_cast<CollisionFlags>(static_cast<std::uint32_t>(a) |
-                                     static_cast<std::uint32_t>(b));
+  return static_cast<CollisionFlags>(static_cast<std::uint32_t>(a) | static_cast<std::uint32_t>(b));
 }
-constexpr CollisionFlags& operator|=(CollisionFlags& a, CollisionFlags b) { return a = a | b; }
+constexpr CollisionFlags& operator|=(CollisionFlags& a, CollisionFlags b) {
+  return a = a | b;
+}
 constexpr bool hasAny(CollisionFlags set, CollisionFlags bits) {
   return (static_cast<std::uint32_t>(set) & static_cast<std::uint32_t>(bits)) != 0;
 }
@@ -189,10 +190,10 @@ struct ContactEvent {
 struct ControllerSettings {
   float height = 2.0f;  // end to end
   float radius = 0.5f;
-  Vector3 center;       // capsule centre relative to the controller's position
+  Vector3 center;            // capsule centre relative to the controller's position
   float slopeLimit = 45.0f;  // degrees; steeper surfaces are walls
   float stepOffset = 0.3f;
-  float skinWidth = 0.08f;   // gap kept to what the capsule touches
+  float skinWidth = 0.08f;  // gap kept to what the capsule touches
   float minMoveDistance = 0.001f;
 };
 
@@ -212,7 +213,7 @@ struct WheelSettings {
   float damper = 4500.0f;   // N*s/m
   // Where along the travel the spring is relaxed: 0 fully extended, 1 fully compressed.
   float targetPosition = 0.5f;
-  float forwardFriction = 1.0f;   // grip coefficients: force limit = value * load
+  float forwardFriction = 1.0f;  // grip coefficients: force limit = value * load
   float sidewaysFriction = 1.0f;
   std::uint32_t layerMask = kAllLayers;  // what the wheel stands on
 };
@@ -229,16 +230,16 @@ struct WheelHit {
   Vector3 normal;
   Vector3 forwardDir;
   Vector3 sidewaysDir;
-  float force = 0.0f;          // suspension force this step, newtons
-  float forwardSlip = 0.0f;    // share of the grip limit used along the wheel
-  float sidewaysSlip = 0.0f;   // and across it
+  float force = 0.0f;         // suspension force this step, newtons
+  float forwardSlip = 0.0f;   // share of the grip limit used along the wheel
+  float sidewaysSlip = 0.0f;  // and across it
 };
 
 struct Box2DDesc {
-  Vector3 position;        // z orders overlapping colliders: smaller z is in front
-  float rotation = 0.0f;   // degrees about +Z
+  Vector3 position;       // z orders overlapping colliders: smaller z is in front
+  float rotation = 0.0f;  // degrees about +Z
   Vector2 size{1, 1};
-  Vector2 offset;          // centre in the collider's frame
+  Vector2 offset;  // centre in the collider's frame
   Vector2 scale{1, 1};
   bool enabled = true;
   int layer = 0;

@@ -6,7 +6,9 @@ namespace bv::physics {
 
 namespace {
 
-bool finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(Vector3 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 bool validDesc(const Box2DDesc& d) {
   return finite(d.position) && std::isfinite(d.rotation) && std::isfinite(d.size.x) &&
@@ -70,7 +72,9 @@ PhysicsWorld2D::Slot* PhysicsWorld2D::find(Collider2DId id) {
   return const_cast<Slot*>(static_cast<const PhysicsWorld2D*>(this)->find(id));
 }
 
-bool PhysicsWorld2D::isValid(Collider2DId id) const { return find(id) != nullptr; }
+bool PhysicsWorld2D::isValid(Collider2DId id) const {
+  return find(id) != nullptr;
+}
 
 Box2DDesc PhysicsWorld2D::box(Collider2DId id) const {
   const Slot* slot = find(id);

@@ -46,9 +46,7 @@ class SlotMap {
   T* atIndex(std::uint32_t index) {
     return index < slots_.size() && slots_[index].value ? &*slots_[index].value : nullptr;
   }
-  const T* atIndex(std::uint32_t index) const {
-    return const_cast<SlotMap*>(this)->atIndex(index);
-  }
+  const T* atIndex(std::uint32_t index) const { return const_cast<SlotMap*>(this)->atIndex(index); }
   Id idAt(std::uint32_t index) const { return {index, slots_[index].generation}; }
 
   std::uint32_t capacity() const { return static_cast<std::uint32_t>(slots_.size()); }

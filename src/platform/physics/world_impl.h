@@ -20,8 +20,9 @@ namespace bv::physics {
 
 // Longest distance a query travels; also what "infinite" means.
 inline constexpr float kMaxQueryDistance = 1.0e6f;
-// A contact starts when the shapes are this close (collisions) or overlap (triggers), and
-// holds until they are further apart than kContactKeepDistance.
+// A contact starts when the shapes are this close (collisions, or sooner if the solver
+// pushed on them) or overlap (triggers), and holds until they are further apart than
+// kContactKeepDistance.
 inline constexpr float kCollisionEnterDistance = 0.01f;
 inline constexpr float kTriggerEnterDistance = 0.0f;
 inline constexpr float kContactKeepDistance = 0.02f;
@@ -39,6 +40,7 @@ enum class Placement : unsigned char {
 enum class Mobility : unsigned char { Static, Kinematic, Dynamic };
 
 struct ColliderRecord {
+  ColliderId id;
   std::uint64_t serial = 0;
   ShapeDesc shape;
   Pose pose;
@@ -126,17 +128,16 @@ struct Touch {
 struct QueryFilter {
   std::uint32_t layerMask = kAllLayers;
   bool hitTriggers = true;
-  bool solidOnly = false;          // controllers and wheels: no triggers regardless
-  int collideWithLayer = -1;       // when >= 0, also apply the layer matrix for this layer
-  std::int64_t excludeBody = -1;   // slot index
+  bool solidOnly = false;         // controllers and wheels: no triggers regardless
+  int collideWithLayer = -1;      // when >= 0, also apply the layer matrix for this layer
+  std::int64_t excludeBody = -1;  // slot index
   const btCollisionObject* excludeObject = nullptr;
 };
 
 class PairFilter final : public btOverlapFilterCallback {
  public:
   explicit PairFilter(const PhysicsWorld::Impl& impl) : impl_(impl) {}
-  bool needBroadphaseCollision(btBroadphaseProxy* proxy0,
-                               btBroadphaseProxy* proxy1) const override;
+  bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
 
  private:
   const PhysicsWorld::Impl& impl_;
@@ -166,12 +167,12 @@ struct PhysicsWorld::Impl {
 
   std::vector<Touch> touching;  // sorted by key
   std::vector<ContactEvent> events;
+  std::vector<Touch> scratchTouches;
 
   // Lookups from engine objects.
   ObjectInfo info(const btCollisionObject* object) const;
   ColliderRecord* resolve(const btCollisionObject* object, int childIndex);
   const ColliderRecord* resolve(const btCollisionObject* object, int childIndex) const;
-  ColliderId idOf(const ColliderRecord& c) const;
   Mobility mobility(const ColliderRecord& c) const;
   bool layersCollide(int a, int b) const { return (layerMatrix[a] >> b) & 1u; }
 
@@ -181,9 +182,8 @@ struct PhysicsWorld::Impl {
   bool colliderPasses(const ColliderRecord& c, const QueryFilter& f) const;
   btTransform shapeWorldTransform(const ColliderRecord& c) const;
   std::optional<RaycastHit> rayClosest(Vector3 origin, Vector3 direction, float maxDistance,
-                                       const QueryFilter& f) const;
-  RaycastHit makeHit(const ColliderRecord& c, Vector3 point, Vector3 normal,
-                     float distance) const;
+                                       const QueryFilter& f);
+  RaycastHit makeHit(const ColliderRecord& c, Vector3 point, Vector3 normal, float distance) const;
 
   // Bodies and colliders.
   void beginBodyChange(BodyRecord& b);
@@ -191,11 +191,12 @@ struct PhysicsWorld::Impl {
   void applyMassProps(BodyRecord& b);
   void applyGravity(BodyRecord& b);
   void syncTriggers(const BodyRecord& b);
-  void unplace(ColliderRecord& c);
-  void place(ColliderId id, ColliderRecord& c);
+  void removeObject(ColliderRecord& c);
+  void placeObject(ColliderRecord& c);
   void rebuildShape(ColliderRecord& c);
-  void placeObject(ColliderId id, ColliderRecord& c, int flags, int activation);
-  btTransform objectTransform(const ColliderRecord& c) const;
+  // Takes the collider out, lets `mutate` change it, and puts it back where it now belongs.
+  template <class F>
+  void changeCollider(ColliderRecord& c, F&& mutate);
   void wakeTouching(std::uint64_t serial);
   void wake(BodyId body);
   void readdAll();
@@ -204,5 +205,21 @@ struct PhysicsWorld::Impl {
   void updateWheels(float dt);
   void collectContacts();
 };
+
+template <class F>
+void PhysicsWorld::Impl::changeCollider(ColliderRecord& c, F&& mutate) {
+  wakeTouching(c.serial);
+  BodyId oldId = c.body;
+  BodyRecord* oldBody = bodies.get(oldId);
+  if (oldBody) beginBodyChange(*oldBody);
+  removeObject(c);
+  mutate(c);
+  BodyId newId = c.body;
+  BodyRecord* newBody = bodies.get(newId);
+  if (newBody && newBody != oldBody) beginBodyChange(*newBody);
+  placeObject(c);
+  if (newBody && newBody != oldBody) endBodyChange(newId, *newBody);
+  if (oldBody) endBodyChange(oldId, *oldBody);
+}
 
 }  // namespace bv::physics

@@ -167,6 +167,18 @@ TEST_F(Routines, InvokeByNameRepeatAndCancel) {
   EXPECT_EQ(s.steps.back(), "begin");
 }
 
+TEST_F(Routines, RepeatsShorterThanAFrameCatchUp) {
+  Sequencer& s = make();
+  s.invokeRepeating("Tick", 0.005f, 0.005f);
+  runtime.advance(1.0);
+  EXPECT_NEAR(s.ticks, 200, 2);
+  s.cancelInvoke();
+  s.ticks = 0;
+  s.invokeRepeating("Tick", 0.0f, 0.0f);  // a zero period: once a frame
+  runtime.advanceFrames(10);
+  EXPECT_EQ(s.ticks, 10);
+}
+
 TEST_F(Routines, InvokeStopsAtTimeScaleZeroAndDiesWithItsBehaviour) {
   Sequencer& s = make();
   s.invokeRepeating("Tick", 0.1f, 0.1f);
@@ -208,6 +220,35 @@ TEST_F(Routines, MessagesUpAndDownWithAndWithoutReceivers) {
   root.broadcastMessage("Ping");
   EXPECT_EQ(calls.joined(), "root.Ping");
   EXPECT_EQ(runtime.log().errorCount(), 0u);
+}
+
+}  // namespace
+}  // namespace bv::test
+
+namespace bv::test {
+namespace {
+
+class Capturing : public Behaviour {
+  BV_COMPONENT(Capturing, Behaviour)
+ public:
+  std::shared_ptr<bool> flag = std::make_shared<bool>(false);
+  bool done = false;
+  Routine WaitOnCapture() {
+    // A condition that owns a shared_ptr is named before the co_await (see waitUntil).
+    auto raised = [f = flag] { return *f; };
+    co_await waitUntil(raised);
+    done = true;
+  }
+};
+
+TEST(RoutineWaits, NamedConditionsThatOwnResourcesSurviveTheWait) {
+  Runtime runtime;
+  auto* c = runtime.createObject("C").addComponent<Capturing>();
+  c->startRoutine(c->WaitOnCapture());
+  runtime.advanceFrames(3);
+  *c->flag = true;
+  runtime.advanceFrames(1);
+  EXPECT_TRUE(c->done);
 }
 
 }  // namespace

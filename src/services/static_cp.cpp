@@ -1,0 +1,43 @@
+#include "services/static_cp.h"
+
+#include "platform/core/reflect.h"
+#include "platform/core/runtime.h"
+#include "services/game_services.h"
+
+namespace bv {
+
+namespace {
+
+void setActive(const Ref<GameObject>& object, bool active) {
+  if (object) object->setActive(active);
+}
+
+}  // namespace
+
+void StaticCP::start() { invokeRepeating("ChangeCP", kFlipPeriod, kFlipPeriod); }
+
+void StaticCP::ChangeCP() {
+  const bool showFirst = is2nd;
+  setActive(Front1, showFirst);
+  setActive(back1, showFirst);
+  setActive(front2, !showFirst);
+  setActive(Back2, !showFirst);
+  is2nd = !showFirst;
+}
+
+void StaticCP::OpenLink() {
+  runtime().service<GameServices>().device().openUrl(is2nd ? Link2 : Link1);
+}
+
+void StaticCP::reflect(TypeBuilder<StaticCP>& t) {
+  t.field("Front1", &StaticCP::Front1)
+      .field("back1", &StaticCP::back1)
+      .field("front2", &StaticCP::front2)
+      .field("Back2", &StaticCP::Back2)
+      .field("Link1", &StaticCP::Link1)
+      .field("Link2", &StaticCP::Link2)
+      .method("ChangeCP", &StaticCP::ChangeCP)
+      .method("OpenLink", &StaticCP::OpenLink);
+}
+
+}  // namespace bv

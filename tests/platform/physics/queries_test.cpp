@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include "physics_fixture.h"
+
+namespace bv::physics {
+namespace {
+
+using namespace testing;
+
+// Boxes in a row along +Z, one per layer 0..3, the last one a trigger.
+class RowOfBoxes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (int i = 0; i < 4; ++i) {
+      ColliderDesc d;
+      d.shape = ShapeDesc::box({1, 1, 1});
+      d.pose.position = {0, 0, 5.0f + 5.0f * static_cast<float>(i)};
+      d.layer = i;
+      d.isTrigger = i == 3;
+      d.user = 100 + static_cast<std::uint64_t>(i);
+      boxes[i] = world.createCollider(d);
+    }
+  }
+  std::uint64_t firstHit(std::uint32_t mask,
+                         QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal) {
+    auto hit = world.raycast({0, 0, 0}, {0, 0, 1}, 100.0f, mask, q);
+    return hit ? hit->user : 0;
+  }
+  PhysicsWorld world;
+  ColliderId boxes[4];
+};
+
+TEST_F(RowOfBoxes, RayHitsTheNearestColliderOnTheMaskedLayers) {
+  auto hit = world.raycast({0, 0, 0}, {0, 0, 1});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider, boxes[0]);
+  EXPECT_NEAR(hit->distance, 4.5f, 1e-4f);
+  EXPECT_EQ(hit->point, (Vector3{0, 0, 4.5f}));
+  EXPECT_EQ(hit->normal, (Vector3{0, 0, -1}));
+
+  EXPECT_EQ(firstHit(1u << 1 | 1u << 2), 101u);
+  EXPECT_EQ(firstHit(1u << 2), 102u);
+  EXPECT_EQ(firstHit(1u << 3), 103u);  // triggers are hit by default
+  EXPECT_EQ(firstHit(1u << 3, QueryTriggerInteraction::Ignore), 0u);
+  EXPECT_EQ(firstHit(1u << 5), 0u);
+  EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, 1}, 4.4f));  // too short
+  EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, 0}));        // no direction
+}
+
+TEST_F(RowOfBoxes, GlobalTriggerSettingAndDisabledColliders) {
+  world.setQueriesHitTriggers(false);
+  EXPECT_EQ(firstHit(1u << 3), 0u);
+  EXPECT_EQ(firstHit(1u << 3, QueryTriggerInteraction::Collide), 103u);
+
+  world.setColliderEnabled(boxes[0], false);
+  EXPECT_EQ(firstHit(kAllLayers), 101u);
+  world.setColliderEnabled(boxes[0], true);
+  EXPECT_EQ(firstHit(kAllLayers), 100u);
+  world.destroyCollider(boxes[0]);
+  EXPECT_EQ(firstHit(kAllLayers), 101u);
+  EXPECT_FALSE(world.isValid(boxes[0]));
+}
+
+TEST_F(RowOfBoxes, RaycastAllIsSortedAndLinecastStopsAtItsEnd) {
+  auto hits = world.raycastAll({0, 0, 0}, {0, 0, 1}, 100.0f);
+  ASSERT_EQ(hits.size(), 4u);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(hits[static_cast<std::size_t>(i)].collider, boxes[i]);
+  EXPECT_EQ(
+      world.raycastAll({0, 0, 0}, {0, 0, 1}, 100.0f, kAllLayers, QueryTriggerInteraction::Ignore)
+          .size(),
+      3u);
+
+  EXPECT_FALSE(world.linecast({0, 0, 0}, {0, 0, 4}));
+  auto line = world.linecast({0, 0, 30}, {0, 0, 0});
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->collider, boxes[3]);
+  EXPECT_NEAR(line->distance, 9.5f, 1e-4f);
+}
+
+TEST_F(RowOfBoxes, CastsThatStartInsideIgnoreThatCollider) {
+  auto ray = world.raycast({0, 0, 5}, {0, 0, 1});
+  ASSERT_TRUE(ray);
+  EXPECT_EQ(ray->collider, boxes[1]);
+  auto sphere = world.sphereCast({0, 0, 5}, 0.2f, {0, 0, 1});
+  ASSERT_TRUE(sphere);
+  EXPECT_EQ(sphere->collider, boxes[1]);
+}
+
+TEST_F(RowOfBoxes, SphereCastHitsWhatARayMisses) {
+  EXPECT_FALSE(world.raycast({0.9f, 0, 0}, {0, 0, 1}));
+  auto hit = world.sphereCast({0.9f, 0, 0}, 0.5f, {0, 0, 1});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider, boxes[0]);
+  EXPECT_GT(hit->distance, 4.0f);
+  EXPECT_LT(hit->distance, 4.5f);
+  EXPECT_NEAR(hit->point.x, 0.5f, 0.01f);  // on the box's edge, which contacts round a little
+}
+
+TEST_F(RowOfBoxes, OverlapSphereFindsTouchingCollidersInCreationOrder) {
+  auto all = world.overlapSphere({0, 0, 7.5f}, 2.0f);  // reaches both neighbours' faces
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0], boxes[0]);
+  EXPECT_EQ(all[1], boxes[1]);
+  EXPECT_EQ(world.overlapSphere({0, 0, 7.5f}, 1.9f).size(), 0u);
+  EXPECT_EQ(world.overlapSphere({0, 0, 7.5f}, 2.0f, 1u << 1).size(), 1u);
+  EXPECT_EQ(
+      world.overlapSphere({0, 0, 20}, 0.1f, kAllLayers, QueryTriggerInteraction::Ignore).size(),
+      0u);
+  EXPECT_EQ(world.overlapSphere({0, 0, 20}, 0.1f).size(), 1u);  // inside the trigger
+}
+
+TEST(Queries, RayNamesTheHitChildOfACompoundBody) {
+  PhysicsWorld world;
+  BodyId body = world.createBody({});
+  ColliderDesc left;
+  left.shape = ShapeDesc::sphere(0.5f, {-2, 0, 0});
+  left.body = body;
+  left.user = 1;
+  ColliderDesc right = left;
+  right.shape = ShapeDesc::box({1, 1, 1}, {2, 0, 0});
+  right.layer = 4;
+  right.user = 2;
+  ColliderId a = world.createCollider(left);
+  ColliderId b = world.createCollider(right);
+
+  auto hitA = world.raycast({-2, 5, 0}, {0, -1, 0});
+  auto hitB = world.raycast({2, 5, 0}, {0, -1, 0});
+  ASSERT_TRUE(hitA && hitB);
+  EXPECT_EQ(hitA->collider, a);
+  EXPECT_EQ(hitA->body, body);
+  EXPECT_EQ(hitB->collider, b);
+  EXPECT_NEAR(hitB->distance, 4.5f, 1e-3f);
+  EXPECT_FALSE(world.raycast({2, 5, 0}, {0, -1, 0}, 10.0f, ~(1u << 4)));
+  EXPECT_EQ(world.overlapSphere({2, 0, 0}, 0.1f), std::vector<ColliderId>{b});
+
+  world.setColliderPose(b, {{0, 0, 3}, {}});  // moves the child within its body
+  EXPECT_FALSE(world.raycast({2, 5, 0}, {0, -1, 0}));
+  auto moved = world.raycast({2, 5, 3}, {0, -1, 0});
+  ASSERT_TRUE(moved);
+  EXPECT_EQ(moved->collider, b);
+}
+
+TEST(Queries, ScaleAndCentreShapeColliders) {
+  PhysicsWorld world;
+  ColliderDesc d;
+  d.shape = ShapeDesc::box({1, 1, 1}, {0, 1, 0});
+  d.shape.scale = {2, 3, 2};
+  d.pose.position = {0, 0, 0};
+  d.pose.rotation = Quaternion::euler(0, 90, 0);
+  ColliderId box = world.createCollider(d);
+  // Centre (0, 3, 0) after scaling, half height 1.5: top face at 4.5.
+  auto down = world.raycast({0, 10, 0}, {0, -1, 0});
+  ASSERT_TRUE(down);
+  EXPECT_NEAR(down->point.y, 4.5f, 1e-3f);
+  EXPECT_EQ(world.closestPoint(box, {5, 3, 0}), (Vector3{1, 3, 0}));
+
+  ShapeDesc capsule = ShapeDesc::capsule(0.5f, 4.0f, CapsuleAxis::X);
+  world.setColliderShape(box, capsule);
+  // Turned 90 degrees about Y, the capsule's X axis lies along world Z.
+  auto side = world.raycast({10, 0, 1.8f}, {-1, 0, 0});
+  ASSERT_TRUE(side);
+  EXPECT_NEAR(side->distance, 9.6f, 1e-3f);
+  auto along = world.raycast({0, 0, -10}, {0, 0, 1});
+  ASSERT_TRUE(along);
+  EXPECT_NEAR(along->distance, 8.0f, 1e-3f);
+}
+
+TEST(Queries, InvalidInputIsRejected) {
+  PhysicsWorld world;
+  ColliderDesc bad;
+  bad.layer = 32;
+  EXPECT_FALSE(world.createCollider(bad));
+  bad.layer = 0;
+  bad.shape.radius = std::nanf("");
+  EXPECT_FALSE(world.createCollider(bad));
+  ColliderDesc orphan;
+  orphan.body = BodyId{7, 1};
+  EXPECT_FALSE(world.createCollider(orphan));
+  EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, 1}, std::nanf("")));
+  world.setColliderLayer(ColliderId{3, 1}, 2);  // stale handle: ignored
+  EXPECT_EQ(world.colliderLayer(ColliderId{3, 1}), 0);
+}
+
+}  // namespace
+}  // namespace bv::physics
