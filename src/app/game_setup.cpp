@@ -4,11 +4,13 @@
 #include <stdexcept>
 
 #include "app/scene_switcher.h"
+#include "app/static_collider_geometry.h"
 #include "audio/register_game_audio_types.h"
 #include "platform/animation/register_animation_types.h"
 #include "platform/input/input.h"
 #include "platform/input/project_config.h"
 #include "platform/navigation/navigation_system.h"
+#include "platform/physics/register_physics_types.h"
 #include "platform/render/register_render_types.h"
 #include "platform/storage/file_locations.h"
 #include "platform/storage/settings_service.h"
@@ -24,6 +26,7 @@ namespace bv::app {
 
 void registerAllTypes() {
   registerType<SceneSwitcher>();
+  physics::registerPhysicsTypes();
   navigation::registerNavigationTypes();
   ui::registerUiTypes();
   animation::registerAnimationTypes();
@@ -66,6 +69,7 @@ std::unique_ptr<Runtime> makeGameRuntime(const Options& options) {
   auto runtime = std::make_unique<Runtime>(runtimeOptions);
   if (options.logFile) runtime->log().openFile(*options.logFile);
 
+  bakeStaticBoxColliders(*runtime);
   runtime->time().setFixedDeltaTime(
       runtime->service<input::ProjectSettings>().config().physics.fixedDeltaTime);
 
