@@ -1,27 +1,20 @@
 #include "audio/sound_manager.h"
 
+#include "platform/core/persistent_instance.h"
 #include "platform/core/reflect.h"
 #include "platform/core/runtime.h"
 
 namespace bv::sound {
 
 SoundManager* SoundManager::Instance(Runtime& runtime) {
-    SoundManager* manager = runtime.instance<SoundManager>();
-    if (manager != nullptr && manager->gameObject().scene() != &runtime.persistentScene()) {
-        runtime.dontDestroyOnLoad(manager->gameObject());
-    }
-    return manager;
+    return persistentInstance<SoundManager>(runtime);
 }
 
 void SoundManager::awake() {
-    SoundManager* registered = runtime().registeredInstance<SoundManager>();
-    if (registered != nullptr && registered != this) {
+    if (!claimPersistentInstance(*this)) {
         duplicate_ = true;
         runtime().destroy(&gameObject());
-        return;
     }
-    runtime().registerInstance(this);
-    runtime().dontDestroyOnLoad(gameObject());
 }
 
 // In start, not awake: the players below this object are enabled by then.

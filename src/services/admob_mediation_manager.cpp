@@ -1,5 +1,6 @@
 #include "services/admob_mediation_manager.h"
 
+#include "platform/core/persistent_instance.h"
 #include "platform/core/reflect.h"
 #include "platform/core/runtime.h"
 #include "platform/ui/canvas_scaler.h"
@@ -34,10 +35,7 @@ bool hasNext(int index, const std::vector<std::string>& list) {
 // ---------------------------------------------------------------- instance and life
 
 AdmobMediationManager* AdmobMediationManager::Instance(Runtime& runtime) {
-  const bool registered = runtime.registeredInstance<AdmobMediationManager>() != nullptr;
-  AdmobMediationManager* manager = runtime.instance<AdmobMediationManager>();
-  if (manager && !registered) runtime.dontDestroyOnLoad(manager->gameObject());
-  return manager;
+  return persistentInstance<AdmobMediationManager>(runtime);
 }
 
 void AdmobMediationManager::Log(Runtime& runtime, std::string_view msg) {
@@ -45,15 +43,9 @@ void AdmobMediationManager::Log(Runtime& runtime, std::string_view msg) {
 }
 
 void AdmobMediationManager::awake() {
-  Runtime& rt = runtime();
-  AdmobMediationManager* registered = rt.registeredInstance<AdmobMediationManager>();
-  if (registered && registered != this) {
-    rt.destroy(&gameObject());
+  if (!claimPersistentInstance(*this)) {
+    runtime().destroy(&gameObject());
     return;
-  }
-  if (!registered) {
-    rt.registerInstance(this);
-    rt.dontDestroyOnLoad(gameObject());
   }
   adoptDeploymentIdentifiers();
 }

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "platform/core/persistent_instance.h"
 #include "platform/core/reflect.h"
 #include "platform/core/runtime.h"
 #include "platform/services/json_records.h"
@@ -16,10 +17,7 @@
 namespace bv {
 
 RemoteValues* RemoteValues::Instance(Runtime& runtime) {
-  const bool registered = runtime.registeredInstance<RemoteValues>() != nullptr;
-  RemoteValues* found = runtime.instance<RemoteValues>();
-  if (found && !registered) runtime.dontDestroyOnLoad(found->gameObject());
-  return found;
+  return persistentInstance<RemoteValues>(runtime);
 }
 
 void RemoteValues::Log(Runtime& runtime, std::string_view msg) {
@@ -28,14 +26,9 @@ void RemoteValues::Log(Runtime& runtime, std::string_view msg) {
 
 void RemoteValues::awake() {
   Runtime& rt = runtime();
-  RemoteValues* registered = rt.registeredInstance<RemoteValues>();
-  if (registered && registered != this) {
+  if (!claimPersistentInstance(*this)) {
     rt.destroy(&gameObject());
     return;
-  }
-  if (!registered) {
-    rt.registerInstance(this);
-    rt.dontDestroyOnLoad(gameObject());
   }
   if (CP_String.empty()) {
     if (const auto* deployment = rt.findService<ServicesDeployment>()) CP_String = deployment->catalogueKey;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/audio/audio_listener.h"
+#include "platform/core/persistent_instance.h"
 #include "platform/core/reflect.h"
 #include "platform/core/runtime.h"
 #include "platform/ui/raw_image.h"
@@ -26,20 +27,12 @@ struct DownloadState {
 }  // namespace
 
 ZelmixStaticCp* ZelmixStaticCp::Instance(Runtime& runtime) {
-  const bool registered = runtime.registeredInstance<ZelmixStaticCp>() != nullptr;
-  ZelmixStaticCp* found = runtime.instance<ZelmixStaticCp>();
-  if (found && !registered) runtime.dontDestroyOnLoad(found->gameObject());
-  return found;
+  return persistentInstance<ZelmixStaticCp>(runtime);
 }
 
 void ZelmixStaticCp::awake() {
   Runtime& rt = runtime();
-  ZelmixStaticCp* registered = rt.registeredInstance<ZelmixStaticCp>();
-  if (registered && registered != this) return;  // not the keeper: stays idle
-  if (!registered) {
-    rt.registerInstance(this);
-    rt.dontDestroyOnLoad(gameObject());
-  }
+  if (!claimPersistentInstance(*this)) return;  // not the keeper: stays idle
   links_ = rt.service<ServiceStatics>().links;
   std::lock_guard lock(links_->mutex);
   links_->zelmixStaticCp = this;
