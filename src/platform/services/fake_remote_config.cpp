@@ -12,16 +12,6 @@ void FakeRemoteConfig::setAutoComplete(bool on) {
   autoComplete_ = on;
 }
 
-void FakeRemoteConfig::setDefaultsAsync(ConfigValues defaults, std::function<void()> completion) {
-  store_.setDefaults(std::move(defaults));
-  if (completion) completion();
-}
-
-void FakeRemoteConfig::activateAsync(std::function<void(bool)> completion) {
-  const bool activated = store_.activate();
-  if (completion) completion(activated);
-}
-
 void FakeRemoteConfig::fetchAsync(std::chrono::seconds cacheExpiry, FetchCompletion completion) {
   bool completeNow = false;
   {
@@ -67,26 +57,6 @@ int FakeRemoteConfig::fetchCount() const {
 std::chrono::seconds FakeRemoteConfig::lastCacheExpiry() const {
   std::lock_guard lock(mutex_);
   return lastExpiry_;
-}
-
-LastFetchStatus FakeRemoteConfig::lastFetchStatus() const {
-  std::lock_guard lock(mutex_);
-  return status_;
-}
-
-FetchFailureReason FakeRemoteConfig::lastFailureReason() const {
-  std::lock_guard lock(mutex_);
-  return reason_;
-}
-
-WallTime FakeRemoteConfig::lastFetchTime() const {
-  std::lock_guard lock(mutex_);
-  return fetchTime_;
-}
-
-WallTime FakeRemoteConfig::throttleEndTime() const {
-  std::lock_guard lock(mutex_);
-  return throttleEnd_;
 }
 
 }  // namespace bv::services

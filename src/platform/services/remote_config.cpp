@@ -87,16 +87,6 @@ HttpRemoteConfig::~HttpRemoteConfig() {
 
 WallTime HttpRemoteConfig::now() const { return settings_.clock ? settings_.clock() : WallClock::now(); }
 
-void HttpRemoteConfig::setDefaultsAsync(ConfigValues defaults, std::function<void()> completion) {
-  store_.setDefaults(std::move(defaults));
-  if (completion) completion();
-}
-
-void HttpRemoteConfig::activateAsync(std::function<void(bool)> completion) {
-  const bool activated = store_.activate();
-  if (completion) completion(activated);
-}
-
 void HttpRemoteConfig::fetchAsync(std::chrono::seconds cacheExpiry, FetchCompletion completion) {
   std::uint64_t ticket = 0;
   {
@@ -226,26 +216,6 @@ void HttpRemoteConfig::saveCache(const ConfigValues& values, WallTime fetchTime,
   // A cache that cannot be written only costs a request next time; the fetch still counts.
   (void)writeFileAtomically(settings_.cacheFile,
                             cache.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
-}
-
-LastFetchStatus HttpRemoteConfig::lastFetchStatus() const {
-  std::lock_guard lock(mutex_);
-  return status_;
-}
-
-FetchFailureReason HttpRemoteConfig::lastFailureReason() const {
-  std::lock_guard lock(mutex_);
-  return reason_;
-}
-
-WallTime HttpRemoteConfig::lastFetchTime() const {
-  std::lock_guard lock(mutex_);
-  return fetchTime_;
-}
-
-WallTime HttpRemoteConfig::throttleEndTime() const {
-  std::lock_guard lock(mutex_);
-  return throttleEnd_;
 }
 
 }  // namespace bv::services

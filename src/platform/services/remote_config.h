@@ -95,6 +95,33 @@ class RemoteConfigStore {
   std::uint64_t activeVersion_ = 0;
 };
 
+// Defaults, activation, reads and fetch status, shared by the implementations; each
+// supplies the fetch and sets the status fields under mutex_.
+class StoreBackedRemoteConfig : public RemoteConfig {
+ public:
+  void setDefaultsAsync(ConfigValues defaults, std::function<void()> completion = {}) override;
+  void activateAsync(std::function<void(bool)> completion = {}) override;
+
+  bool getBool(const std::string& key) const override { return store_.getBool(key); }
+  std::string getString(const std::string& key) const override { return store_.getString(key); }
+  double getNumber(const std::string& key) const override { return store_.getNumber(key); }
+  bool hasValue(const std::string& key) const override { return store_.hasValue(key); }
+
+  LastFetchStatus lastFetchStatus() const override;
+  FetchFailureReason lastFailureReason() const override;
+  WallTime lastFetchTime() const override;
+  WallTime throttleEndTime() const override;
+
+ protected:
+  RemoteConfigStore store_;
+
+  mutable std::mutex mutex_;  // guards the fields below and the fetch state of the derived class
+  LastFetchStatus status_ = LastFetchStatus::Failure;
+  FetchFailureReason reason_ = FetchFailureReason::Invalid;
+  WallTime fetchTime_{};
+  WallTime throttleEnd_{};
+};
+
 struct RemoteConfigSettings {
   std::string endpoint;             // GET address answering {"entries": {...}}
   std::filesystem::path cacheFile;  // e.g. <data dir>/remote_config.json; empty: no cache
@@ -108,24 +135,12 @@ struct RemoteConfigSettings {
 // Fetches over HTTP on its own worker thread; completions run on that thread.
 // The destructor cancels a running fetch (within about 50 ms), completes every pending one
 // as Cancelled on the worker, and joins it.
-class HttpRemoteConfig final : public RemoteConfig {
+class HttpRemoteConfig final : public StoreBackedRemoteConfig {
  public:
   explicit HttpRemoteConfig(RemoteConfigSettings settings);
   ~HttpRemoteConfig() override;
 
-  void setDefaultsAsync(ConfigValues defaults, std::function<void()> completion = {}) override;
   void fetchAsync(std::chrono::seconds cacheExpiry, FetchCompletion completion) override;
-  void activateAsync(std::function<void(bool)> completion = {}) override;
-
-  bool getBool(const std::string& key) const override { return store_.getBool(key); }
-  std::string getString(const std::string& key) const override { return store_.getString(key); }
-  double getNumber(const std::string& key) const override { return store_.getNumber(key); }
-  bool hasValue(const std::string& key) const override { return store_.hasValue(key); }
-
-  LastFetchStatus lastFetchStatus() const override;
-  FetchFailureReason lastFailureReason() const override;
-  WallTime lastFetchTime() const override;
-  WallTime throttleEndTime() const override;
 
  private:
   struct Result {
@@ -140,13 +155,8 @@ class HttpRemoteConfig final : public RemoteConfig {
   void saveCache(const ConfigValues& values, WallTime fetchTime, WallTime throttleEnd) const;
 
   RemoteConfigSettings settings_;
-  RemoteConfigStore store_;
 
-  mutable std::mutex mutex_;  // guards the fields below
-  LastFetchStatus status_ = LastFetchStatus::Failure;
-  FetchFailureReason reason_ = FetchFailureReason::Invalid;
-  WallTime fetchTime_{};
-  WallTime throttleEnd_{};
+  // Guarded by mutex_:
   bool haveFetched_ = false;  // fetchTime_ belongs to values in the store
   ConfigValues lastValues_;   // what the cache file holds
   std::uint64_t requested_ = 0;
@@ -158,7 +168,7 @@ class HttpRemoteConfig final : public RemoteConfig {
 // Test double: fetches complete with whatever the test scripted.
 // fetchAsync() records the call; the completion runs inside fetchAsync() with auto-complete
 // on (the default), otherwise when the test calls completeFetch() (from any thread it likes).
-class FakeRemoteConfig final : public RemoteConfig {
+class FakeRemoteConfig final : public StoreBackedRemoteConfig {
  public:
   struct FetchScript {
     TaskOutcome outcome = TaskOutcome::Completed;
@@ -176,32 +186,15 @@ class FakeRemoteConfig final : public RemoteConfig {
   int fetchCount() const;
   std::chrono::seconds lastCacheExpiry() const;
 
-  void setDefaultsAsync(ConfigValues defaults, std::function<void()> completion = {}) override;
   void fetchAsync(std::chrono::seconds cacheExpiry, FetchCompletion completion) override;
-  void activateAsync(std::function<void(bool)> completion = {}) override;
-
-  bool getBool(const std::string& key) const override { return store_.getBool(key); }
-  std::string getString(const std::string& key) const override { return store_.getString(key); }
-  double getNumber(const std::string& key) const override { return store_.getNumber(key); }
-  bool hasValue(const std::string& key) const override { return store_.hasValue(key); }
-
-  LastFetchStatus lastFetchStatus() const override;
-  FetchFailureReason lastFailureReason() const override;
-  WallTime lastFetchTime() const override;
-  WallTime throttleEndTime() const override;
 
  private:
-  RemoteConfigStore store_;
-  mutable std::mutex mutex_;
+  // Guarded by mutex_:
   FetchScript script_;
   bool autoComplete_ = true;
   std::vector<FetchCompletion> waiting_;
   int fetchCount_ = 0;
   std::chrono::seconds lastExpiry_{0};
-  LastFetchStatus status_ = LastFetchStatus::Failure;
-  FetchFailureReason reason_ = FetchFailureReason::Invalid;
-  WallTime fetchTime_{};
-  WallTime throttleEnd_{};
 };
 
 }  // namespace bv::services

@@ -116,4 +116,35 @@ bool RemoteConfigStore::hasValue(const std::string& key) const {
   return find(key) != nullptr;
 }
 
+void StoreBackedRemoteConfig::setDefaultsAsync(ConfigValues defaults,
+                                               std::function<void()> completion) {
+  store_.setDefaults(std::move(defaults));
+  if (completion) completion();
+}
+
+void StoreBackedRemoteConfig::activateAsync(std::function<void(bool)> completion) {
+  const bool activated = store_.activate();
+  if (completion) completion(activated);
+}
+
+LastFetchStatus StoreBackedRemoteConfig::lastFetchStatus() const {
+  std::lock_guard lock(mutex_);
+  return status_;
+}
+
+FetchFailureReason StoreBackedRemoteConfig::lastFailureReason() const {
+  std::lock_guard lock(mutex_);
+  return reason_;
+}
+
+WallTime StoreBackedRemoteConfig::lastFetchTime() const {
+  std::lock_guard lock(mutex_);
+  return fetchTime_;
+}
+
+WallTime StoreBackedRemoteConfig::throttleEndTime() const {
+  std::lock_guard lock(mutex_);
+  return throttleEnd_;
+}
+
 }  // namespace bv::services

@@ -29,40 +29,32 @@ TweenHandle Tweener::start(Tween tween) {
   return {tweens_.back().id};
 }
 
-TweenHandle Tweener::moveTo(Transform& transform, Vector3 position, float duration, Ease ease,
-                            TweenOptions options) {
+TweenHandle Tweener::startTransform(Kind kind, Transform& transform, Vector3 to, float duration,
+                                    Ease ease, TweenOptions options) {
   Tween t;
-  t.kind = Kind::Move;
+  t.kind = kind;
   t.transform = &transform;
-  t.to = position;
+  t.to = to;
   t.duration = duration;
   t.ease = ease;
   t.options = std::move(options);
   return start(std::move(t));
+}
+
+TweenHandle Tweener::moveTo(Transform& transform, Vector3 position, float duration, Ease ease,
+                            TweenOptions options) {
+  return startTransform(Kind::Move, transform, position, duration, ease, std::move(options));
 }
 
 TweenHandle Tweener::moveLocal(Transform& transform, Vector3 localPosition, float duration,
                                Ease ease, TweenOptions options) {
-  Tween t;
-  t.kind = Kind::MoveLocal;
-  t.transform = &transform;
-  t.to = localPosition;
-  t.duration = duration;
-  t.ease = ease;
-  t.options = std::move(options);
-  return start(std::move(t));
+  return startTransform(Kind::MoveLocal, transform, localPosition, duration, ease,
+                        std::move(options));
 }
 
 TweenHandle Tweener::scaleTo(Transform& transform, Vector3 localScale, float duration, Ease ease,
                              TweenOptions options) {
-  Tween t;
-  t.kind = Kind::Scale;
-  t.transform = &transform;
-  t.to = localScale;
-  t.duration = duration;
-  t.ease = ease;
-  t.options = std::move(options);
-  return start(std::move(t));
+  return startTransform(Kind::Scale, transform, localScale, duration, ease, std::move(options));
 }
 
 TweenHandle Tweener::value(GameObject& owner, float from, float to, float duration,

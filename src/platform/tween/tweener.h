@@ -96,6 +96,8 @@ class Tweener : public Subsystem {
   };
 
   TweenHandle start(Tween tween);
+  TweenHandle startTransform(Kind kind, Transform& transform, Vector3 to, float duration,
+                             Ease ease, TweenOptions options);
   double now(bool realTime) const;
   bool targetGone(const Tween& tween) const;
   void capture(Tween& tween);

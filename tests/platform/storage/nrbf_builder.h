@@ -369,18 +369,26 @@ private:
         }
     }
 
-    void writeObjectElements(const std::vector<ObjectPtr>& objects) {
+    // Array elements in order, each run of nulls as one null record.
+    template <typename Elements, typename Write>
+    void writeElements(const Elements& elements, Write write) {
         std::size_t nullRun = 0;
-        for (const ObjectPtr& element : objects) {
+        for (const auto& element : elements) {
             if (!element) {
                 ++nullRun;
                 continue;
             }
             if (nullRun > 0) out_.nulls(nullRun);
             nullRun = 0;
-            out_.u8(record::kMemberReference).i32(schedule(element.get(), nullptr, {}));
+            write(*element);
         }
         if (nullRun > 0) out_.nulls(nullRun);
+    }
+
+    void writeObjectElements(const std::vector<ObjectPtr>& objects) {
+        writeElements(objects, [this](const Object& element) {
+            out_.u8(record::kMemberReference).i32(schedule(&element, nullptr, {}));
+        });
     }
 
     void writeArray(const Array& array, const ArrayField& field, std::int32_t id) {
@@ -398,21 +406,10 @@ private:
                 out_.u8(record::kArraySingleObject).i32(id).i32(static_cast<std::int32_t>(array.objects.size()));
                 writeObjectElements(array.objects);
                 break;
-            case ArrayKind::OfString: {
+            case ArrayKind::OfString:
                 out_.u8(record::kArraySingleString).i32(id).i32(static_cast<std::int32_t>(array.strings.size()));
-                std::size_t nullRun = 0;
-                for (const auto& text : array.strings) {
-                    if (!text) {
-                        ++nullRun;
-                        continue;
-                    }
-                    if (nullRun > 0) out_.nulls(nullRun);
-                    nullRun = 0;
-                    writeString(*text);
-                }
-                if (nullRun > 0) out_.nulls(nullRun);
+                writeElements(array.strings, [this](const std::string& text) { writeString(text); });
                 break;
-            }
             case ArrayKind::OfInt32:
                 out_.u8(record::kArraySinglePrimitive).i32(id).i32(static_cast<std::int32_t>(array.ints.size()));
                 out_.u8(primitive::kInt32);

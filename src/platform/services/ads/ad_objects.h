@@ -41,9 +41,11 @@ class PendingCallback {
   std::shared_ptr<bool> live_;
 };
 
-class InterstitialAd {
+// Slots and calls shared by the full-screen ads loaded in place, which may be loaded and
+// shown again.
+class FullScreenAd {
  public:
-  virtual ~InterstitialAd() = default;
+  virtual ~FullScreenAd() = default;
 
   [[nodiscard]] virtual const std::string& adUnitId() const = 0;
   virtual void load(const AdRequest& request) = 0;
@@ -51,7 +53,7 @@ class InterstitialAd {
   virtual void show() = 0;
   virtual void destroy() = 0;
 
-  void detachHandlers() {
+  virtual void detachHandlers() {
     onAdLoaded = {};
     onAdFailedToLoad = {};
     onAdOpening = {};
@@ -68,78 +70,56 @@ class InterstitialAd {
   PaidHandler onPaidEvent;
 };
 
-class RewardedVideoAd {
+class InterstitialAd : public FullScreenAd {};
+
+class RewardedVideoAd : public FullScreenAd {
  public:
-  virtual ~RewardedVideoAd() = default;
+  void detachHandlers() override {
+    FullScreenAd::detachHandlers();
+    onUserEarnedReward = {};
+  }
+
+  RewardHandler onUserEarnedReward;
+};
+
+// Slots shared by the ads handed over loaded (rewarded interstitial, app-open).
+class OneShotAd {
+ public:
+  virtual ~OneShotAd() = default;
 
   [[nodiscard]] virtual const std::string& adUnitId() const = 0;
-  virtual void load(const AdRequest& request) = 0;
-  [[nodiscard]] virtual bool isLoaded() const = 0;
-  virtual void show() = 0;
-  virtual void destroy() = 0;
 
-  void detachHandlers() {
-    onAdLoaded = {};
-    onAdFailedToLoad = {};
-    onAdOpening = {};
-    onAdClosed = {};
-    onAdFailedToShow = {};
-    onUserEarnedReward = {};
+  virtual void detachHandlers() {
+    onAdFailedToPresent = {};
+    onAdPresented = {};
+    onAdDismissed = {};
     onPaidEvent = {};
   }
 
-  Handler onAdLoaded;
-  ErrorHandler onAdFailedToLoad;
-  Handler onAdOpening;
-  Handler onAdClosed;
-  ErrorHandler onAdFailedToShow;
-  RewardHandler onUserEarnedReward;
+  ErrorHandler onAdFailedToPresent;
+  Handler onAdPresented;
+  Handler onAdDismissed;
   PaidHandler onPaidEvent;
 };
 
 // Loaded through AdsSdk::loadRewardedInterstitial; each object can be shown once.
-class RewardedInterstitialAd {
+class RewardedInterstitialAd : public OneShotAd {
  public:
-  virtual ~RewardedInterstitialAd() = default;
-
-  [[nodiscard]] virtual const std::string& adUnitId() const = 0;
   // The reward handler is held for this showing only.
   virtual void show(RewardHandler onUserEarnedReward) = 0;
-
-  void detachHandlers() {
-    onAdFailedToPresent = {};
-    onAdPresented = {};
-    onAdDismissed = {};
-    onPaidEvent = {};
-  }
-
-  ErrorHandler onAdFailedToPresent;
-  Handler onAdPresented;
-  Handler onAdDismissed;
-  PaidHandler onPaidEvent;
 };
 
 // Loaded through AdsSdk::loadAppOpen; each object can be shown once.
-class AppOpenAd {
+class AppOpenAd : public OneShotAd {
  public:
-  virtual ~AppOpenAd() = default;
-
-  [[nodiscard]] virtual const std::string& adUnitId() const = 0;
   virtual void show() = 0;
 
-  void detachHandlers() {
-    onAdFailedToPresent = {};
-    onAdPresented = {};
-    onAdDismissed = {};
+  void detachHandlers() override {
+    OneShotAd::detachHandlers();
     onAdImpressionRecorded = {};
-    onPaidEvent = {};
   }
 
-  ErrorHandler onAdFailedToPresent;
-  Handler onAdPresented;
-  Handler onAdDismissed;
   Handler onAdImpressionRecorded;
-  PaidHandler onPaidEvent;
 };
 
 // A banner is on screen once loaded, unless hidden; show() and hide() toggle that.

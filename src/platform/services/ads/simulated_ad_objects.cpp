@@ -1,5 +1,7 @@
 #include "platform/services/ads/simulated_ad_objects.h"
 
+#include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace bv::ads {
@@ -54,23 +56,62 @@ void postAlreadyUsed(SimulatedAdsCore& core, AdKind kind, const std::string& adU
   });
 }
 
+// One showing of an ad handed over loaded, which shows once. presented fires the
+// presented handlers (the paid event follows); rewarded fires the reward, empty for kinds
+// without one. True when the showing started and used the ad up.
+template <typename Ad>
+bool showOnce(SimulatedAdsCore& core, const std::shared_ptr<Ad>& self, AdKind kind, bool used,
+              std::type_identity_t<std::function<void(Ad&)>> presented,
+              std::type_identity_t<std::function<void(Ad&)>> rewarded = {}) {
+  const std::weak_ptr<Ad> weak = self;
+  auto failed = [weak](const AdError& error) {
+    if (const auto ad = weak.lock()) fire(ad->onAdFailedToPresent, error);
+  };
+  if (used) {
+    postAlreadyUsed(core, kind, self->adUnitId(), failed);
+    return false;
+  }
+  ShowSteps steps;
+  steps.opened = [weak, c = &core, kind, presented = std::move(presented)] {
+    const auto ad = weak.lock();
+    if (!ad) return;
+    presented(*ad);
+    firePaid(*c, kind, ad->adUnitId(), ad->onPaidEvent);
+  };
+  if (rewarded) {
+    steps.rewarded = [weak, c = &core, kind, rewarded = std::move(rewarded)] {
+      const auto ad = weak.lock();
+      if (!ad) return;
+      c->log("reward " + named(kind, ad->adUnitId()));
+      rewarded(*ad);
+    };
+  }
+  steps.closed = [weak] {
+    if (const auto ad = weak.lock()) fire(ad->onAdDismissed);
+  };
+  steps.failed = failed;
+  return core.show(kind, self->adUnitId(), self, std::move(steps));
+}
+
 }  // namespace
 
-// --- interstitial ---
+// --- interstitial, rewarded video ---
 
-SimulatedInterstitialAd::SimulatedInterstitialAd(std::weak_ptr<SimulatedAdsCore> core,
-                                                 std::string adUnitId)
+template <typename Interface, AdKind Kind>
+SimulatedFullScreenAd<Interface, Kind>::SimulatedFullScreenAd(
+    std::weak_ptr<SimulatedAdsCore> core, std::string adUnitId)
     : core_(std::move(core)), adUnitId_(std::move(adUnitId)) {}
 
-void SimulatedInterstitialAd::load(const AdRequest& request) {
+template <typename Interface, AdKind Kind>
+void SimulatedFullScreenAd<Interface, Kind>::load(const AdRequest& request) {
   const auto core = core_.lock();
   if (!core || destroyed_) return;
   loaded_ = false;
   const std::uint64_t generation = ++loadGeneration_;
-  scheduleLoad(*core, shared_from_this(), AdKind::Interstitial, request,
-               [c = core.get(), generation](SimulatedInterstitialAd& ad, bool fills) {
+  scheduleLoad(*core, this->shared_from_this(), Kind, request,
+               [c = core.get(), generation](SimulatedFullScreenAd& ad, bool fills) {
                  if (ad.destroyed_ || ad.loadGeneration_ != generation) return;
-                 logLoadResult(*c, AdKind::Interstitial, ad.adUnitId_, fills);
+                 logLoadResult(*c, Kind, ad.adUnitId_, fills);
                  ad.loaded_ = fills;
                  if (fills) {
                    fire(ad.onAdLoaded);
@@ -80,16 +121,17 @@ void SimulatedInterstitialAd::load(const AdRequest& request) {
                });
 }
 
-void SimulatedInterstitialAd::show() {
+template <typename Interface, AdKind Kind>
+void SimulatedFullScreenAd<Interface, Kind>::show() {
   const auto core = core_.lock();
   if (!core || destroyed_) return;
-  const std::weak_ptr<SimulatedInterstitialAd> weak = weak_from_this();
+  const std::weak_ptr<SimulatedFullScreenAd> weak = this->weak_from_this();
   auto failed = [weak](const AdError& error) {
     const auto ad = weak.lock();
     if (ad && !ad->destroyed_) fire(ad->onAdFailedToShow, error);
   };
   if (!loaded_) {
-    postNotReady(*core, AdKind::Interstitial, adUnitId_, failed);
+    postNotReady(*core, Kind, adUnitId_, failed);
     return;
   }
   ShowSteps steps;
@@ -97,98 +139,41 @@ void SimulatedInterstitialAd::show() {
     const auto ad = weak.lock();
     if (!ad || ad->destroyed_) return;
     fire(ad->onAdOpening);
-    if (!ad->destroyed_) firePaid(*c, AdKind::Interstitial, ad->adUnitId_, ad->onPaidEvent);
+    if (!ad->destroyed_) firePaid(*c, Kind, ad->adUnitId_, ad->onPaidEvent);
   };
+  if constexpr (Kind == AdKind::RewardedVideo) {
+    steps.rewarded = [weak, c = core.get()] {
+      const auto ad = weak.lock();
+      if (!ad || ad->destroyed_) return;
+      c->log("reward " + named(Kind, ad->adUnitId_));
+      fire(ad->onUserEarnedReward, c->config.reward);
+    };
+  }
   steps.closed = [weak] {
     const auto ad = weak.lock();
     if (ad && !ad->destroyed_) fire(ad->onAdClosed);
   };
   steps.failed = failed;
-  if (core->show(AdKind::Interstitial, adUnitId_, shared_from_this(), std::move(steps))) {
+  if (core->show(Kind, adUnitId_, this->shared_from_this(), std::move(steps))) {
     loaded_ = false;
   }
 }
 
-void SimulatedInterstitialAd::destroy() {
+template <typename Interface, AdKind Kind>
+void SimulatedFullScreenAd<Interface, Kind>::destroy() {
   if (destroyed_) return;
   destroyed_ = true;
   loaded_ = false;
   if (const auto core = core_.lock()) {
-    core->log("destroy " + named(AdKind::Interstitial, adUnitId_));
+    core->log("destroy " + named(Kind, adUnitId_));
     core->abandonShowing(this);
   }
 }
 
-// --- rewarded video ---
+template class SimulatedFullScreenAd<InterstitialAd, AdKind::Interstitial>;
+template class SimulatedFullScreenAd<RewardedVideoAd, AdKind::RewardedVideo>;
 
-SimulatedRewardedVideoAd::SimulatedRewardedVideoAd(std::weak_ptr<SimulatedAdsCore> core,
-                                                   std::string adUnitId)
-    : core_(std::move(core)), adUnitId_(std::move(adUnitId)) {}
-
-void SimulatedRewardedVideoAd::load(const AdRequest& request) {
-  const auto core = core_.lock();
-  if (!core || destroyed_) return;
-  loaded_ = false;
-  const std::uint64_t generation = ++loadGeneration_;
-  scheduleLoad(*core, shared_from_this(), AdKind::RewardedVideo, request,
-               [c = core.get(), generation](SimulatedRewardedVideoAd& ad, bool fills) {
-                 if (ad.destroyed_ || ad.loadGeneration_ != generation) return;
-                 logLoadResult(*c, AdKind::RewardedVideo, ad.adUnitId_, fills);
-                 ad.loaded_ = fills;
-                 if (fills) {
-                   fire(ad.onAdLoaded);
-                 } else {
-                   fire(ad.onAdFailedToLoad, c->noFill());
-                 }
-               });
-}
-
-void SimulatedRewardedVideoAd::show() {
-  const auto core = core_.lock();
-  if (!core || destroyed_) return;
-  const std::weak_ptr<SimulatedRewardedVideoAd> weak = weak_from_this();
-  auto failed = [weak](const AdError& error) {
-    const auto ad = weak.lock();
-    if (ad && !ad->destroyed_) fire(ad->onAdFailedToShow, error);
-  };
-  if (!loaded_) {
-    postNotReady(*core, AdKind::RewardedVideo, adUnitId_, failed);
-    return;
-  }
-  ShowSteps steps;
-  steps.opened = [weak, c = core.get()] {
-    const auto ad = weak.lock();
-    if (!ad || ad->destroyed_) return;
-    fire(ad->onAdOpening);
-    if (!ad->destroyed_) firePaid(*c, AdKind::RewardedVideo, ad->adUnitId_, ad->onPaidEvent);
-  };
-  steps.rewarded = [weak, c = core.get()] {
-    const auto ad = weak.lock();
-    if (!ad || ad->destroyed_) return;
-    c->log("reward " + named(AdKind::RewardedVideo, ad->adUnitId_));
-    fire(ad->onUserEarnedReward, c->config.reward);
-  };
-  steps.closed = [weak] {
-    const auto ad = weak.lock();
-    if (ad && !ad->destroyed_) fire(ad->onAdClosed);
-  };
-  steps.failed = failed;
-  if (core->show(AdKind::RewardedVideo, adUnitId_, shared_from_this(), std::move(steps))) {
-    loaded_ = false;
-  }
-}
-
-void SimulatedRewardedVideoAd::destroy() {
-  if (destroyed_) return;
-  destroyed_ = true;
-  loaded_ = false;
-  if (const auto core = core_.lock()) {
-    core->log("destroy " + named(AdKind::RewardedVideo, adUnitId_));
-    core->abandonShowing(this);
-  }
-}
-
-// --- rewarded interstitial ---
+// --- rewarded interstitial, app-open ---
 
 SimulatedRewardedInterstitialAd::SimulatedRewardedInterstitialAd(
     std::weak_ptr<SimulatedAdsCore> core, std::string adUnitId)
@@ -197,39 +182,17 @@ SimulatedRewardedInterstitialAd::SimulatedRewardedInterstitialAd(
 void SimulatedRewardedInterstitialAd::show(RewardHandler onUserEarnedReward) {
   const auto core = core_.lock();
   if (!core) return;
-  const std::weak_ptr<SimulatedRewardedInterstitialAd> weak = weak_from_this();
-  auto failed = [weak](const AdError& error) {
-    if (const auto ad = weak.lock()) fire(ad->onAdFailedToPresent, error);
-  };
-  if (used_) {
-    postAlreadyUsed(*core, AdKind::RewardedInterstitial, adUnitId_, failed);
-    return;
-  }
-  ShowSteps steps;
-  steps.opened = [weak, c = core.get()] {
-    const auto ad = weak.lock();
-    if (!ad) return;
-    fire(ad->onAdPresented);
-    firePaid(*c, AdKind::RewardedInterstitial, ad->adUnitId_, ad->onPaidEvent);
-  };
-  steps.rewarded = [weak, c = core.get()] {
-    const auto ad = weak.lock();
-    if (!ad) return;
-    c->log("reward " + named(AdKind::RewardedInterstitial, ad->adUnitId_));
-    fire(ad->onReward_, c->config.reward);
-  };
-  steps.closed = [weak] {
-    if (const auto ad = weak.lock()) fire(ad->onAdDismissed);
-  };
-  steps.failed = failed;
-  if (core->show(AdKind::RewardedInterstitial, adUnitId_, shared_from_this(),
-                 std::move(steps))) {
+  const bool started = showOnce(
+      *core, shared_from_this(), AdKind::RewardedInterstitial, used_,
+      [](SimulatedRewardedInterstitialAd& ad) { fire(ad.onAdPresented); },
+      [c = core.get()](SimulatedRewardedInterstitialAd& ad) {
+        fire(ad.onReward_, c->config.reward);
+      });
+  if (started) {
     used_ = true;
     onReward_ = std::move(onUserEarnedReward);
   }
 }
-
-// --- app-open ---
 
 SimulatedAppOpenAd::SimulatedAppOpenAd(std::weak_ptr<SimulatedAdsCore> core,
                                        std::string adUnitId)
@@ -238,29 +201,12 @@ SimulatedAppOpenAd::SimulatedAppOpenAd(std::weak_ptr<SimulatedAdsCore> core,
 void SimulatedAppOpenAd::show() {
   const auto core = core_.lock();
   if (!core) return;
-  const std::weak_ptr<SimulatedAppOpenAd> weak = weak_from_this();
-  auto failed = [weak](const AdError& error) {
-    if (const auto ad = weak.lock()) fire(ad->onAdFailedToPresent, error);
-  };
-  if (used_) {
-    postAlreadyUsed(*core, AdKind::AppOpen, adUnitId_, failed);
-    return;
-  }
-  ShowSteps steps;
-  steps.opened = [weak, c = core.get()] {
-    const auto ad = weak.lock();
-    if (!ad) return;
-    fire(ad->onAdPresented);
-    fire(ad->onAdImpressionRecorded);
-    firePaid(*c, AdKind::AppOpen, ad->adUnitId_, ad->onPaidEvent);
-  };
-  steps.closed = [weak] {
-    if (const auto ad = weak.lock()) fire(ad->onAdDismissed);
-  };
-  steps.failed = failed;
-  if (core->show(AdKind::AppOpen, adUnitId_, shared_from_this(), std::move(steps))) {
-    used_ = true;
-  }
+  const bool started = showOnce(*core, shared_from_this(), AdKind::AppOpen, used_,
+                                [](SimulatedAppOpenAd& ad) {
+                                  fire(ad.onAdPresented);
+                                  fire(ad.onAdImpressionRecorded);
+                                });
+  if (started) used_ = true;
 }
 
 // --- banner ---

@@ -23,11 +23,14 @@ struct BannerState {
   bool visible = false;
 };
 
-class SimulatedInterstitialAd final
-    : public InterstitialAd,
-      public std::enable_shared_from_this<SimulatedInterstitialAd> {
+// Interstitial and rewarded video: one implementation; the kind names the ad in the log
+// and decides whether a showing rewards.
+template <typename Interface, AdKind Kind>
+class SimulatedFullScreenAd final
+    : public Interface,
+      public std::enable_shared_from_this<SimulatedFullScreenAd<Interface, Kind>> {
  public:
-  SimulatedInterstitialAd(std::weak_ptr<SimulatedAdsCore> core, std::string adUnitId);
+  SimulatedFullScreenAd(std::weak_ptr<SimulatedAdsCore> core, std::string adUnitId);
 
   const std::string& adUnitId() const override { return adUnitId_; }
   void load(const AdRequest& request) override;
@@ -43,25 +46,10 @@ class SimulatedInterstitialAd final
   bool destroyed_ = false;
 };
 
-class SimulatedRewardedVideoAd final
-    : public RewardedVideoAd,
-      public std::enable_shared_from_this<SimulatedRewardedVideoAd> {
- public:
-  SimulatedRewardedVideoAd(std::weak_ptr<SimulatedAdsCore> core, std::string adUnitId);
-
-  const std::string& adUnitId() const override { return adUnitId_; }
-  void load(const AdRequest& request) override;
-  bool isLoaded() const override { return loaded_ && !destroyed_; }
-  void show() override;
-  void destroy() override;
-
- private:
-  std::weak_ptr<SimulatedAdsCore> core_;
-  std::string adUnitId_;
-  std::uint64_t loadGeneration_ = 0;
-  bool loaded_ = false;
-  bool destroyed_ = false;
-};
+using SimulatedInterstitialAd = SimulatedFullScreenAd<InterstitialAd, AdKind::Interstitial>;
+using SimulatedRewardedVideoAd = SimulatedFullScreenAd<RewardedVideoAd, AdKind::RewardedVideo>;
+extern template class SimulatedFullScreenAd<InterstitialAd, AdKind::Interstitial>;
+extern template class SimulatedFullScreenAd<RewardedVideoAd, AdKind::RewardedVideo>;
 
 class SimulatedRewardedInterstitialAd final
     : public RewardedInterstitialAd,

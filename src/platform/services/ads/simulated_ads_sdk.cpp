@@ -17,6 +17,32 @@ const char* sizeName(AdSize::Type type) {
   return "unknown";
 }
 
+// The rest of a load that hands over a new ad (rewarded interstitial, app-open): fill is
+// decided now, the callback runs after the load latency unless cancelled.
+template <typename Ad, typename Callback>
+PendingCallback postStaticLoad(const std::shared_ptr<SimulatedAdsCore>& core, AdKind kind,
+                               const std::string& adUnitId, Callback onLoaded) {
+  auto live = std::make_shared<bool>(true);
+  const bool fills = core->fills(kind, adUnitId);
+  const std::string name = std::string(displayName(kind)) + " " + quoted(adUnitId);
+  core->post(core->config.loadLatencySeconds,
+             [c = core.get(), weakCore = std::weak_ptr(core), live, adUnitId, name, fills,
+              onLoaded = std::move(onLoaded)] {
+               if (!*live) return;
+               *live = false;
+               if (!fills) {
+                 c->log(name + " failed to load: No fill.");
+                 const AdError error = c->noFill();
+                 if (onLoaded) onLoaded(nullptr, &error);
+                 return;
+               }
+               c->log(name + " loaded");
+               auto ad = std::make_shared<Ad>(weakCore, adUnitId);
+               if (onLoaded) onLoaded(std::move(ad), nullptr);
+             });
+  return PendingCallback(live);
+}
+
 }  // namespace
 
 SimulatedAdsSdk::SimulatedAdsSdk(SimulatedAdsConfig config, LogSink log)
@@ -69,54 +95,22 @@ std::shared_ptr<RewardedVideoAd> SimulatedAdsSdk::createRewardedVideo(
 PendingCallback SimulatedAdsSdk::loadRewardedInterstitial(
     const std::string& adUnitId, const AdRequest& request,
     RewardedInterstitialLoadCallback onLoaded) {
-  auto live = std::make_shared<bool>(true);
   core_->log("load rewarded interstitial " + quoted(adUnitId) + " extras " +
              formatExtras(request));
   core_->record(AdKind::RewardedInterstitial, adUnitId, request);
-  const bool fills = core_->fills(AdKind::RewardedInterstitial, adUnitId);
-  core_->post(core_->config.loadLatencySeconds, [core = core_.get(), weakCore = std::weak_ptr(core_),
-                                                 live, adUnitId, fills,
-                                                 onLoaded = std::move(onLoaded)] {
-    if (!*live) return;
-    *live = false;
-    if (!fills) {
-      core->log("rewarded interstitial " + quoted(adUnitId) + " failed to load: No fill.");
-      const AdError error = core->noFill();
-      if (onLoaded) onLoaded(nullptr, &error);
-      return;
-    }
-    core->log("rewarded interstitial " + quoted(adUnitId) + " loaded");
-    auto ad = std::make_shared<SimulatedRewardedInterstitialAd>(weakCore, adUnitId);
-    if (onLoaded) onLoaded(std::move(ad), nullptr);
-  });
-  return PendingCallback(live);
+  return postStaticLoad<SimulatedRewardedInterstitialAd>(core_, AdKind::RewardedInterstitial,
+                                                         adUnitId, std::move(onLoaded));
 }
 
 PendingCallback SimulatedAdsSdk::loadAppOpen(const std::string& adUnitId,
                                              ScreenOrientation orientation,
                                              const AdRequest& request,
                                              AppOpenLoadCallback onLoaded) {
-  auto live = std::make_shared<bool>(true);
   core_->log("load app-open " + quoted(adUnitId) + " orientation " + toString(orientation) +
              " extras " + formatExtras(request));
   core_->record(AdKind::AppOpen, adUnitId, request, orientation);
-  const bool fills = core_->fills(AdKind::AppOpen, adUnitId);
-  core_->post(core_->config.loadLatencySeconds, [core = core_.get(), weakCore = std::weak_ptr(core_),
-                                                 live, adUnitId, fills,
-                                                 onLoaded = std::move(onLoaded)] {
-    if (!*live) return;
-    *live = false;
-    if (!fills) {
-      core->log("app-open " + quoted(adUnitId) + " failed to load: No fill.");
-      const AdError error = core->noFill();
-      if (onLoaded) onLoaded(nullptr, &error);
-      return;
-    }
-    core->log("app-open " + quoted(adUnitId) + " loaded");
-    auto ad = std::make_shared<SimulatedAppOpenAd>(weakCore, adUnitId);
-    if (onLoaded) onLoaded(std::move(ad), nullptr);
-  });
-  return PendingCallback(live);
+  return postStaticLoad<SimulatedAppOpenAd>(core_, AdKind::AppOpen, adUnitId,
+                                            std::move(onLoaded));
 }
 
 BannerState SimulatedAdsSdk::resolveBanner(const std::string& adUnitId, AdSize size,
