@@ -1,0 +1,184 @@
+// Runtime: the build list, scene loads (at once and in the background) and prefabs.
+#include <fstream>
+
+#include "platform/core/runtime.h"
+#include "platform/core/scene_loader.h"
+
+namespace bv {
+
+namespace {
+bool readJsonFile(const std::filesystem::path& path, Json& out, std::string& error) {
+  std::ifstream in(path);
+  if (!in) {
+    error = path.string() + ": cannot open the file";
+    return false;
+  }
+  try {
+    out = Json::parse(in);
+  } catch (const Json::parse_error& e) {
+    error = path.string() + ": not valid JSON: " + e.what();
+    return false;
+  }
+  return true;
+}
+bool safeRelative(const std::string& path) {
+  return !path.empty() && path.front() != '/' && path.find("..") == std::string::npos;
+}
+}  // namespace
+
+int Runtime::sceneCountInBuildSettings() {
+  if (!buildListRead_) {
+    buildListRead_ = true;
+    Json json;
+    std::string error;
+    if (!readJsonFile(dataRoot() / "build.json", json, error)) {
+      log_.error("Build list: " + error);
+      return 0;
+    }
+    if (!json.is_object() || !json.contains("scenes") || !json["scenes"].is_array()) {
+      log_.error("Build list: expected {\"scenes\": [file, ...]}");
+      return 0;
+    }
+    for (const Json& s : json["scenes"]) {
+      if (s.is_string()) buildList_.push_back(s.get<std::string>());
+    }
+  }
+  return static_cast<int>(buildList_.size());
+}
+
+std::string Runtime::scenePathOf(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings()) return {};
+  return buildList_[static_cast<size_t>(buildIndex)];
+}
+
+void Runtime::loadScene(int buildIndex) {
+  pendingLoad_ = PendingLoad{};
+  pendingLoad_->buildIndex = buildIndex;
+}
+
+std::shared_ptr<AsyncOperation> Runtime::loadSceneAsync(int buildIndex) {
+  pendingLoad_ = PendingLoad{};
+  pendingLoad_->buildIndex = buildIndex;
+  pendingLoad_->operation = std::make_shared<AsyncOperation>();
+  return pendingLoad_->operation;
+}
+
+bool Runtime::loadSceneNow(int buildIndex) {
+  std::string path = scenePathOf(buildIndex);
+  if (path.empty()) {
+    log_.error("Scene " + std::to_string(buildIndex) + " is not in the build list");
+    return false;
+  }
+  return loadSceneFile(path, buildIndex);
+}
+
+bool Runtime::loadSceneFile(const std::string& path, int buildIndex) {
+  Json json;
+  std::string error;
+  if (!safeRelative(path) || !readJsonFile(dataRoot() / path, json, error)) {
+    log_.error("Scene load failed: " + (error.empty() ? path + ": not a data file" : error));
+    return false;
+  }
+  return replaceScenes(json, path, buildIndex);
+}
+
+bool Runtime::loadSceneJson(const Json& json, const std::string& name, int buildIndex) {
+  return replaceScenes(json, name, buildIndex);
+}
+
+bool Runtime::replaceScenes(const Json& json, const std::string& path, int buildIndex) {
+  auto scene = std::make_unique<Scene>();
+  scene->handle = nextSceneHandle_++;
+  scene->path = path;
+  scene->name = std::filesystem::path(path).stem().string();
+  scene->buildIndex = buildIndex;
+  Scene* fresh = scene.get();
+  scenes_.push_back(std::move(scene));
+
+  BuiltFile built = buildSceneObjects(*this, json, path, fresh);
+  if (!built.ok()) {
+    for (const std::string& e : built.errors) log_.error("Scene load failed: " + e);
+    std::erase_if(scenes_, [fresh](const auto& s) { return s.get() == fresh; });
+    return false;
+  }
+  // Unload every regular scene except the new one.
+  for (auto& s : scenes_) {
+    if (s.get() == fresh || s->kind != Scene::Kind::Regular) continue;
+    for (GameObject* root : rootObjects(*s)) tearDown(*root, true);
+  }
+  std::erase_if(scenes_, [fresh](const auto& s) {
+    return s.get() != fresh && s->kind == Scene::Kind::Regular;
+  });
+  activeScene_ = fresh;
+  time_.levelLoadTime_ = time_.time_;
+  for (GameObject* root : built.roots) {
+    if (!root->destroyed()) goLive(*root);
+  }
+  for (Subsystem* s : sortedSubsystems()) s->sceneLoaded(*fresh);
+  log_.info("Scene loaded: " + path);
+  return true;
+}
+
+void Runtime::processPendingLoad() {
+  if (!pendingLoad_) return;
+  PendingLoad& load = *pendingLoad_;
+  auto fail = [&](const std::string& error) {
+    log_.error("Scene load failed: " + error);
+    if (load.operation) {
+      load.operation->failed_ = true;
+      load.operation->done_ = true;
+    }
+    pendingLoad_.reset();
+  };
+  if (!load.operation) {
+    int index = load.buildIndex;
+    pendingLoad_.reset();
+    loadSceneNow(index);
+    return;
+  }
+  // Background load: read and parse on one frame, build on a later one, so that a loading
+  // bar sees the progress move and the activation can be held back.
+  if (!load.parsed) {
+    std::string path = scenePathOf(load.buildIndex);
+    if (path.empty()) return fail("scene " + std::to_string(load.buildIndex) + " is not in the build list");
+    Json json;
+    std::string error;
+    if (!safeRelative(path) || !readJsonFile(dataRoot() / path, json, error)) return fail(error);
+    load.parsed = std::move(json);
+    load.operation->progress_ = 0.9f;
+    return;
+  }
+  if (!load.operation->allowSceneActivation) return;
+  auto operation = load.operation;
+  Json json = std::move(*load.parsed);
+  int index = load.buildIndex;
+  pendingLoad_.reset();
+  bool ok = replaceScenes(json, scenePathOf(index), index);
+  operation->failed_ = !ok;
+  operation->progress_ = 1.0f;
+  operation->done_ = true;
+}
+
+GameObject* Runtime::prefab(const std::string& path) {
+  auto it = prefabs_.find(path);
+  if (it != prefabs_.end()) return it->second;
+  Json json;
+  std::string error;
+  if (!safeRelative(path) || !readJsonFile(dataRoot() / path, json, error)) {
+    log_.error("Prefab load failed: " + (error.empty() ? path + ": not a data file" : error));
+    return nullptr;
+  }
+  BuiltFile built = buildSceneObjects(*this, json, path, templates_);
+  if (built.ok() && built.roots.size() != 1) {
+    built.errors.push_back(path + ": a prefab file holds exactly one root object");
+    for (GameObject* root : built.roots) discard(*root);
+  }
+  if (!built.ok()) {
+    for (const std::string& e : built.errors) log_.error("Prefab load failed: " + e);
+    return nullptr;
+  }
+  prefabs_[path] = built.roots.front();
+  return built.roots.front();
+}
+
+}  // namespace bv
