@@ -301,6 +301,10 @@ void AdmobMediationManager::attachRewardedInterstitialHandlers(ads::RewardedInte
                                      m.Log("Rewarded Interstitial Ad Failed To Present: " +
                                            error.message);
                                      setActive(m.NoRewardedCanves, true);
+                                     // The held ad is spent or broken and stays held until a
+                                     // newer one replaces it: ask for that one now, or every
+                                     // later request would "show" this one again.
+                                     m.LoadInterstatialRewardedRequest(0);
                                    });
   ad.onAdPresented = handler("rewarded interstitial presented", [](AdmobMediationManager& m) {
     m.Log("Rewarded Interstitial Ad Presented");

@@ -1,9 +1,13 @@
 // The big banner: its box from the screen, the frame behind it, and how it trades places
 // with the standard top banner.
 
+#include "platform/services/remote_config.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/rect_transform.h"
 #include "services/ads_utility.h"
+#include "services/cloud_services.h"
+#include "services/remort_config_constants.h"
+#include "services/remote_values.h"
 #include "ads_fixture.h"
 
 namespace bv::test {
@@ -101,6 +105,40 @@ TEST_F(BigBannerTest, BeforeRemoteConfigurationTheBigBannerReplacesTheTopBanner)
   EXPECT_EQ(requested(ads::AdKind::Banner),
             (std::vector<std::string>{"banner-0", "big-0", "banner-0", "banner-0"}));
 }
+
+struct BothBannerCase {
+  const char* name;
+  bool remoteUp;  // remote configuration initialised
+  bool bothOff;   // the fetched switch
+  bool topBannerStays;
+};
+
+class BothBannerTest : public BigBannerTest,
+                       public ::testing::WithParamInterface<BothBannerCase> {};
+
+TEST_P(BothBannerTest, RemoteSwitchDecidesWhetherTheTopBannerMakesWay) {
+  const BothBannerCase& c = GetParam();
+  auto& remote = runtime.service<CloudServices>().useFakeRemoteConfig();
+  remote.script({services::TaskOutcome::Completed, services::LastFetchStatus::Success,
+                 services::FetchFailureReason::Invalid,
+                 {{RemortConfigConstants::isBothBannerOFF, c.bothOff}}});
+  auto* values = runtime.createObject("RemoteValues").addComponent<RemoteValues>();
+  if (c.remoteUp) values->Initialize();
+
+  AdsUtility::showBanner(runtime);
+  AdsUtility::showBigBanner(runtime, BigBannerPosition::Left, false);
+
+  EXPECT_EQ(banners("banner-").size(), c.topBannerStays ? 1u : 0u);
+  EXPECT_EQ(manager->TopBannerScreen->activeSelf(), c.topBannerStays);
+  EXPECT_EQ(banners("big-").size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Switch, BothBannerTest,
+    ::testing::Values(BothBannerCase{"RemoteNotUp", false, false, false},
+                      BothBannerCase{"SwitchOff", true, false, true},
+                      BothBannerCase{"SwitchOn", true, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BigBannerTest, BannerThatIsNotWantedWhenItLoadsIsRemoved) {
   manager->ShowLargeBanner1(182, 150, 6, 120, 0);  // without marking it wanted

@@ -121,6 +121,31 @@ TEST_F(AdsTest, NothingToShowGivesFalseAndTheNoVideoPanel) {
   EXPECT_TRUE(screen.calls.empty());
 }
 
+TEST_F(AdsTest, SpentRewardedInterstitialIsReplacedWhenShowingItAgainFails) {
+  sdk->setDefaultFill(ads::AdKind::AppOpen, false);  // no app-open ad in between
+  start();
+  // Watched for a screen outside the protocol: no reload, so the spent ad stays held.
+  PlainScreen& plain = *runtime.createObject("Plain").addComponent<PlainScreen>();
+  ASSERT_TRUE(AdsUtility::showRewardedInterstatial(runtime, &plain));
+  runtime.advance(2.0);
+  ASSERT_TRUE(manager->isRewardedIntersitialAvailable());
+  const size_t before = requested(ads::AdKind::RewardedInterstitial).size();
+
+  ListenerSpy& screen = spy();
+  EXPECT_TRUE(AdsUtility::showRewardedInterstatial(runtime, &screen));
+  runtime.advance(1.0);
+  EXPECT_TRUE(manager->NoRewardedCanves->activeSelf());
+  EXPECT_TRUE(screen.calls.empty());
+  const Calls after = requested(ads::AdKind::RewardedInterstitial);
+  ASSERT_EQ(after.size(), before + 1);
+  EXPECT_EQ(after.back(), "rewinter-0");
+
+  // The replacement plays.
+  ASSERT_TRUE(AdsUtility::showRewardedInterstatial(runtime, &screen));
+  runtime.advance(2.0);
+  EXPECT_EQ(screen.calls, (Calls{"RewardedInterstatialComplete", "RewardedInterstatiaSkip"}));
+}
+
 TEST_F(AdsTest, BeforeStartRewardedRequestsAreRefused) {
   ListenerSpy& screen = spy();
   EXPECT_FALSE(AdsUtility::showRewardedVideo(runtime, &screen));
