@@ -2,8 +2,8 @@
 // AssetsLoadingScript: the start-up scene's loading flow. On waking it writes the first-run
 // defaults. With a stored consent it starts the disclaimer at once; otherwise it waits for
 // StartDisclaimer, bound to the consent dialog's buttons. Disclaimer: 4 s of game time,
-// then the loading bar fills by 0.005 per repeating call (every 0.005 s, at most once a
-// frame), and when full scene 1 loads. Main thread only.
+// then the loading bar fills by 0.005 per repeating call (every 0.005 s; calls that fall
+// due within one frame all run in it), and when full scene 1 loads. Main thread only.
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
