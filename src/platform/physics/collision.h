@@ -19,6 +19,7 @@ using physics::CollisionFlags;
 using physics::Constraints;
 using physics::ForceMode;
 using physics::QueryTriggerInteraction;
+using physics::layerInMask;
 
 // Layer masks: every layer, and every layer but "Ignore Raycast" (2).
 inline constexpr std::uint32_t kAllLayers = physics::kAllLayers;

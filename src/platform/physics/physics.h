@@ -59,8 +59,8 @@ class Physics final : public Subsystem {
     return !world_.layersCollide(layerA, layerB);
   }
 
-  // Queries. Rays that start inside a collider do not report it; disabled colliders are
-  // never hit. `hit` is written only on a hit.
+  // Queries. Rays that start inside a collider (or on its surface) do not report it;
+  // disabled colliders are never hit. `hit` is written only on a hit.
   bool raycast(Vector3 origin, Vector3 direction, RaycastHit& hit,
                float maxDistance = mathf::kInfinity,
                std::uint32_t layerMask = kDefaultRaycastLayers,

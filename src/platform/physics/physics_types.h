@@ -18,6 +18,12 @@ inline constexpr int kLayerCount = 32;
 inline constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
 inline constexpr float kDefaultFixedDelta = 0.02f;
 
+// Whether `layer` is in `mask`. A layer outside 0..31 counts as layer 0, as it does for
+// colliders (and shifting by it would be undefined).
+constexpr bool layerInMask(std::uint32_t mask, int layer) {
+  return ((mask >> (layer >= 0 && layer < kLayerCount ? layer : 0)) & 1u) != 0;
+}
+
 // Generational handle: a destroyed object's handle never refers to a later object.
 template <class Tag>
 struct Handle {

@@ -210,7 +210,10 @@ bool rayLocal(const ScaledShape& s, const btVector3& origin, const btVector3& di
       hit = rayCapsule(s, origin, dir, t, normal);
       break;
   }
-  return hit && t <= maxT;
+  // A ray that starts on the surface (within rounding of it) and enters counts as starting
+  // inside: a capsule's base point, for instance, is its controller's own position, and
+  // whether a ray from there hit the capsule would otherwise depend on the last bit.
+  return hit && t >= kRayStartTolerance && t <= maxT;
 }
 
 }  // namespace bv::physics

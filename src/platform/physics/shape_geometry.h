@@ -26,7 +26,9 @@ std::unique_ptr<btCollisionShape> makeShape(const ScaledShape& shape);
 btVector3 closestPointLocal(const ScaledShape& shape, const btVector3& p);
 float volume(const ScaledShape& shape);
 // Exact ray test in the shape's frame, `dir` of unit length. A ray that starts inside the
-// solid does not hit it. On a hit, `t` is the distance and `normal` the outward normal.
+// solid, or on its surface (closer than kRayStartTolerance), does not hit it. On a hit, `t`
+// is the distance and `normal` the outward normal.
+inline constexpr float kRayStartTolerance = 1e-4f;
 bool rayLocal(const ScaledShape& shape, const btVector3& origin, const btVector3& dir, float maxT,
               float& t, btVector3& normal);
 

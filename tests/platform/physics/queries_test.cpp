@@ -165,6 +165,48 @@ TEST(Queries, ScaleAndCentreShapeColliders) {
   EXPECT_NEAR(along->distance, 8.0f, 1e-3f);
 }
 
+// A ray that starts on a surface and enters the solid starts inside it, whatever the last
+// bit of the start says (a controller's position is its capsule's base point).
+TEST(Queries, RaysStartingOnASurfaceDoNotReportIt) {
+  struct Case {
+    const char* name;
+    ShapeDesc shape;
+    Vector3 centre;
+    Vector3 surface;  // offset from the centre to a surface point
+    Vector3 inward;
+  };
+  const Case cases[] = {
+      {"box top", ShapeDesc::box({1, 2, 3}), {123.457f, 78.913f, -45.671f}, {0, 1, 0}, {0, -1, 0}},
+      {"sphere side", ShapeDesc::sphere(0.7f), {-301.3f, 2.17f, 88.09f}, {0.7f, 0, 0}, {-1, 0, 0}},
+      {"capsule base", ShapeDesc::capsule(0.5f, 2.0f, CapsuleAxis::Y, {0, 1, 0}),
+       {57.31f, 3.1737f, -912.2f}, {0, 0, 0}, {0, 1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PhysicsWorld world;
+    ColliderDesc d;
+    d.shape = c.shape;
+    d.pose.position = c.centre;
+    world.createCollider(d);
+    Vector3 start = c.centre + c.surface;
+    EXPECT_FALSE(world.raycast(start, c.inward, 10.0f));
+    auto outside = world.raycast(start - c.inward * 0.01f, c.inward, 10.0f);
+    ASSERT_TRUE(outside);
+    EXPECT_NEAR(outside->distance, 0.01f, 2e-4f);
+  }
+}
+
+TEST(Queries, LayerInMaskCountsLayersOutOfRangeAsDefault) {
+  const std::uint32_t ground = 1u << 8;
+  EXPECT_TRUE(layerInMask(ground, 8));
+  EXPECT_FALSE(layerInMask(ground, 9));
+  EXPECT_TRUE(layerInMask(1u << 31, 31));
+  for (int outside : {-1, 32, 40, 1000}) {
+    EXPECT_FALSE(layerInMask(ground, outside)) << outside;
+    EXPECT_TRUE(layerInMask(1u, outside)) << outside;
+  }
+}
+
 TEST(Queries, InvalidInputIsRejected) {
   PhysicsWorld world;
   ColliderDesc bad;
