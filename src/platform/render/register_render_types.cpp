@@ -9,6 +9,7 @@
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/text_mesh.h"
 #include "platform/render/texture.h"
 #include "platform/render/trail_renderer.h"
 
@@ -27,6 +28,7 @@ void registerRenderTypes() {
   registerType<ParticleSystem>();
   registerType<TrailRenderer>();
   registerType<LineRenderer>();
+  registerType<TextMesh>();
 }
 
 }  // namespace bv::render
