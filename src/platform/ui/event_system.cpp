@@ -153,24 +153,25 @@ ClickResult EventSystem::click(std::string_view path) {
   return result;
 }
 
-ClickResult EventSystem::setSliderValue(std::string_view path, float value) {
-  Slider* slider = nullptr;
+template <class W>
+ClickResult EventSystem::setValueAt(std::string_view path, float value, const char* typeName,
+                                    const char* action) {
+  W* widget = nullptr;
   ClickResult result = std::isnan(value) ? ClickResult::refused("the value is not a number")
-                                         : widgetAt(path, slider, "Slider");
-  finish("set slider", path, result,
-         result ? "set slider " + slider->gameObject().path() + " to " + number(value) : "");
-  if (result) slider->setValue(value);
+                                         : widgetAt(path, widget, typeName);
+  finish(action, path, result,
+         result ? std::string(action) + " " + widget->gameObject().path() + " to " + number(value)
+                : "");
+  if (result) widget->setValue(value);
   return result;
 }
 
+ClickResult EventSystem::setSliderValue(std::string_view path, float value) {
+  return setValueAt<Slider>(path, value, "Slider", "set slider");
+}
+
 ClickResult EventSystem::setScrollbarValue(std::string_view path, float value) {
-  Scrollbar* bar = nullptr;
-  ClickResult result = std::isnan(value) ? ClickResult::refused("the value is not a number")
-                                         : widgetAt(path, bar, "Scrollbar");
-  finish("set scrollbar", path, result,
-         result ? "set scrollbar " + bar->gameObject().path() + " to " + number(value) : "");
-  if (result) bar->setValue(value);
-  return result;
+  return setValueAt<Scrollbar>(path, value, "Scrollbar", "set scrollbar");
 }
 
 ClickResult EventSystem::typeText(std::string_view path, std::string_view text) {

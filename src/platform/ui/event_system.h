@@ -70,6 +70,10 @@ class EventSystem {
   ClickResult reachable(const GameObject& object) const;
   template <class W>
   ClickResult widgetAt(std::string_view path, W*& widget, const char* typeName) const;
+  // Sets a slider's or scroll bar's value as a person dragging it would.
+  template <class W>
+  ClickResult setValueAt(std::string_view path, float value, const char* typeName,
+                         const char* action);
   ClickResult finish(const char* action, std::string_view path, ClickResult result,
                      const std::string& done) const;
 

@@ -27,30 +27,27 @@ struct BoxBody {
   ColliderId collider;
 };
 
-inline BoxBody addBoxBody(PhysicsWorld& w, Vector3 position, Vector3 size = {1, 1, 1},
-                          float mass = 1.0f, std::uint64_t user = 0) {
+inline BoxBody addBody(PhysicsWorld& w, Vector3 position, ShapeDesc shape, float mass,
+                       std::uint64_t user) {
   BodyDesc bd;
   bd.pose.position = position;
   bd.mass = mass;
   BodyId body = w.createBody(bd);
   ColliderDesc cd;
-  cd.shape = ShapeDesc::box(size);
+  cd.shape = shape;
   cd.body = body;
   cd.user = user;
   return {body, w.createCollider(cd)};
 }
 
+inline BoxBody addBoxBody(PhysicsWorld& w, Vector3 position, Vector3 size = {1, 1, 1},
+                          float mass = 1.0f, std::uint64_t user = 0) {
+  return addBody(w, position, ShapeDesc::box(size), mass, user);
+}
+
 inline BoxBody addSphereBody(PhysicsWorld& w, Vector3 position, float radius = 0.5f,
                              float mass = 1.0f, std::uint64_t user = 0) {
-  BodyDesc bd;
-  bd.pose.position = position;
-  bd.mass = mass;
-  BodyId body = w.createBody(bd);
-  ColliderDesc cd;
-  cd.shape = ShapeDesc::sphere(radius);
-  cd.body = body;
-  cd.user = user;
-  return {body, w.createCollider(cd)};
+  return addBody(w, position, ShapeDesc::sphere(radius), mass, user);
 }
 
 inline void steps(PhysicsWorld& w, int count) {
