@@ -26,7 +26,6 @@ Runtime::Runtime(RuntimeOptions options)
 }
 
 Runtime::~Runtime() {
-  tearingDown_ = true;
   // Objects first, with their callbacks, while the services they talk to still exist.
   for (auto& object : objects_) {
     if (object && !object->destroyed() && !object->transform().parent()) tearDown(*object, true);

@@ -219,8 +219,6 @@ class Runtime {
     int buildIndex = -1;
     std::shared_ptr<AsyncOperation> operation;
     std::optional<Json> parsed;
-    std::string error;
-    int framesWaited = 0;
   };
   struct DelayedDestroy {
     double due;
@@ -291,7 +289,6 @@ class Runtime {
   bool buildListRead_ = false;
   bool paused_ = false;
   bool quitRequested_ = false;
-  bool tearingDown_ = false;
   RoutineScheduler scheduler_;
 };
 

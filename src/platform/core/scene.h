@@ -13,7 +13,6 @@ struct Scene {
   std::string path;
   int buildIndex = -1;
   Kind kind = Kind::Regular;
-  bool isLoaded() const { return true; }
 };
 
 // Progress of a background scene load, readable by a loading bar.

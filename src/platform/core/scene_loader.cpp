@@ -1,6 +1,5 @@
 #include "platform/core/scene_loader.h"
 
-#include <fstream>
 
 #include "platform/core/runtime.h"
 
