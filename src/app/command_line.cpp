@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <cerrno>
 #include <cstdlib>
 
 namespace bv::app {
@@ -18,6 +19,8 @@ options:
   --log FILE        also append the trace to FILE
   --seconds N       stop after N seconds of frame time (default: run until quit)
   --realtime        pace frames to the wall clock (default when --seconds is not given)
+  --seed N          seed of the run's random source (a whole number; default 20261225):
+                    two fast runs with the same seed, data and script play the same
   --script FILE     drive the game with a script (see docs/cli.md); exits 0 when it runs to
                     its end, 1 when an expectation fails or a wait times out
   --quiet           do not echo the trace to the console
@@ -70,7 +73,7 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
     } else if (a == "settings") {
       options.settingsCommand = true;
     } else if (a == "--data-root" || a == "--data-dir" || a == "--log" || a == "--script" || a == "--config" ||
-               a == "--seconds") {
+               a == "--seconds" || a == "--seed") {
       auto value = needValue(i, a);
       if (!value) return std::nullopt;
       if (a == "--data-root") options.dataRoot = *value;
@@ -78,6 +81,17 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
       if (a == "--log") options.logFile = *value;
       if (a == "--config") options.config = *value;
       if (a == "--script") options.script = *value;
+      if (a == "--seed") {
+        const std::string& text = *value;
+        char* end = nullptr;
+        errno = 0;
+        const unsigned long long seed = std::strtoull(text.c_str(), &end, 10);
+        if (text.empty() || text[0] < '0' || text[0] > '9' || *end != '\0' || errno == ERANGE) {
+          error = "--seed needs a whole number from 0 to 18446744073709551615, not '" + text + "'";
+          return std::nullopt;
+        }
+        options.seed = seed;
+      }
       if (a == "--seconds") {
         char* end = nullptr;
         double seconds = std::strtod(value->c_str(), &end);

@@ -1,6 +1,7 @@
 #pragma once
 // The options of the `brumvale` executable (see docs/cli.md).
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@ struct Options {
   std::optional<std::filesystem::path> config;
   std::optional<double> seconds;    // stop after this much frame time
   bool realtime = false;            // pace frames to the wall clock
+  std::uint64_t seed = 20261225;    // seed of the run's random source (--seed)
   std::optional<std::filesystem::path> script;
   bool help = false;
   bool quiet = false;
