@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -12,7 +13,9 @@ std::string usageText() {
 Runs the game from scene 0 of the build list, headless.
 
 options:
-  --data-root DIR   the game's data folder (build list, scenes, prefabs, configuration)
+  --data-root DIR   the game's data folder (build list, scenes, prefabs, configuration);
+                    default: $BRUMVALE_DATA, ./data, a data folder next to or above the
+                    executable, or the installed <prefix>/share/brumvale/data
   --data-dir DIR    the player's data directory (settings store, legacy save, analytics)
                     default: $XDG_DATA_HOME/brumvale or ~/.local/share/brumvale
   --config FILE     deployment configuration (default: <data root>/config/deployment.json)
@@ -38,15 +41,37 @@ std::filesystem::path defaultDataDir() {
   return std::filesystem::current_path() / ".brumvale";
 }
 
-std::filesystem::path defaultDataRoot(const std::string& argv0) {
-  if (const char* env = std::getenv("BRUMVALE_DATA"); env && *env) return env;
+std::vector<std::filesystem::path> dataRootCandidates(const std::filesystem::path& executable) {
+  std::vector<std::filesystem::path> candidates;
+  if (const char* env = std::getenv("BRUMVALE_DATA"); env && *env) candidates.emplace_back(env);
   std::error_code ec;
-  if (std::filesystem::exists("data/build.json", ec)) return std::filesystem::absolute("data");
-  std::filesystem::path exe = std::filesystem::absolute(argv0, ec).parent_path();
-  for (std::filesystem::path p = exe; !p.empty() && p != p.root_path(); p = p.parent_path()) {
-    if (std::filesystem::exists(p / "data" / "build.json", ec)) return p / "data";
+  candidates.push_back(std::filesystem::absolute("data", ec));
+  const std::filesystem::path folder = executable.parent_path();
+  for (std::filesystem::path p = folder; !p.empty(); p = p.parent_path()) {
+    candidates.push_back(p / "data");
+    if (p == p.root_path()) break;
   }
-  return "data";
+  if (!folder.empty()) candidates.push_back(folder.parent_path() / "share" / "brumvale" / "data");
+  std::vector<std::filesystem::path> unique;
+  for (auto& c : candidates) {
+    if (std::find(unique.begin(), unique.end(), c) == unique.end()) unique.push_back(std::move(c));
+  }
+  return unique;
+}
+
+std::optional<std::filesystem::path> findDataRoot(const std::filesystem::path& executable) {
+  std::error_code ec;
+  for (const auto& candidate : dataRootCandidates(executable)) {
+    if (std::filesystem::is_regular_file(candidate / "build.json", ec)) return candidate;
+  }
+  return std::nullopt;
+}
+
+std::filesystem::path executablePath(const std::string& argv0) {
+  std::error_code ec;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec && !self.empty()) return self;
+  return std::filesystem::absolute(argv0, ec);
 }
 
 std::optional<Options> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
