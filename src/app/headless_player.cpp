@@ -10,6 +10,7 @@
 #include "app/tap_point.h"
 #include "platform/core/runtime.h"
 #include "platform/device/device.h"
+#include "platform/input/project_config.h"
 #include "services/game_services.h"
 
 namespace bv::app {
@@ -54,16 +55,21 @@ int runHeadless(const Options& options) {
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
 
+  // The files the game needs to start: a fault in any of them is exit status 2.
   std::unique_ptr<Runtime> runtime = makeGameRuntime(options);
   if (!runtime) {
     std::cerr << "brumvale: the deployment configuration could not be installed\n";
-    return 1;
+    return 2;
+  }
+  if (const std::string& error = runtime->service<input::ProjectSettings>().loadError(); !error.empty()) {
+    std::cerr << "brumvale: the project configuration could not be used: " << error << "\n";
+    return 2;
   }
   ScriptHooks hooks = makeScriptHooks(*runtime);
   addPlayerHooks(*runtime, hooks);
   if (runtime->sceneCountInBuildSettings() == 0 || !runtime->loadSceneNow(0)) {
     std::cerr << "brumvale: scene 0 could not be loaded from " << options.dataRoot.string() << "\n";
-    return 1;
+    return 2;
   }
   // Without a limit the player runs paced in real time until it is stopped.
   bool paced = options.realtime || (!options.seconds && !options.script);

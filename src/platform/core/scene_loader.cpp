@@ -125,7 +125,8 @@ class FileBuilder {
   // Reports every key of `node` that is not in `known`; `field` prefixes the key.
   template <size_t N>
   void rejectUnknownKeys(const Json& node, const char* const (&known)[N], const char* what) {
-    for (const auto& [key, value] : node.items()) {
+    for (const auto& item : node.items()) {
+      const std::string& key = item.key();
       if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return key == k; }) == std::end(known)) {
         context_.errorAt(context_.objectPath, key, std::string("unknown ") + what + " property '" + key + "'");
       }
