@@ -23,6 +23,7 @@
 #include "services/game_services.h"
 #include "services/register_ads_types.h"
 #include "services/register_startup_types.h"
+#include "level/register_level_types.h"
 
 namespace bv::app {
 
@@ -37,6 +38,7 @@ void registerAllTypes() {
   sound::registerGameAudioTypes();
   registerAdsTypes();
   registerStartupTypes();
+  level::registerLevelTypes();
 }
 
 namespace {
