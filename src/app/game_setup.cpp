@@ -7,6 +7,7 @@
 #include "app/static_collider_geometry.h"
 #include "audio/register_game_audio_types.h"
 #include "platform/animation/register_animation_types.h"
+#include "platform/kits/random_source.h"
 #include "platform/input/input.h"
 #include "platform/input/project_config.h"
 #include "platform/navigation/navigation_system.h"
@@ -68,6 +69,7 @@ std::unique_ptr<Runtime> makeGameRuntime(const Options& options) {
   runtimeOptions.console = !options.quiet;
   auto runtime = std::make_unique<Runtime>(runtimeOptions);
   if (options.logFile) runtime->log().openFile(*options.logFile);
+  runtime->service<kits::RandomSource>().seed(options.seed);
 
   bakeStaticBoxColliders(*runtime);
   runtime->time().setFixedDeltaTime(

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/background_work_sync.h"
 #include "app/game_setup.h"
 
 namespace bv::app {
@@ -50,8 +51,10 @@ int runHeadless(const Options& options) {
   bool paced = options.realtime || (!options.seconds && !options.script);
   const double step = runtime->frameInterval();
   auto next = std::chrono::steady_clock::now();
+  BackgroundWorkSync backgroundWork;
   while (!runtime->quitRequested() && !interrupted) {
     runtime->tick(step);
+    if (!paced) backgroundWork.afterFrame(runtime->log());
     if (options.script) {
       driver.step(*runtime, hooks);
       if (driver.finished()) break;
