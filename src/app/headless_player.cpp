@@ -17,7 +17,9 @@ std::atomic<bool> interrupted{false};
 void onSignal(int) { interrupted = true; }
 }  // namespace
 
-int runHeadless(const Options& options) {
+int runHeadless(const Options& options) { return runPlayer(options, {}); }
+
+int runPlayer(const Options& options, const AttachPresenter& attach) {
   ScriptDriver driver;
   if (options.script) {
     std::ifstream in(*options.script);
@@ -42,6 +44,12 @@ int runHeadless(const Options& options) {
     return 1;
   }
   ScriptHooks hooks = makeScriptHooks(*runtime);
+  std::unique_ptr<FramePresenter> presenter;
+  if (attach) {
+    int status = 0;
+    presenter = attach(*runtime, hooks, status);
+    if (!presenter) return status;
+  }
   if (runtime->sceneCountInBuildSettings() == 0 || !runtime->loadSceneNow(0)) {
     std::cerr << "brumvale: scene 0 could not be loaded from " << options.dataRoot.string() << "\n";
     return 1;
@@ -51,7 +59,9 @@ int runHeadless(const Options& options) {
   const double step = runtime->frameInterval();
   auto next = std::chrono::steady_clock::now();
   while (!runtime->quitRequested() && !interrupted) {
+    if (presenter && !presenter->beforeFrame()) break;
     runtime->tick(step);
+    if (presenter) presenter->afterFrame();
     if (options.script) {
       driver.step(*runtime, hooks);
       if (driver.finished()) break;
@@ -70,6 +80,11 @@ int runHeadless(const Options& options) {
   } else if (options.script && !driver.finished()) {
     std::cerr << "brumvale: the run ended before the script did\n";
     status = 1;
+  }
+  if (presenter) {
+    int shown = presenter->finish();
+    if (status == 0) status = shown;
+    presenter.reset();
   }
   runtime->quit();
   return status;

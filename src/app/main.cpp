@@ -4,6 +4,7 @@
 
 #include "app/command_line.h"
 #include "app/headless_player.h"
+#include "app/windowed_player.h"
 #include "platform/storage/settings_tool.h"
 
 int main(int argc, char** argv) {
@@ -23,5 +24,6 @@ int main(int argc, char** argv) {
                                         std::cout, std::cerr);
   }
   if (options->dataRoot.empty()) options->dataRoot = bv::app::defaultDataRoot(argv[0]);
+  if (bv::app::wantsWindow(*options)) return bv::app::runWindowed(*options);
   return bv::app::runHeadless(*options);
 }
