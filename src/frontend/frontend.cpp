@@ -43,6 +43,9 @@ struct Frontend::Parts {
   const GameObject* pressedObject = nullptr;  // what the pointer went down on
   std::string typed;                          // the focused input field's text being edited
   bool cursorLocked = false;
+  // The drawable changed size and has not been shown since: some drivers size the back
+  // buffer only when a frame is shown.
+  bool resized = true;
 };
 
 namespace {
@@ -123,6 +126,7 @@ void Frontend::screenChanged() {
   device.setScreen(w, h, device.dpi());
   runtime_.service<ui::EventSystem>().setScreenSize(Vector2{static_cast<float>(w), static_cast<float>(h)});
   parts_->input->setScreen(static_cast<float>(w), static_cast<float>(h), parts_->window->pixelScale());
+  parts_->resized = true;
 }
 
 bool Frontend::pumpEvents() {
@@ -294,10 +298,16 @@ void Frontend::drawFrame() {
   render();
   if (parts_->audio) parts_->audio->update(runtime_);
   parts_->window->swap();
+  parts_->resized = false;
   parts_->cache->endFrame();
 }
 
 Picture Frontend::capture() {
+  if (parts_->resized) {
+    render();
+    parts_->window->swap();
+    parts_->resized = false;
+  }
   render();
   glFinish();
   return readFramebuffer(width(), height());

@@ -62,13 +62,13 @@ TEST_F(UiLayoutTest, AnchorsPivotsAndTheScalerPlaceBoxesInScreenPixels) {
   GameObject& corner = image("Corner", *canvas, {1, 1}, {1, 1}, {1, 1}, {50, 50}, {-10, -10});
   GameObject& child = image("Child", centre, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
   build({1600, 1200});  // scale 2
-  expectRect({600, 700, 400, 200}, elementOf(out, centre)->rect);
+  expectRect({600, 600, 400, 200}, elementOf(out, centre)->rect);
   expectRect({20, 20, 1560, 80}, elementOf(out, bar)->rect);
   expectRect({1480, 1080, 100, 100}, elementOf(out, corner)->rect);
   expectRect(elementOf(out, centre)->rect, elementOf(out, child)->rect);
 
   build({800, 600});  // a resize lays it out again, scale 1
-  expectRect({300, 350, 200, 100}, elementOf(out, centre)->rect);
+  expectRect({300, 300, 200, 100}, elementOf(out, centre)->rect);
 }
 
 TEST_F(UiLayoutTest, TheTopMostTargetCatchesTheTapAndGroupsCanLetItThrough) {

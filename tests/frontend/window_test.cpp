@@ -81,14 +81,18 @@ TEST_F(WindowTest, CamerasDrawInDepthOrderIntoTheirViewports) {
   addCamera();
   // A second camera over the right half, drawn later, clears to green.
   GameObject& second = runtime.createObject("Second");
+  second.transform().setPosition({100, 0, 0});  // looking at nothing
   auto* overlay = second.addComponent<render::Camera>();
   overlay->depth = 1.0f;
   overlay->rect = Rect{0.5f, 0.0f, 0.5f, 1.0f};
   overlay->backgroundColor = Color::green();
-  addCube({0, 0, 3}, Color::red());
+  render::Camera& main = *runtime.find("Camera")->getComponent<render::Camera>();
+  addCube({-1.5f, 0, 4}, Color::red());
   open();
   Picture shot = frontend->capture();
-  EXPECT_GT(rgbAt(shot, shot.width / 4, shot.height / 2).r, 150);  // the cube, left of centre
+  Vector3 cube = main.worldToScreenPoint({-1.5f, 0, 3.5f});
+  EXPECT_LT(cube.x, shot.width / 2.0f);
+  EXPECT_GT(rgbAt(shot, static_cast<int>(cube.x), shot.height - 1 - static_cast<int>(cube.y)).r, 150);
   auto right = rgbAt(shot, shot.width * 3 / 4, shot.height / 2);
   EXPECT_GT(right.g, 200);
   EXPECT_LT(right.r, 30);
@@ -122,6 +126,7 @@ TEST_F(WindowTest, ResizingLaysTheUiOutAgainByTheCanvasScaler) {
   ASSERT_EQ(frontend->width(), 640);
   EXPECT_EQ(runtime.service<ui::EventSystem>().screenSize().x, 640.0f);
   Picture shot = frontend->capture();
+  ASSERT_EQ(writePng(shot, testing::shotPath("resized.png")), "");
   const UiElement* after = elementOf(frontend->ui(), box);
   ASSERT_TRUE(after);
   EXPECT_NEAR(after->rect.width, 200.0f, 0.5f);
