@@ -10,7 +10,6 @@
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
-#include "platform/render/text_mesh.h"
 #include "platform/render/trail_renderer.h"
 
 namespace bv::frontend {
@@ -64,7 +63,6 @@ void DrawListBuilder::build(Runtime& runtime, FrameDrawList& out) {
   for (DrawBatch& batch : out.batches) batch.models.clear();
   out.ribbons.clear();
   out.billboards.clear();
-  out.texts.clear();
 
   const auto* settings = runtime.findService<render::RenderSettings>();
   render::RenderSettings defaults;
@@ -149,11 +147,6 @@ void DrawListBuilder::build(Runtime& runtime, FrameDrawList& out) {
                      std::sin(angle) * radius};
       out.billboards.push_back({origin + offset, 0.12f, Color{1.0f, 0.85f, 0.5f, 0.8f}});
     }
-  }
-  for (render::TextMesh* text : runtime.findObjectsOfType<render::TextMesh>()) {
-    if (text->text.empty()) continue;
-    out.texts.push_back({text->transform().localToWorldMatrix(), text->text, text->characterSize,
-                         text->fontSize, text->color});
   }
 
   // Batches no renderer uses this frame leave; the index is rebuilt only then.

@@ -81,14 +81,6 @@ struct FrameDrawList {
     Color color;
   };
   std::vector<Billboard> billboards;
-  struct WorldText {
-    Matrix4x4 model;
-    std::string text;
-    float characterSize = 1.0f;
-    int fontSize = 0;
-    Color color;
-  };
-  std::vector<WorldText> texts;
   // The scene-wide look.
   render::AmbientMode ambientMode = render::AmbientMode::Flat;
   Color ambientSky, ambientEquator, ambientGround;

@@ -34,7 +34,6 @@ class SceneRenderer {
   unsigned coloredArray_ = 0;
   unsigned coloredBuffer_ = 0;
   std::vector<float> coloredVertices_;
-  std::vector<float> instanceData_;
   int drawCalls_ = 0;
 };
 
