@@ -1,0 +1,35 @@
+#pragma once
+// The run-wide choices and status: the menus write the chosen mode, level, vehicle, character
+// and gun here, the gameplay scene reads them and writes the level's status back. One per
+// runtime, created on first use and kept for the whole run (`GameManager::Instance(runtime)`);
+// nothing of it is a C++ static, so two runtimes never share it. Main thread only.
+
+#include <string>
+
+#include "platform/core/runtime.h"
+
+namespace bv {
+
+class GameManager {
+ public:
+  static GameManager& Instance(Runtime& runtime) { return runtime.service<GameManager>(); }
+
+  int CurrentLevel = 1;     // level chosen or being played, from 1
+  // Empty while a level is played; "Loose" once it has failed; empty again after a revive
+  // (an empty status counts as playing, so "none" and "empty" read the same).
+  std::string GameStatus;
+  int SessionStatus = 0;    // 1 once a level was launched from the menus
+  bool IsGameStart = false;  // read by the rating prompt
+  int CurrentBike = 1;      // chosen vehicle, item number from 1, whatever the vehicle kind
+  int CurrentGun = 1;       // chosen weapon, from 1
+  int CurrentChracter = 1;  // chosen character, from 1
+  bool isFirsttime = true;  // read by the main menu
+  int currentMode = 1;      // play mode 1 to 8
+  bool isFire = false;      // automatic-fire request from the crosshair, read by the shooter
+  int FreeModeCount = 1;    // running number of free-mode missions
+
+  static constexpr const char* kLoose = "Loose";
+  [[nodiscard]] bool isLoose() const { return GameStatus == kLoose; }
+};
+
+}  // namespace bv
