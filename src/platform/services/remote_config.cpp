@@ -52,8 +52,8 @@ std::optional<ConfigValues> parseBody(const std::string& body, std::string& erro
 
 nlohmann::json toJson(const ConfigValues& values) {
   nlohmann::json entries = nlohmann::json::object();
-  for (const auto& [key, value] : values) {
-    std::visit([&](const auto& v) { entries[key] = v; }, value);
+  for (const auto& entry : values) {
+    std::visit([&](const auto& v) { entries[entry.first] = v; }, entry.second);
   }
   return entries;
 }
