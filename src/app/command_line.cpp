@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 
 namespace bv::app {
@@ -11,13 +13,17 @@ std::string usageText() {
 Runs the game from scene 0 of the build list, headless.
 
 options:
-  --data-root DIR   the game's data folder (build list, scenes, prefabs, configuration)
+  --data-root DIR   the game's data folder (build list, scenes, prefabs, configuration);
+                    default: $BRUMVALE_DATA, ./data, a data folder next to or above the
+                    executable, or the installed <prefix>/share/brumvale/data
   --data-dir DIR    the player's data directory (settings store, legacy save, analytics)
                     default: $XDG_DATA_HOME/brumvale or ~/.local/share/brumvale
   --config FILE     deployment configuration (default: <data root>/config/deployment.json)
   --log FILE        also append the trace to FILE
   --seconds N       stop after N seconds of frame time (default: run until quit)
   --realtime        pace frames to the wall clock (default when --seconds is not given)
+  --seed N          seed of the run's random source (a whole number; default 20261225):
+                    two fast runs with the same seed, data and script play the same
   --script FILE     drive the game with a script (see docs/cli.md); exits 0 when it runs to
                     its end, 1 when an expectation fails or a wait times out
   --quiet           do not echo the trace to the console
@@ -35,15 +41,37 @@ std::filesystem::path defaultDataDir() {
   return std::filesystem::current_path() / ".brumvale";
 }
 
-std::filesystem::path defaultDataRoot(const std::string& argv0) {
-  if (const char* env = std::getenv("BRUMVALE_DATA"); env && *env) return env;
+std::vector<std::filesystem::path> dataRootCandidates(const std::filesystem::path& executable) {
+  std::vector<std::filesystem::path> candidates;
+  if (const char* env = std::getenv("BRUMVALE_DATA"); env && *env) candidates.emplace_back(env);
   std::error_code ec;
-  if (std::filesystem::exists("data/build.json", ec)) return std::filesystem::absolute("data");
-  std::filesystem::path exe = std::filesystem::absolute(argv0, ec).parent_path();
-  for (std::filesystem::path p = exe; !p.empty() && p != p.root_path(); p = p.parent_path()) {
-    if (std::filesystem::exists(p / "data" / "build.json", ec)) return p / "data";
+  candidates.push_back(std::filesystem::absolute("data", ec));
+  const std::filesystem::path folder = executable.parent_path();
+  for (std::filesystem::path p = folder; !p.empty(); p = p.parent_path()) {
+    candidates.push_back(p / "data");
+    if (p == p.root_path()) break;
   }
-  return "data";
+  if (!folder.empty()) candidates.push_back(folder.parent_path() / "share" / "brumvale" / "data");
+  std::vector<std::filesystem::path> unique;
+  for (auto& c : candidates) {
+    if (std::find(unique.begin(), unique.end(), c) == unique.end()) unique.push_back(std::move(c));
+  }
+  return unique;
+}
+
+std::optional<std::filesystem::path> findDataRoot(const std::filesystem::path& executable) {
+  std::error_code ec;
+  for (const auto& candidate : dataRootCandidates(executable)) {
+    if (std::filesystem::is_regular_file(candidate / "build.json", ec)) return candidate;
+  }
+  return std::nullopt;
+}
+
+std::filesystem::path executablePath(const std::string& argv0) {
+  std::error_code ec;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec && !self.empty()) return self;
+  return std::filesystem::absolute(argv0, ec);
 }
 
 std::optional<Options> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -70,7 +98,7 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
     } else if (a == "settings") {
       options.settingsCommand = true;
     } else if (a == "--data-root" || a == "--data-dir" || a == "--log" || a == "--script" || a == "--config" ||
-               a == "--seconds") {
+               a == "--seconds" || a == "--seed") {
       auto value = needValue(i, a);
       if (!value) return std::nullopt;
       if (a == "--data-root") options.dataRoot = *value;
@@ -78,6 +106,17 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
       if (a == "--log") options.logFile = *value;
       if (a == "--config") options.config = *value;
       if (a == "--script") options.script = *value;
+      if (a == "--seed") {
+        const std::string& text = *value;
+        char* end = nullptr;
+        errno = 0;
+        const unsigned long long seed = std::strtoull(text.c_str(), &end, 10);
+        if (text.empty() || text[0] < '0' || text[0] > '9' || *end != '\0' || errno == ERANGE) {
+          error = "--seed needs a whole number from 0 to 18446744073709551615, not '" + text + "'";
+          return std::nullopt;
+        }
+        options.seed = seed;
+      }
       if (a == "--seconds") {
         char* end = nullptr;
         double seconds = std::strtod(value->c_str(), &end);

@@ -1,6 +1,7 @@
 #pragma once
 // The options of the `brumvale` executable (see docs/cli.md).
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@ struct Options {
   std::optional<std::filesystem::path> config;
   std::optional<double> seconds;    // stop after this much frame time
   bool realtime = false;            // pace frames to the wall clock
+  std::uint64_t seed = 20261225;    // seed of the run's random source (--seed)
   std::optional<std::filesystem::path> script;
   bool help = false;
   bool quiet = false;
@@ -28,7 +30,13 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
 std::string usageText();
 // The default persistent data directory: $XDG_DATA_HOME/brumvale or ~/.local/share/brumvale.
 std::filesystem::path defaultDataDir();
-// The data folder: --data-root, else $BRUMVALE_DATA, else ./data, else next to the binary.
-std::filesystem::path defaultDataRoot(const std::string& argv0);
+// Where the data folder may be, in the order they are tried: $BRUMVALE_DATA, ./data, a `data`
+// folder next to the executable or above it, and the installed `<prefix>/share/brumvale/data`
+// beside the executable's `<prefix>/bin`.
+std::vector<std::filesystem::path> dataRootCandidates(const std::filesystem::path& executable);
+// The first candidate holding a build list; nullopt when none does.
+std::optional<std::filesystem::path> findDataRoot(const std::filesystem::path& executable);
+// The running executable (/proc/self/exe), else argv[0] made absolute.
+std::filesystem::path executablePath(const std::string& argv0);
 
 }  // namespace bv::app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -21,6 +22,10 @@ namespace bv::services {
 //   raise their own cancel flag first and let the jobs see it.
 // - A job posted after shutdown() began is dropped without running.
 // - Must not be destroyed from one of its own jobs.
+// - Every pool of the process counts its jobs in one shared tally, so a headless run that
+//   advances game time faster than real time can wait, at the frame that started some
+//   background work, until all of it has finished (waitForAllIdle): its results then land at
+//   the same frame on every machine.
 class WorkerPool {
  public:
   explicit WorkerPool(std::size_t threadCount = 1);
@@ -32,6 +37,13 @@ class WorkerPool {
   // Returns false when the pool is shutting down and the job was dropped.
   bool post(std::function<void()> job);
   void shutdown();
+
+  // Blocks until no job of any pool is queued or running, or until `limit` passes; true when
+  // idle. Cheap when nothing is in flight. A job that posts another job (a fetch handing its
+  // transfer to the HTTP workers) keeps the tally above zero, so the chain is waited for.
+  static bool waitForAllIdle(std::chrono::milliseconds limit);
+  // Jobs queued or running in all pools of the process.
+  static std::size_t jobsInFlight();
 
  private:
   void run();
