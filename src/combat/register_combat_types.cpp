@@ -6,6 +6,7 @@
 #include "combat/check_guns.h"
 #include "combat/explosion_force.h"
 #include "combat/generic_shooter.h"
+#include "combat/invincibility_cloak.h"
 #include "combat/last_bullet_effect.h"
 #include "combat/last_bullet_player.h"
 #include "combat/look_cam.h"
@@ -52,6 +53,7 @@ void registerCombatTypes() {
   registerType<LastBulletPlayer>();
   registerType<Bullet>();
   registerType<TweenManager3D>();
+  registerType<InvincibilityCloak>();
 }
 
 }  // namespace bv::combat
