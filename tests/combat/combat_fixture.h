@@ -216,6 +216,19 @@ class CombatTest : public ::testing::Test {
     return *level;
   }
 
+  // A template (never live, never found): what instantiate copies.
+  GameObject& makeTemplate(const std::string& name, Transform* parent = nullptr) {
+    GameObject& o = runtime.createDetached(name, &runtime.templateScene());
+    if (parent) o.transform().setParent(parent, false);
+    return o;
+  }
+
+  // Scenery the guns shoot at, `distance` ahead of the player's view.
+  DamageProbe& wall(float distance = 10.0f, const std::string& tag = "Untagged") {
+    GameObject& w = box("Wall", {0, 1.85f, distance}, {10, 10, 0.5f}, tag);
+    return *w.addComponent<DamageProbe>();
+  }
+
   void frames(int n) { runtime.advanceFrames(n); }
   void seconds(double s) { runtime.advance(s); }
 
