@@ -22,6 +22,8 @@
 #include "services/game_services.h"
 #include "services/register_ads_types.h"
 #include "services/register_startup_types.h"
+#include "menus/menu_links.h"
+#include "menus/register_menus_types.h"
 
 namespace bv::app {
 
@@ -36,6 +38,7 @@ void registerAllTypes() {
   sound::registerGameAudioTypes();
   registerAdsTypes();
   registerStartupTypes();
+  menus::registerMenusTypes();
 }
 
 namespace {
@@ -54,6 +57,7 @@ bool installDeploymentFile(Runtime& runtime, const std::filesystem::path& path,
   }
   try {
     installDeployment(runtime, json, dataDir);
+    menus::installMenuLinks(runtime, json);
   } catch (const std::invalid_argument& e) {
     runtime.log().error("Deployment configuration: " + path.string() + ": " + e.what());
     return false;
