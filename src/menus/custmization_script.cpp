@@ -76,9 +76,10 @@ void CustmizationScript::SetPanel() {
   const ItemData* data = vehicleData();
   for (size_t i = 0; i < texturesBtnImages.size(); ++i) {
     const int paint = static_cast<int>(i) + 1;
+    // More buttons than this vehicle has paints: the extra ones are hidden.
+    if (data && texturesBtnImages[i]) texturesBtnImages[i]->gameObject().setActive(i < data->itemTextures.size());
     if (GameObject* picture = childOf(texturesBtnImages[i], 1)) {
       auto* image = picture->getComponent<ui::Image>();
-      // More buttons than paints: the extra buttons keep their picture.
       if (image && data && i < data->itemTextureSprite.size()) {
         image->sprite = data->itemTextureSprite[i];
         image->setNativeSize();

@@ -21,6 +21,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/text.h"
+#include "progress/game_constant.h"
 #include "services/custom_analytics.h"
 #include "services/game_services.h"
 
@@ -67,6 +68,7 @@ class MenusTest : public ::testing::Test {
     links.moreGames = "market://dev?id=Example";
     links.feedbackMail = "feedback@example.com";
     rt().setService(std::make_unique<menus::MenuLinks>(links));
+    progress::GameConstant::SetDefaultValues(settings());  // written by the start-up scene
   }
 
   Runtime& rt() { return *runtime_; }
