@@ -9,11 +9,14 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 
 namespace bv::frontend {
 namespace {
@@ -133,6 +136,137 @@ TEST_F(WindowTest, ResizingLaysTheUiOutAgainByTheCanvasScaler) {
   EXPECT_NEAR(after->rect.x, 220.0f, 0.5f);
   auto inside = rgbAt(shot, 320, 180);
   EXPECT_GT(inside.r + inside.g + inside.b, 740);
+}
+
+}  // namespace
+}  // namespace bv::frontend
+
+namespace bv::frontend {
+namespace {
+
+using testing::Rgb;
+using testing::rgbAt;
+
+// A screen-space canvas of 200 x 200 pixels with boxes placed in pixels.
+class WindowUiTest : public ::testing::Test {
+ protected:
+  Runtime runtime;
+  std::unique_ptr<Frontend> frontend;
+  GameObject* canvas = nullptr;
+
+  void SetUp() override {
+    BV_NEED_DISPLAY();
+    canvas = &runtime.createObject("Canvas");
+    canvas->addComponent<ui::RectTransform>();
+    canvas->addComponent<ui::Canvas>();
+    std::string error;
+    FrontendOptions options;
+    options.width = 200;
+    options.height = 200;
+    options.audio = false;
+    frontend = Frontend::open(runtime, options, error);
+    ASSERT_TRUE(frontend) << error;
+  }
+  // A box with its bottom-left corner at (x, y) pixels from the bottom left.
+  GameObject& box(const std::string& name, float x, float y, float w, float h) {
+    GameObject& o = runtime.createObject(name, &canvas->transform());
+    auto* rt = o.addComponent<ui::RectTransform>();
+    rt->anchorMin = rt->anchorMax = {0, 0};
+    rt->pivot = {0, 0};
+    rt->sizeDelta = {w, h};
+    rt->anchoredPosition = {x, y};
+    return o;
+  }
+  Rgb at(const Picture& p, int x, int y) { return rgbAt(p, x, p.height - 1 - y); }
+};
+
+TEST_F(WindowUiTest, FilledImagesShowTheirFillAmount) {
+  struct Case {
+    ui::FillMethod method;
+    int origin;
+    float amount;
+    std::pair<int, int> filled, empty;  // points inside the 100 x 100 box
+  } cases[] = {
+      {ui::FillMethod::Horizontal, 0, 0.25f, {10, 50}, {60, 50}},
+      {ui::FillMethod::Horizontal, 1, 0.25f, {90, 50}, {40, 50}},
+      {ui::FillMethod::Vertical, 0, 0.5f, {50, 20}, {50, 80}},
+      // Clockwise from the bottom, half way: the left half.
+      {ui::FillMethod::Radial360, 0, 0.5f, {20, 50}, {80, 50}},
+      {ui::FillMethod::Radial90, 0, 0.5f, {15, 80}, {80, 15}},
+  };
+  auto* image = box("Bar", 50, 50, 100, 100).addComponent<ui::Image>();
+  image->color = Color::green();
+  image->type = ui::ImageType::Filled;
+  for (const Case& c : cases) {
+    image->fillMethod = c.method;
+    image->fillOrigin = c.origin;
+    image->setFillAmount(c.amount);
+    Picture shot = frontend->capture();
+    EXPECT_GT(at(shot, 50 + c.filled.first, 50 + c.filled.second).g, 200)
+        << static_cast<int>(c.method) << " origin " << c.origin;
+    EXPECT_LT(at(shot, 50 + c.empty.first, 50 + c.empty.second).g, 30)
+        << static_cast<int>(c.method) << " origin " << c.origin;
+  }
+}
+
+TEST_F(WindowUiTest, RichTextColoursItsRunsAndGroupsFadeTheirWidgets) {
+  auto* text = box("Label", 0, 100, 200, 100).addComponent<ui::Text>();
+  text->fontSize = 40;
+  text->text = "<color=red>XXXX</color>";
+  text->alignment = ui::TextAnchor::MiddleCenter;
+  auto* back = box("Back", 0, 0, 200, 100).addComponent<ui::Image>();
+  back->color = Color::white();
+  back->gameObject().addComponent<ui::CanvasGroup>()->setAlpha(0.5f);
+  Picture shot = frontend->capture();
+  ASSERT_EQ(writePng(shot, testing::shotPath("ui_probe.png")), "");
+  int red = 0;
+  for (int y = 100; y < 200; ++y) {
+    for (int x = 0; x < 200; ++x) {
+      Rgb p = at(shot, x, y);
+      if (p.r > 200 && p.g < 40 && p.b < 40) ++red;
+    }
+  }
+  EXPECT_GT(red, 200);
+  Rgb faded = at(shot, 100, 50);
+  EXPECT_NEAR(faded.r, 128, 4);
+}
+
+TEST_F(WindowUiTest, LosingFocusPausesTheApplicationAndEscapePressesThePauseButton) {
+  int pauses = 0;
+  auto* pause = box("PauseButton", 0, 0, 50, 50).addComponent<ui::Button>();
+  pause->onClick.addListener([&pauses] { ++pauses; });
+  frontend->capture();
+  // The window's own first focus events come first.
+  for (int i = 0; i < 10; ++i) {
+    frontend->pumpEvents();
+    SDL_Delay(10);
+  }
+
+  auto push = [&](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); };
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.windowID = frontend->windowId();
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  push(focus);
+  frontend->pumpEvents();
+  EXPECT_TRUE(runtime.applicationPaused());
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  push(focus);
+  frontend->pumpEvents();
+  EXPECT_FALSE(runtime.applicationPaused());
+
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.windowID = frontend->windowId();
+  key.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+  push(key);
+  frontend->pumpEvents();
+  EXPECT_EQ(pauses, 1);
+  // A pause button a person could not press is not pressed by Escape either.
+  pause->interactable = false;
+  push(key);
+  frontend->pumpEvents();
+  EXPECT_EQ(pauses, 1);
 }
 
 }  // namespace
