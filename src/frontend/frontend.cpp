@@ -78,7 +78,7 @@ std::unique_ptr<Frontend> Frontend::open(Runtime& runtime, const FrontendOptions
   if (!p.window) return nullptr;
   try {
     p.cache = std::make_unique<GpuCache>();
-    p.scene = std::make_unique<SceneRenderer>(p.window->shaderHeader(), *p.cache);
+    p.scene = std::make_unique<SceneRenderer>(p.window->shaderHeader(), *p.cache, *p.font);
     p.uiRenderer = std::make_unique<UiRenderer>(p.window->shaderHeader(), *p.cache, *p.font);
   } catch (const std::runtime_error& e) {
     error = e.what();

@@ -6,9 +6,11 @@
 #include "frontend/window_fixture.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
+#include "platform/render/line_renderer.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/text_mesh.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
@@ -99,6 +101,40 @@ TEST_F(WindowTest, CamerasDrawInDepthOrderIntoTheirViewports) {
   auto right = rgbAt(shot, shot.width * 3 / 4, shot.height / 2);
   EXPECT_GT(right.g, 200);
   EXPECT_LT(right.r, 30);
+}
+
+TEST_F(WindowTest, LinesAndWorldTextsAreDrawnWhereTheyAre) {
+  BV_NEED_DISPLAY();
+  addCamera();
+  // A green line across the lower half, a red label across the upper half.
+  auto* line = runtime.createObject("Line").addComponent<render::LineRenderer>();
+  line->setPositions({{-2, -0.5f, 3}, {2, -0.5f, 3}});
+  line->setWidth(0.3f, 0.3f);
+  line->startColor = line->endColor = Color::green();
+  GameObject& label = runtime.createObject("Label");
+  label.transform().setPosition({0, 0.6f, 3});
+  auto* text = label.addComponent<render::TextMesh>();
+  text->text = "HHHH";
+  text->anchor = render::TextAnchor::MiddleCenter;
+  text->characterSize = 0.5f;
+  text->color = Color::red();
+  open();
+  Picture shot = frontend->capture();
+  ASSERT_EQ(writePng(shot, testing::shotPath("line_and_text.png")), "");
+  auto* camera = runtime.find("Camera")->getComponent<render::Camera>();
+  Vector3 onLine = camera->worldToScreenPoint({0, -0.5f, 3});
+  auto green = rgbAt(shot, static_cast<int>(onLine.x), shot.height - 1 - static_cast<int>(onLine.y));
+  EXPECT_GT(green.g, 200);
+  EXPECT_LT(green.r, 40);
+  Vector3 top = camera->worldToScreenPoint({-1.5f, 0.9f, 3}), bottom = camera->worldToScreenPoint({1.5f, 0.3f, 3});
+  int red = 0;
+  for (int y = shot.height - 1 - static_cast<int>(top.y); y < shot.height - 1 - static_cast<int>(bottom.y); ++y) {
+    for (int x = static_cast<int>(top.x); x < static_cast<int>(bottom.x); ++x) {
+      auto p = rgbAt(shot, x, y);
+      if (p.r > 200 && p.g < 60) ++red;
+    }
+  }
+  EXPECT_GT(red, 50) << "the world text is not drawn";
 }
 
 TEST_F(WindowTest, ResizingLaysTheUiOutAgainByTheCanvasScaler) {
