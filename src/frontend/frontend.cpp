@@ -84,6 +84,11 @@ std::unique_ptr<Frontend> Frontend::open(Runtime& runtime, const FrontendOptions
     error = e.what();
     return nullptr;
   }
+  auto glText = [](GLenum name) {
+    const auto* text = reinterpret_cast<const char*>(glGetString(name));
+    return std::string(text ? text : "?");
+  };
+  runtime.log().info("Front end: " + glText(GL_VERSION) + " on " + glText(GL_RENDERER));
   SDL_StopTextInput();  // only while an input field is focused
   p.input = std::make_unique<SdlInput>(std::move(bindings));
   runtime.service<input::Input>().addSource(*p.input);
