@@ -48,3 +48,18 @@ I* interfaceOn(GameObject& object) {
 }
 
 }  // namespace bv::level
+
+namespace bv {
+class AiCarDriver;
+}
+
+namespace bv::level {
+
+// The player on foot ("Player"), or one of the player's own vehicles: tagged "Bike" with no
+// AI driver in its parents (vehicles the AI drives are tagged "Bike" too).
+bool isPlayerOrOwnVehicle(const GameObject& other);
+
+// Makes the rigid body on the object kinematic or not; skipped when it has none.
+void setKinematic(GameObject* object, bool kinematic);
+
+}  // namespace bv::level
