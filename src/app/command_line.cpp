@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 namespace bv::app {
@@ -10,7 +11,8 @@ std::string usageText() {
   return R"(usage: brumvale [options]
        brumvale [--data-dir DIR] settings get KEY | set KEY VALUE [--string] | delete KEY | dump
 
-Runs the game from scene 0 of the build list, headless.
+Runs the game from scene 0 of the build list: in a window when started with none of
+--script and --seconds on a machine with a display, else headless.
 
 options:
   --data-root DIR   the game's data folder (build list, scenes, prefabs, configuration);
@@ -27,6 +29,10 @@ options:
   --script FILE     drive the game with a script (see docs/cli.md); exits 0 when it runs to
                     its end, 1 when an expectation fails or a wait times out
   --quiet           do not echo the trace to the console
+  --window          open a window (exit status 2 when there is no display)
+  --headless        never open a window
+  --window-size WxH the window's size (default 1280x720)
+  --screenshot FILE write a PNG of the last frame when the run ends (opens a window)
   --help            this text
 )";
 }
@@ -95,6 +101,26 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
       options.realtime = true;
     } else if (a == "--quiet") {
       options.quiet = true;
+    } else if (a == "--window") {
+      options.window = true;
+    } else if (a == "--headless") {
+      options.window = false;
+    } else if (a == "--screenshot" || a == "--window-size") {
+      auto value = needValue(i, a);
+      if (!value) return std::nullopt;
+      if (a == "--screenshot") {
+        options.screenshot = *value;
+      } else {
+        int w = 0, h = 0;
+        char tail = 0;
+        if (std::sscanf(value->c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 ||
+            w > 16384 || h > 16384) {
+          error = "--window-size needs WIDTHxHEIGHT (16 to 16384 each), not '" + *value + "'";
+          return std::nullopt;
+        }
+        options.windowWidth = w;
+        options.windowHeight = h;
+      }
     } else if (a == "settings") {
       options.settingsCommand = true;
     } else if (a == "--data-root" || a == "--data-dir" || a == "--log" || a == "--script" || a == "--config" ||
@@ -131,8 +157,23 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
       return std::nullopt;
     }
   }
+  if (options.screenshot) {
+    if (options.window == false) {
+      error = "--screenshot needs a window; it cannot be combined with --headless";
+      return std::nullopt;
+    }
+    options.window = true;
+  }
   if (options.dataDir.empty()) options.dataDir = defaultDataDir();
   return options;
+}
+
+bool wantsWindow(const Options& options) {
+  if (options.window) return *options.window;
+  if (options.script || options.seconds) return false;
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (wayland && *wayland);
 }
 
 }  // namespace bv::app

@@ -23,7 +23,17 @@ struct Options {
   bool quiet = false;
   std::vector<std::string> settingsArgs;  // `brumvale settings ...`
   bool settingsCommand = false;
+  // The window: forced on (--window, --screenshot) or off (--headless); otherwise chosen by
+  // wantsWindow().
+  std::optional<bool> window;
+  std::optional<std::filesystem::path> screenshot;  // PNG of the last frame
+  int windowWidth = 1280;
+  int windowHeight = 720;
 };
+
+// Whether the run opens a window: as forced, else only for a person's run (no --script or
+// --seconds) on a machine with a display.
+bool wantsWindow(const Options& options);
 
 // Parses argv; on a usage error returns nullopt and sets `error`.
 std::optional<Options> parseCommandLine(const std::vector<std::string>& args, std::string& error);

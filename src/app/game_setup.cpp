@@ -25,6 +25,8 @@
 #include "services/register_startup_types.h"
 #include "level/register_level_types.h"
 #include "combat/register_combat_types.h"
+#include "menus/menu_links.h"
+#include "menus/register_menus_types.h"
 
 namespace bv::app {
 
@@ -41,6 +43,7 @@ void registerAllTypes() {
   registerStartupTypes();
   level::registerLevelTypes();
   combat::registerCombatTypes();
+  menus::registerMenusTypes();
 }
 
 namespace {
@@ -55,6 +58,7 @@ bool installDeploymentFile(Runtime& runtime, const std::filesystem::path& path,
   }
   try {
     installDeployment(runtime, *json, dataDir);
+    menus::installMenuLinks(runtime, *json);
   } catch (const std::invalid_argument& e) {
     runtime.log().error("Deployment configuration: " + path.string() + ": " + e.what());
     return false;

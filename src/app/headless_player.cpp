@@ -42,7 +42,9 @@ void addPlayerHooks(Runtime& runtime, ScriptHooks& hooks) {
 }
 }  // namespace
 
-int runHeadless(const Options& options) {
+int runHeadless(const Options& options) { return runPlayer(options, {}); }
+
+int runPlayer(const Options& options, const AttachPresenter& attach) {
   ScriptDriver driver;
   if (options.script) {
     std::string text;
@@ -68,6 +70,13 @@ int runHeadless(const Options& options) {
   }
   ScriptHooks hooks = makeScriptHooks(*runtime);
   addPlayerHooks(*runtime, hooks);
+  // A presenter may replace hooks (a window takes real screenshots).
+  std::unique_ptr<FramePresenter> presenter;
+  if (attach) {
+    int status = 0;
+    presenter = attach(*runtime, hooks, status);
+    if (!presenter) return status;
+  }
   if (runtime->sceneCountInBuildSettings() == 0 || !runtime->loadSceneNow(0)) {
     std::cerr << "brumvale: scene 0 could not be loaded from " << options.dataRoot.string() << "\n";
     return 2;
@@ -78,7 +87,9 @@ int runHeadless(const Options& options) {
   auto next = std::chrono::steady_clock::now();
   BackgroundWorkSync backgroundWork;
   while (!runtime->quitRequested() && !interrupted) {
+    if (presenter && !presenter->beforeFrame()) break;
     runtime->tick(step);
+    if (presenter) presenter->afterFrame();
     if (!paced) backgroundWork.afterFrame(runtime->log());
     if (options.script) {
       driver.step(*runtime, hooks);
@@ -98,6 +109,11 @@ int runHeadless(const Options& options) {
   } else if (options.script && !driver.finished()) {
     std::cerr << "brumvale: the run ended before the script did\n";
     status = 1;
+  }
+  if (presenter) {
+    int shown = presenter->finish();
+    if (status == 0) status = shown;
+    presenter.reset();
   }
   runtime->quit();
   return status;

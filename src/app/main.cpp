@@ -4,6 +4,7 @@
 
 #include "app/command_line.h"
 #include "app/headless_player.h"
+#include "app/windowed_player.h"
 #include "platform/storage/settings_tool.h"
 
 int main(int argc, char** argv) {
@@ -35,5 +36,6 @@ int main(int argc, char** argv) {
     }
     options->dataRoot = *found;
   }
+  if (bv::app::wantsWindow(*options)) return bv::app::runWindowed(*options);
   return bv::app::runHeadless(*options);
 }
