@@ -27,6 +27,7 @@
 #include "combat/register_combat_types.h"
 #include "menus/menu_links.h"
 #include "menus/register_menus_types.h"
+#include "enemies/register_enemies_types.h"
 
 namespace bv::app {
 
@@ -44,6 +45,7 @@ void registerAllTypes() {
   level::registerLevelTypes();
   combat::registerCombatTypes();
   menus::registerMenusTypes();
+  enemies::registerEnemiesTypes();
 }
 
 namespace {
