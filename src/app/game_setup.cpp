@@ -24,7 +24,13 @@
 #include "services/register_ads_types.h"
 #include "services/register_startup_types.h"
 #include "level/register_level_types.h"
+<<<<<<< HEAD
 #include "vehicles/register_vehicle_types.h"
+=======
+#include "combat/register_combat_types.h"
+#include "menus/menu_links.h"
+#include "menus/register_menus_types.h"
+>>>>>>> main
 
 namespace bv::app {
 
@@ -40,7 +46,12 @@ void registerAllTypes() {
   registerAdsTypes();
   registerStartupTypes();
   level::registerLevelTypes();
+<<<<<<< HEAD
   vehicles::registerVehicleTypes();
+=======
+  combat::registerCombatTypes();
+  menus::registerMenusTypes();
+>>>>>>> main
 }
 
 namespace {
@@ -55,6 +66,7 @@ bool installDeploymentFile(Runtime& runtime, const std::filesystem::path& path,
   }
   try {
     installDeployment(runtime, *json, dataDir);
+    menus::installMenuLinks(runtime, *json);
   } catch (const std::invalid_argument& e) {
     runtime.log().error("Deployment configuration: " + path.string() + ": " + e.what());
     return false;

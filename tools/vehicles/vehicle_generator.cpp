@@ -2,7 +2,8 @@
 // cars, boats, trucks, helicopters), the jeep, the drone and its camera, the chase camera
 // and the city cars with their AI drivers. Bodies are boxes of the shared cube mesh, wheels
 // squashed spheres that turn with their colliders; each item has its own paint material
-// (the one the menus' paint screen repaints), tuned faster and stronger item by item.
+// (for bikes and cars the one the menus' paint screen repaints), tuned faster and stronger
+// item by item.
 //
 //   bv_vehicle_gen DATA_DIR            write the files under DATA_DIR/prefabs and /materials
 //   bv_vehicle_gen --check DATA_DIR    exit 1 when a committed file differs
@@ -139,7 +140,11 @@ void addRiders(Json& bike, const WheeledSpec& s) {
 const double kPaints[5][3] = {{0.80, 0.10, 0.10}, {0.10, 0.35, 0.80}, {0.95, 0.75, 0.10},
                               {0.10, 0.60, 0.25}, {0.55, 0.20, 0.70}};
 
+// Bikes and cars wear the materials the menus' paint screen repaints, so the chosen paint
+// shows in play; the other kinds have their own.
 std::string paintFile(const std::string& kind, int item) {
+  if (kind == "bike") return "menus/materials/Bike" + std::to_string(item) + ".json";
+  if (kind == "car") return "menus/materials/Car" + std::to_string(item) + ".json";
   return "materials/paint_" + kind + "_" + std::to_string(item) + ".json";
 }
 
@@ -151,7 +156,6 @@ void addPaint(Files& files, const std::string& kind, int item, double shade = 1.
 
 void bikes(Files& files) {
   for (int i = 1; i <= 5; ++i) {
-    addPaint(files, "bike", i);
     WheeledSpec s{"Bike" + std::to_string(i), "Bike", paintFile("bike", i), {0.5, 0.6, 2.0},
                   220.0 + 10 * i, 0.33, 100.0 + 15 * i, 500.0 + 80 * i, 1500, 28, 30, true, false, false};
     Json bike = wheeled(s);
@@ -162,7 +166,6 @@ void bikes(Files& files) {
 
 void cars(Files& files) {
   for (int i = 1; i <= 5; ++i) {
-    addPaint(files, "car", i);
     WheeledSpec s{"Car" + std::to_string(i), "Untagged", paintFile("car", i), {1.8, 0.6, 4.2},
                   1200.0 + 50 * i, 0.35, 110.0 + 15 * i, 2000.0 + 250 * i, 6000, 30, 4, false, false, true};
     files["prefabs/car_" + std::to_string(i) + ".json"] = dump(prefab(wheeled(s)));
