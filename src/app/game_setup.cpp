@@ -24,13 +24,10 @@
 #include "services/register_ads_types.h"
 #include "services/register_startup_types.h"
 #include "level/register_level_types.h"
-<<<<<<< HEAD
-#include "vehicles/register_vehicle_types.h"
-=======
 #include "combat/register_combat_types.h"
 #include "menus/menu_links.h"
 #include "menus/register_menus_types.h"
->>>>>>> main
+#include "vehicles/register_vehicle_types.h"
 
 namespace bv::app {
 
@@ -46,12 +43,9 @@ void registerAllTypes() {
   registerAdsTypes();
   registerStartupTypes();
   level::registerLevelTypes();
-<<<<<<< HEAD
-  vehicles::registerVehicleTypes();
-=======
   combat::registerCombatTypes();
   menus::registerMenusTypes();
->>>>>>> main
+  vehicles::registerVehicleTypes();
 }
 
 namespace {
