@@ -75,7 +75,7 @@ void HeliMovement::fixedUpdate() {
     freeTurning(body);
   }
   body.addForce(transform().up() * speed);
-  clampPose();
+  clampPose(body);
   spinRotors(dt);
 }
 
@@ -121,13 +121,22 @@ void HeliMovement::freeTurning(Rigidbody& body) {
                  self.up() * (h * rotSpeed * 1.5f));
 }
 
-// The two clamps write the pose directly, and only when they change it.
-void HeliMovement::clampPose() {
+// The two clamps write the pose directly, and only when they change it. At a limit the body
+// also stops moving further out (climbing at the ceiling, turning over at the tilt box; the
+// yaw rate stays): a motion left in place would carry it past the limit in every step.
+void HeliMovement::clampPose(Rigidbody& body) {
   Vector3 p = transform().position();
   float height = mathf::clamp(p.y, 0.0f, kMaxHeight);
-  if (height != p.y) transform().setPosition({p.x, height, p.z});
+  if (height != p.y) {
+    transform().setPosition({p.x, height, p.z});
+    Vector3 velocity = body.velocity();
+    body.setVelocity({velocity.x, 0.0f, velocity.z});
+  }
   Quaternion r = transform().rotation();
-  if (std::fabs(r.x) > kTiltX || std::fabs(r.z) > kTiltZ) transform().setRotation(clampTilt(r));
+  if (std::fabs(r.x) <= kTiltX && std::fabs(r.z) <= kTiltZ) return;
+  transform().setRotation(clampTilt(r));
+  Vector3 up = transform().up();
+  body.setAngularVelocity(up * Vector3::dot(body.angularVelocity(), up));
 }
 
 void HeliMovement::spinRotors(float dt) {

@@ -62,7 +62,7 @@ class HeliMovement : public Behaviour {
   void readAxes();
   void limitedTurning(Rigidbody& body, float dt);
   void freeTurning(Rigidbody& body);
-  void clampPose();
+  void clampPose(Rigidbody& body);
   void spinRotors(float dt);
 };
 

@@ -56,6 +56,19 @@ class VehiclesTest : public ::testing::Test {
     return *c;
   }
   input::ScriptedInput& sticks() { return runtime.service<input::Input>().scripted(); }
+  // The four stick axes follow the scripted value at once (no smoothing), so a test can
+  // count physics steps of input.
+  void snappySticks() {
+    input::InputConfig config;
+    for (const char* name : {"Vertical", "Horizontal", "Mouse X", "Mouse Y"}) {
+      input::AxisConfig axis;
+      axis.name = name;
+      axis.sensitivity = 1e6f;
+      axis.gravity = 1e6f;
+      config.axes.push_back(axis);
+    }
+    runtime.setService(std::make_unique<input::Input>(runtime, config));
+  }
 
   Runtime runtime;
 };

@@ -222,7 +222,7 @@ void helicopters(Files& files) {
     std::string name = "Helicopter" + std::to_string(i);
     Size size{1.8, 1.6, 6.0};
     Json root{{"name", name}, {"layer", kLayerVehicle}, {"position", vec(0, size.height / 2.0, 0)},
-              {"components", Json::array({rigidbody(5.0 / 9.81, 2.0, 0.6)})},
+              {"components", Json::array({rigidbody(5.0 / 9.81, 2.0, 1.5)})},
               {"children", Json::array()}};
     addBody(root, size, "materials/paint_helicopter.json", true);
     Json mainRotor = shape("MainRotor", "cube", "materials/vehicle_rotor.json", vec(0, 1.0, 0), vec(0.3, 0.05, 8.0));
