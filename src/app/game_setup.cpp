@@ -28,6 +28,7 @@
 #include "menus/menu_links.h"
 #include "menus/register_menus_types.h"
 #include "enemies/register_enemies_types.h"
+#include "vehicles/register_vehicle_types.h"
 
 namespace bv::app {
 
@@ -46,6 +47,7 @@ void registerAllTypes() {
   combat::registerCombatTypes();
   menus::registerMenusTypes();
   enemies::registerEnemiesTypes();
+  vehicles::registerVehicleTypes();
 }
 
 namespace {
