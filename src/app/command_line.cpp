@@ -1,6 +1,8 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 namespace bv::app {
@@ -9,10 +11,13 @@ std::string usageText() {
   return R"(usage: brumvale [options]
        brumvale [--data-dir DIR] settings get KEY | set KEY VALUE [--string] | delete KEY | dump
 
-Runs the game from scene 0 of the build list, headless.
+Runs the game from scene 0 of the build list: in a window when started with none of
+--script and --seconds on a machine with a display, else headless.
 
 options:
-  --data-root DIR   the game's data folder (build list, scenes, prefabs, configuration)
+  --data-root DIR   the game's data folder (build list, scenes, prefabs, configuration);
+                    default: $BRUMVALE_DATA, ./data, a data folder next to or above the
+                    executable, or the installed <prefix>/share/brumvale/data
   --data-dir DIR    the player's data directory (settings store, legacy save, analytics)
                     default: $XDG_DATA_HOME/brumvale or ~/.local/share/brumvale
   --config FILE     deployment configuration (default: <data root>/config/deployment.json)
@@ -24,6 +29,10 @@ options:
   --script FILE     drive the game with a script (see docs/cli.md); exits 0 when it runs to
                     its end, 1 when an expectation fails or a wait times out
   --quiet           do not echo the trace to the console
+  --window          open a window (exit status 2 when there is no display)
+  --headless        never open a window
+  --window-size WxH the window's size (default 1280x720)
+  --screenshot FILE write a PNG of the last frame when the run ends (opens a window)
   --help            this text
 )";
 }
@@ -38,15 +47,37 @@ std::filesystem::path defaultDataDir() {
   return std::filesystem::current_path() / ".brumvale";
 }
 
-std::filesystem::path defaultDataRoot(const std::string& argv0) {
-  if (const char* env = std::getenv("BRUMVALE_DATA"); env && *env) return env;
+std::vector<std::filesystem::path> dataRootCandidates(const std::filesystem::path& executable) {
+  std::vector<std::filesystem::path> candidates;
+  if (const char* env = std::getenv("BRUMVALE_DATA"); env && *env) candidates.emplace_back(env);
   std::error_code ec;
-  if (std::filesystem::exists("data/build.json", ec)) return std::filesystem::absolute("data");
-  std::filesystem::path exe = std::filesystem::absolute(argv0, ec).parent_path();
-  for (std::filesystem::path p = exe; !p.empty() && p != p.root_path(); p = p.parent_path()) {
-    if (std::filesystem::exists(p / "data" / "build.json", ec)) return p / "data";
+  candidates.push_back(std::filesystem::absolute("data", ec));
+  const std::filesystem::path folder = executable.parent_path();
+  for (std::filesystem::path p = folder; !p.empty(); p = p.parent_path()) {
+    candidates.push_back(p / "data");
+    if (p == p.root_path()) break;
   }
-  return "data";
+  if (!folder.empty()) candidates.push_back(folder.parent_path() / "share" / "brumvale" / "data");
+  std::vector<std::filesystem::path> unique;
+  for (auto& c : candidates) {
+    if (std::find(unique.begin(), unique.end(), c) == unique.end()) unique.push_back(std::move(c));
+  }
+  return unique;
+}
+
+std::optional<std::filesystem::path> findDataRoot(const std::filesystem::path& executable) {
+  std::error_code ec;
+  for (const auto& candidate : dataRootCandidates(executable)) {
+    if (std::filesystem::is_regular_file(candidate / "build.json", ec)) return candidate;
+  }
+  return std::nullopt;
+}
+
+std::filesystem::path executablePath(const std::string& argv0) {
+  std::error_code ec;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec && !self.empty()) return self;
+  return std::filesystem::absolute(argv0, ec);
 }
 
 std::optional<Options> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -70,6 +101,26 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
       options.realtime = true;
     } else if (a == "--quiet") {
       options.quiet = true;
+    } else if (a == "--window") {
+      options.window = true;
+    } else if (a == "--headless") {
+      options.window = false;
+    } else if (a == "--screenshot" || a == "--window-size") {
+      auto value = needValue(i, a);
+      if (!value) return std::nullopt;
+      if (a == "--screenshot") {
+        options.screenshot = *value;
+      } else {
+        int w = 0, h = 0;
+        char tail = 0;
+        if (std::sscanf(value->c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 ||
+            w > 16384 || h > 16384) {
+          error = "--window-size needs WIDTHxHEIGHT (16 to 16384 each), not '" + *value + "'";
+          return std::nullopt;
+        }
+        options.windowWidth = w;
+        options.windowHeight = h;
+      }
     } else if (a == "settings") {
       options.settingsCommand = true;
     } else if (a == "--data-root" || a == "--data-dir" || a == "--log" || a == "--script" || a == "--config" ||
@@ -106,8 +157,23 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
       return std::nullopt;
     }
   }
+  if (options.screenshot) {
+    if (options.window == false) {
+      error = "--screenshot needs a window; it cannot be combined with --headless";
+      return std::nullopt;
+    }
+    options.window = true;
+  }
   if (options.dataDir.empty()) options.dataDir = defaultDataDir();
   return options;
+}
+
+bool wantsWindow(const Options& options) {
+  if (options.window) return *options.window;
+  if (options.script || options.seconds) return false;
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (wayland && *wayland);
 }
 
 }  // namespace bv::app

@@ -23,14 +23,30 @@ struct Options {
   bool quiet = false;
   std::vector<std::string> settingsArgs;  // `brumvale settings ...`
   bool settingsCommand = false;
+  // The window: forced on (--window, --screenshot) or off (--headless); otherwise chosen by
+  // wantsWindow().
+  std::optional<bool> window;
+  std::optional<std::filesystem::path> screenshot;  // PNG of the last frame
+  int windowWidth = 1280;
+  int windowHeight = 720;
 };
+
+// Whether the run opens a window: as forced, else only for a person's run (no --script or
+// --seconds) on a machine with a display.
+bool wantsWindow(const Options& options);
 
 // Parses argv; on a usage error returns nullopt and sets `error`.
 std::optional<Options> parseCommandLine(const std::vector<std::string>& args, std::string& error);
 std::string usageText();
 // The default persistent data directory: $XDG_DATA_HOME/brumvale or ~/.local/share/brumvale.
 std::filesystem::path defaultDataDir();
-// The data folder: --data-root, else $BRUMVALE_DATA, else ./data, else next to the binary.
-std::filesystem::path defaultDataRoot(const std::string& argv0);
+// Where the data folder may be, in the order they are tried: $BRUMVALE_DATA, ./data, a `data`
+// folder next to the executable or above it, and the installed `<prefix>/share/brumvale/data`
+// beside the executable's `<prefix>/bin`.
+std::vector<std::filesystem::path> dataRootCandidates(const std::filesystem::path& executable);
+// The first candidate holding a build list; nullopt when none does.
+std::optional<std::filesystem::path> findDataRoot(const std::filesystem::path& executable);
+// The running executable (/proc/self/exe), else argv[0] made absolute.
+std::filesystem::path executablePath(const std::string& argv0);
 
 }  // namespace bv::app

@@ -6,6 +6,7 @@
 #include "app/scene_switcher.h"
 #include "app/static_collider_geometry.h"
 #include "audio/register_game_audio_types.h"
+#include "platform/core/json_file.h"
 #include "platform/animation/register_animation_types.h"
 #include "platform/kits/random_source.h"
 #include "platform/input/input.h"
@@ -22,6 +23,8 @@
 #include "services/game_services.h"
 #include "services/register_ads_types.h"
 #include "services/register_startup_types.h"
+#include "level/register_level_types.h"
+#include "combat/register_combat_types.h"
 #include "menus/menu_links.h"
 #include "menus/register_menus_types.h"
 
@@ -38,6 +41,8 @@ void registerAllTypes() {
   sound::registerGameAudioTypes();
   registerAdsTypes();
   registerStartupTypes();
+  level::registerLevelTypes();
+  combat::registerCombatTypes();
   menus::registerMenusTypes();
 }
 
@@ -45,19 +50,15 @@ namespace {
 // Reads the deployment configuration; an unreadable file is an error of the run.
 bool installDeploymentFile(Runtime& runtime, const std::filesystem::path& path,
                            const std::filesystem::path& dataDir) {
-  std::ifstream in(path);
-  if (!in) {
-    runtime.log().error("Deployment configuration: cannot read " + path.string());
-    return false;
-  }
-  Json json = Json::parse(in, nullptr, false);
-  if (json.is_discarded()) {
-    runtime.log().error("Deployment configuration: " + path.string() + " is not valid JSON");
+  std::string error;
+  std::optional<Json> json = readJsonFile(path, error);
+  if (!json) {
+    runtime.log().error("Deployment configuration: " + error);
     return false;
   }
   try {
-    installDeployment(runtime, json, dataDir);
-    menus::installMenuLinks(runtime, json);
+    installDeployment(runtime, *json, dataDir);
+    menus::installMenuLinks(runtime, *json);
   } catch (const std::invalid_argument& e) {
     runtime.log().error("Deployment configuration: " + path.string() + ": " + e.what());
     return false;

@@ -3,33 +3,54 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <thread>
 
 #include "app/background_work_sync.h"
 #include "app/game_setup.h"
+#include "app/tap_point.h"
+#include "platform/core/runtime.h"
+#include "platform/device/device.h"
+#include "platform/input/project_config.h"
+#include "services/game_services.h"
 
 namespace bv::app {
 
 namespace {
 std::atomic<bool> interrupted{false};
 void onSignal(int) { interrupted = true; }
+
+// The hooks of the commands the headless player serves itself, besides the game's.
+void addPlayerHooks(Runtime& runtime, ScriptHooks& hooks) {
+  hooks.tap = [&runtime](const std::string& path) { return tapObject(runtime, path); };
+  hooks.clock = [&runtime](std::int64_t seconds) {
+    device::Device& device = runtime.service<GameServices>().device();
+    std::int64_t offset = 0;
+    if (__builtin_add_overflow(device.clockOffsetSeconds(), seconds, &offset) ||
+        offset > ScriptLimits::kMaxClockSeconds || offset < -ScriptLimits::kMaxClockSeconds) {
+      return std::string("the device clock would be more than 100 years off");
+    }
+    device.setClockOffsetSeconds(offset);
+    runtime.log().info("Script: device clock offset " + std::to_string(offset) + " s");
+    return std::string();
+  };
+  // Nothing is drawn headless: the script goes on and the trace says what was skipped.
+  hooks.screenshot = [&runtime](const std::string& file) {
+    runtime.log().info("Script: screenshot " + file + " skipped: the headless player draws nothing");
+    return std::string();
+  };
+}
 }  // namespace
 
-int runHeadless(const Options& options) {
+int runHeadless(const Options& options) { return runPlayer(options, {}); }
+
+int runPlayer(const Options& options, const AttachPresenter& attach) {
   ScriptDriver driver;
   if (options.script) {
-    std::ifstream in(*options.script);
-    if (!in) {
-      std::cerr << "brumvale: cannot read script " << options.script->string() << "\n";
-      return 2;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string text;
     std::string error;
-    if (!driver.load(text.str(), options.script->filename().string(), error)) {
+    if (!readScriptFile(*options.script, text, error) ||
+        !driver.load(text, options.script->filename().string(), error)) {
       std::cerr << "brumvale: " << error << "\n";
       return 2;
     }
@@ -37,15 +58,28 @@ int runHeadless(const Options& options) {
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
 
+  // The files the game needs to start: a fault in any of them is exit status 2.
   std::unique_ptr<Runtime> runtime = makeGameRuntime(options);
   if (!runtime) {
     std::cerr << "brumvale: the deployment configuration could not be installed\n";
-    return 1;
+    return 2;
+  }
+  if (const std::string& error = runtime->service<input::ProjectSettings>().loadError(); !error.empty()) {
+    std::cerr << "brumvale: the project configuration could not be used: " << error << "\n";
+    return 2;
   }
   ScriptHooks hooks = makeScriptHooks(*runtime);
+  addPlayerHooks(*runtime, hooks);
+  // A presenter may replace hooks (a window takes real screenshots).
+  std::unique_ptr<FramePresenter> presenter;
+  if (attach) {
+    int status = 0;
+    presenter = attach(*runtime, hooks, status);
+    if (!presenter) return status;
+  }
   if (runtime->sceneCountInBuildSettings() == 0 || !runtime->loadSceneNow(0)) {
     std::cerr << "brumvale: scene 0 could not be loaded from " << options.dataRoot.string() << "\n";
-    return 1;
+    return 2;
   }
   // Without a limit the player runs paced in real time until it is stopped.
   bool paced = options.realtime || (!options.seconds && !options.script);
@@ -53,7 +87,9 @@ int runHeadless(const Options& options) {
   auto next = std::chrono::steady_clock::now();
   BackgroundWorkSync backgroundWork;
   while (!runtime->quitRequested() && !interrupted) {
+    if (presenter && !presenter->beforeFrame()) break;
     runtime->tick(step);
+    if (presenter) presenter->afterFrame();
     if (!paced) backgroundWork.afterFrame(runtime->log());
     if (options.script) {
       driver.step(*runtime, hooks);
@@ -73,6 +109,11 @@ int runHeadless(const Options& options) {
   } else if (options.script && !driver.finished()) {
     std::cerr << "brumvale: the run ended before the script did\n";
     status = 1;
+  }
+  if (presenter) {
+    int shown = presenter->finish();
+    if (status == 0) status = shown;
+    presenter.reset();
   }
   runtime->quit();
   return status;

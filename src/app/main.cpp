@@ -4,6 +4,7 @@
 
 #include "app/command_line.h"
 #include "app/headless_player.h"
+#include "app/windowed_player.h"
 #include "platform/storage/settings_tool.h"
 
 int main(int argc, char** argv) {
@@ -22,6 +23,19 @@ int main(int argc, char** argv) {
     return bv::storage::runSettingsTool(options->settingsArgs, options->dataDir / "settings.db",
                                         std::cout, std::cerr);
   }
-  if (options->dataRoot.empty()) options->dataRoot = bv::app::defaultDataRoot(argv[0]);
+  if (options->dataRoot.empty()) {
+    const auto executable = bv::app::executablePath(argv[0]);
+    auto found = bv::app::findDataRoot(executable);
+    if (!found) {
+      std::cerr << "brumvale: no game data (a folder with build.json) found; looked in:\n";
+      for (const auto& place : bv::app::dataRootCandidates(executable)) {
+        std::cerr << "  " << place.string() << "\n";
+      }
+      std::cerr << "use --data-root DIR or set BRUMVALE_DATA\n";
+      return 2;
+    }
+    options->dataRoot = *found;
+  }
+  if (bv::app::wantsWindow(*options)) return bv::app::runWindowed(*options);
   return bv::app::runHeadless(*options);
 }

@@ -1,19 +1,24 @@
 #pragma once
 // The script driver: automated play from a text file, one command per line, `#` starts a
-// comment. It is stepped once per frame after the frame ran; commands run in order until one
-// has to wait. A failed expectation or a timed-out wait ends the run with a message that says
-// what was expected and what was found.
+// comment. The whole script is parsed and checked before the run (numbers strictly: whole
+// decimal counts in range, finite non-negative seconds under a cap); it is then stepped once
+// per frame after the frame ran, and commands run in order until one has to wait. A failed
+// expectation or a timed-out wait ends the run with a message that says what was expected
+// and what was found.
 //
 //   wait SECONDS | wait-game SECONDS | frames N | until-active PATH [SECONDS]
-//   click PATH | hold BUTTON | release BUTTON | axis NAME VALUE
-//   ad watch | ad close | ad fail
-//   expect scene N | expect active PATH | expect inactive PATH
-//   expect key KEY VALUE | expect log TEXT
+//   click PATH | tap PATH | hold BUTTON | release BUTTON | axis NAME VALUE
+//   ad watch | ad close | ad fail | clock SECONDS | screenshot FILE
+//   expect scene N | expect active PATH | expect inactive PATH | expect absent PATH
+//   expect text PATH TEXT | expect timescale X | expect key KEY VALUE | expect log TEXT
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "app/script_parser.h"
 
 namespace bv {
 class Runtime;
@@ -29,13 +34,12 @@ struct ScriptHooks {
   std::function<std::string(const std::string& outcome)> ad;
   // The stored value of a settings key as text, or nullopt when absent.
   std::function<std::optional<std::string>(const std::string& key)> readKey;
-};
-
-struct ScriptCommand {
-  int line = 0;
-  std::string verb;
-  std::vector<std::string> args;
-  std::string rest;  // everything after the verb (expect log TEXT)
+  // A touch at the object's screen position through the input layer.
+  std::function<std::string(const std::string& path)> tap;
+  // Moves the device clock by `seconds` (negative moves it back).
+  std::function<std::string(std::int64_t seconds)> clock;
+  // Saves what the screen shows to `file`; set by a front end that draws.
+  std::function<std::string(const std::string& file)> screenshot;
 };
 
 class ScriptDriver {
@@ -48,9 +52,11 @@ class ScriptDriver {
   bool finished() const { return next_ >= commands_.size() || failed_; }
   bool failed() const { return failed_; }
   const std::string& failure() const { return failure_; }
+  const std::vector<ScriptCommand>& commands() const { return commands_; }
 
  private:
   bool run(const ScriptCommand& c, Runtime& runtime, const ScriptHooks& hooks);  // false: wait
+  void expect(const ScriptCommand& c, Runtime& runtime, const ScriptHooks& hooks);
   void fail(const ScriptCommand& c, const std::string& message);
 
   std::string fileName_;
@@ -58,7 +64,7 @@ class ScriptDriver {
   size_t next_ = 0;
   bool waiting_ = false;
   double waitUntil_ = 0.0;
-  int framesLeft_ = 0;
+  std::int64_t framesLeft_ = 0;
   bool failed_ = false;
   std::string failure_;
 };

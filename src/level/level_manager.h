@@ -23,7 +23,10 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
+#include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
+#include "level/instructions.h"
+#include "services/rewarded_video_listenrer.h"
 
 namespace bv {
 
@@ -77,7 +80,7 @@ struct SFX_Objects {
   static void reflect(TypeBuilder<SFX_Objects>& t);
 };
 
-class LevelManager : public Behaviour {
+class LevelManager : public Behaviour, public RewardedVideoListenrer {
   BV_COMPONENT(LevelManager, Behaviour)
  public:
   // The scene's controller, looked up on first use and kept; null when the scene has none.
@@ -124,6 +127,19 @@ class LevelManager : public Behaviour {
   int debugVehical = 1;
   int debugPlayer = 1;
 
+  // ---- presentation: voice-overs, badges, floating scores
+  Ref<GameObject> BgVoiceovers;
+  Ref<GameObject> BgVoiceOver;
+  Ref<audio::AudioSource> enemyKilledVoiceOver;
+  std::vector<AssetRef<audio::AudioClip>> enemyKilledVoiceOverClips;
+  Ref<audio::AudioSource> _enemyDeathVoiceOver;
+  Ref<audio::AudioSource> headShot;
+  Ref<audio::AudioSource> bodyShot;
+  std::vector<Ref<GameObject>> Badge;  // badge objects, each with an image
+  std::vector<AssetRef<ui::Sprite>> badgeSprite;
+  Ref<GameObject> MovingScoreHeadShot;
+  Ref<GameObject> MovingScoreBodyShot;
+
   // ---- shared references other components read or set (no behaviour of their own here)
   bool IsEqipedMode = true;  // the player is on foot
   Ref<GameObject> convertToFPSbtn;
@@ -156,6 +172,9 @@ class LevelManager : public Behaviour {
   Ref<GameObject> levelForInstantiate;  // free-mode mission content to create next
   bool isInMission = false;
   int i = 0;  // 1 once the free-mode introduction was shown
+  std::vector<Instructions> ins;  // the instruction pages being shown
+  int currentIns = -1;            // index of the page shown; -1 when none
+  int levelEnds = 0;              // level-end sequences begun in this scene (a revive allows another)
 
   // ---- operations other components call
   void OnLevelCheck();
@@ -177,7 +196,56 @@ class LevelManager : public Behaviour {
   void GameTimer();
   void CheckISNIghtModeLevel();
 
+  // ---- the level's sequences (timed; started by the controller or by name from the scene)
+  Routine OnLevelStatus();
+  void UpdateLevel();
+  Routine waitForVicyoryDailouge();
+  Routine ShowAds(int sequence, float wait);
+  Routine AdWait(int no);
+  Routine ModeTwoOpening();
+  Routine PLayBgVoiceOver();
+
+  // ---- presentation
+  void ShowInGameInstruction(const std::vector<Instructions>& pages);
+  void ShowNextInstruction();
+  void HideInGameInstruction();
+  void HideInGameInstruction2();
+  void ShowInstructionForFreeMode();
+  void AfterCutScene();
+  void NewSkip();
+  void SkipCancel();
+  void SkipCutsceneOnVideo();
+  void PlayEnemyKilledVoiceOver();
+  void EnemyDeathVoiceOver();
+  void HeadShot();
+  void BodyShot();
+  void ShowBadgeOnEnemyKill();
+  void OnEnemyDeathHeadShot(bool isRobot, int score, Vector3 pos);
+  void OnEnemyDeathBodyShot(bool isRobot, int score, Vector3 pos);
+
+  // The reward protocol of the cut-scene skip: a reward resumes the game.
+  void RewardedVideoComplete() override;
+  void RewardedInterstatialComplete() override;
+  void RewardedVideoSkip() override {}
+  void RewardedInterstatiaSkip() override {}
+
+  // The level record in play: element Current - 1, or element 0 in mode 8 (one record for
+  // all puzzle levels); null when the designers' array has no such record.
+  [[nodiscard]] Level_Data* currentRecord();
+  // Seats the player's body at the level's spawn point (mode 1 start, end of a cut-scene).
+  void placePlayerAtSpawn();
+
+  void awake() override;
+  void start() override;
+
   static void reflect(TypeBuilder<LevelManager>& t);
+
+ private:
+  // Switches on the level's content and takes its objectives and time budget.
+  void activateLevel();
+  Routine NextLevelClickedAfterDelay();
+
+  bool levelWon_ = false;  // the level-end sequence under way is a win
 };
 
 }  // namespace bv

@@ -1,6 +1,11 @@
 #include "app/command_line.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 namespace bv::app {
 namespace {
@@ -33,6 +38,26 @@ TEST(CommandLine, SeedIsAWholeNumberInRange) {
   }
   std::string error;
   EXPECT_EQ(parseCommandLine({}, error)->seed, Options{}.seed);
+}
+
+TEST(CommandLine, DataIsFoundBesideAboveOrWhereInstalled) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("bv_data_root_" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  auto makeData = [](const fs::path& folder) {
+    fs::create_directories(folder);
+    std::ofstream(folder / "build.json") << "{}";
+  };
+  makeData(root / "checkout" / "data");
+  makeData(root / "prefix" / "share" / "brumvale" / "data");
+  fs::create_directories(root / "nowhere" / "bin");
+  EXPECT_EQ(findDataRoot(root / "checkout" / "build" / "release" / "brumvale"), root / "checkout" / "data");
+  EXPECT_EQ(findDataRoot(root / "prefix" / "bin" / "brumvale"), root / "prefix" / "share" / "brumvale" / "data");
+  EXPECT_EQ(findDataRoot(root / "nowhere" / "bin" / "brumvale"), std::nullopt);
+  const auto looked = dataRootCandidates(root / "nowhere" / "bin" / "brumvale");
+  EXPECT_NE(std::find(looked.begin(), looked.end(), root / "nowhere" / "share" / "brumvale" / "data"),
+            looked.end());
+  fs::remove_all(root);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "platform/core/asset.h"
 
-#include <fstream>
 
 #include "platform/core/field_codec.h"
+#include "platform/core/json_file.h"
 #include "platform/core/reflect.h"
 #include "platform/core/runtime.h"
 
@@ -27,17 +27,14 @@ std::shared_ptr<Asset> AssetDatabase::load(const std::string& path, const TypeIn
     error = path + ": asset paths stay inside the data folder";
     return nullptr;
   }
-  std::ifstream in(dataRoot_ / path);
-  if (!in) {
+  std::error_code ec;
+  if (!std::filesystem::exists(dataRoot_ / path, ec)) {
     error = path + ": missing asset file";
     return nullptr;
   }
-  Json json = Json::parse(in, nullptr, false);
-  if (json.is_discarded()) {
-    error = path + ": not valid JSON";
-    return nullptr;
-  }
-  auto asset = fromJson(json, expected, path, error);
+  std::optional<Json> json = readJsonFile(dataRoot_ / path, error);
+  if (!json) return nullptr;
+  auto asset = fromJson(*json, expected, path, error);
   if (asset) cache_[path] = asset;
   return asset;
 }
@@ -58,6 +55,10 @@ std::shared_ptr<Asset> AssetDatabase::fromJson(const Json& json, const TypeInfo&
     error = where + ": is a " + type->name + ", not a " + expected.name;
     return nullptr;
   }
+  if (json.contains("name") && !json["name"].is_string()) {
+    error = where + ": name: expected a string, found " + jsonTypeName(json["name"]);
+    return nullptr;
+  }
   std::shared_ptr<Asset> asset = type->createAsset();
   asset->path = path;
   asset->name = json.value("name", std::filesystem::path(path).stem().string());
@@ -68,7 +69,8 @@ std::shared_ptr<Asset> AssetDatabase::fromJson(const Json& json, const TypeInfo&
   fields.erase("type");
   fields.erase("name");
   readRecord(type->fromAsset(asset.get()), *type, fields, context);
-  for (auto& fixup : context.fixups) fixup();
+  // By index: a fixup may add more.
+  for (size_t i = 0; i < context.fixups.size(); ++i) context.fixups[i]();
   if (!context.ok()) {
     error = context.errors.front();
     return nullptr;

@@ -1,6 +1,7 @@
 #include "platform/core/field_codec.h"
 
-#include <cstdio>
+#include <cmath>
+#include <limits>
 
 #include "platform/core/runtime.h"
 
@@ -51,19 +52,57 @@ std::string jsonTypeName(const Json& value) {
   }
 }
 
+namespace detail {
+
+bool readFloat(const Json& v, float& out, LoadContext& c) {
+  double value = v.get<double>();
+  if (!std::isfinite(value) || std::abs(value) > std::numeric_limits<float>::max()) {
+    c.error("expected a finite number within the range of a float, found " + v.dump());
+    return false;
+  }
+  out = static_cast<float>(value);
+  return true;
+}
+
+bool readInteger(const Json& v, std::int64_t min, std::uint64_t max, std::int64_t& out, LoadContext& c) {
+  if (!v.is_number_integer()) {
+    c.error("expected an integer, found " + jsonTypeName(v));
+    return false;
+  }
+  bool fits = v.is_number_unsigned() ? v.get<std::uint64_t>() <= max
+                                     : v.get<std::int64_t>() >= min &&
+                                           (v.get<std::int64_t>() < 0 || static_cast<std::uint64_t>(v.get<std::int64_t>()) <= max);
+  if (!fits) {
+    c.error("expected an integer from " + std::to_string(min) + " to " + std::to_string(max) + ", found " + v.dump());
+    return false;
+  }
+  out = v.is_number_unsigned() ? static_cast<std::int64_t>(v.get<std::uint64_t>()) : v.get<std::int64_t>();
+  return true;
+}
+
+}  // namespace detail
+
+namespace {
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+}  // namespace
+
 void FieldCodec<Color>::read(Color& out, const Json& v, LoadContext& c) {
   if (v.is_string()) {
-    std::string s = v.get<std::string>();
-    unsigned r = 0, g = 0, b = 0, a = 255;
-    int n = 0;
-    if (s.size() == 7 && s[0] == '#') {
-      n = std::sscanf(s.c_str(), "#%02x%02x%02x", &r, &g, &b);
-      if (n == 3) n = 4;
-    } else if (s.size() == 9 && s[0] == '#') {
-      n = std::sscanf(s.c_str(), "#%02x%02x%02x%02x", &r, &g, &b, &a);
+    const std::string& s = v.get_ref<const std::string&>();
+    float channels[4] = {0, 0, 0, 1};
+    bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#';
+    for (size_t i = 1; ok && i < s.size(); i += 2) {
+      int high = hexDigit(s[i]), low = hexDigit(s[i + 1]);
+      ok = high >= 0 && low >= 0;
+      channels[i / 2] = static_cast<float>(high * 16 + low) / 255.0f;
     }
-    if (n != 4) return c.error("expected a colour \"#rrggbb\" or \"#rrggbbaa\", found '" + s + "'");
-    out = {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+    if (!ok) return c.error("expected a colour \"#rrggbb\" or \"#rrggbbaa\", found '" + s + "'");
+    out = {channels[0], channels[1], channels[2], channels[3]};
     return;
   }
   float f[4] = {0, 0, 0, 1};
@@ -88,10 +127,11 @@ void readObjectReference(const Json& v, LoadContext& c, std::function<void(GameO
     });
     return;
   }
-  if (v.is_object() && v.contains("prefab") && v["prefab"].is_string()) {
+  if (v.is_object() && v.size() == 1 && v.contains("prefab") && v["prefab"].is_string()) {
     std::string file = v["prefab"].get<std::string>();
-    GameObject* root = c.runtime.prefab(file);
-    if (!root) return c.error("missing prefab '" + file + "'");
+    std::string error;
+    GameObject* root = c.runtime.loadPrefab(file, error);
+    if (!root) return c.error(error);
     assign(root);
     return;
   }
@@ -157,17 +197,23 @@ bool readValue(const Json& v, Value& out, LoadContext& c) {
       out = v.get<bool>();
       return true;
     case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned:
-      out = v.get<int>();
+    case Json::value_t::number_unsigned: {
+      std::int64_t n = 0;
+      if (!detail::readInteger(v, INT32_MIN, INT32_MAX, n, c)) return false;
+      out = static_cast<int>(n);
       return true;
-    case Json::value_t::number_float:
-      out = v.get<float>();
+    }
+    case Json::value_t::number_float: {
+      float f = 0;
+      if (!detail::readFloat(v, f, c)) return false;
+      out = f;
       return true;
+    }
     case Json::value_t::string:
       out = v.get<std::string>();
       return true;
     case Json::value_t::object:
-      if (v.contains("object")) {
+      if (v.size() == 1 && v.contains("object")) {
         readObjectReference(v["object"], c, [&out](GameObject* o) { out = Ref<GameObject>(o); });
         return true;
       }
@@ -213,6 +259,20 @@ void FieldCodec<Event>::read(Event& out, const Json& v, LoadContext& c) {
       c.error("a binding needs \"target\" and \"method\"");
       continue;
     }
+    bool wellTyped = true;
+    for (const auto& [key, value] : b.items()) {
+      if (key == "component" && !value.is_string()) {
+        c.error("component: expected a type name, found " + jsonTypeName(value));
+        wellTyped = false;
+      } else if (key == "dynamic" && !value.is_boolean()) {
+        c.error("dynamic: expected true or false, found " + jsonTypeName(value));
+        wellTyped = false;
+      } else if (key != "target" && key != "method" && key != "component" && key != "dynamic" && key != "argument") {
+        c.error("unknown binding property '" + key + "'");
+        wellTyped = false;
+      }
+    }
+    if (!wellTyped) continue;
     binding.component = b.value("component", std::string("GameObject"));
     binding.method = b["method"].get<std::string>();
     binding.dynamic = b.value("dynamic", false);

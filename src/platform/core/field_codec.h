@@ -6,7 +6,9 @@
 // {"prefab": file}), asset references (a file path or an inline asset object), nested
 // records, arrays of all of these, and events.
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <functional>
 #include <memory>
 #include <string>
@@ -73,6 +75,11 @@ concept Record = requires { T::kTypeName; typename T::Base; } && !std::is_base_o
 template <class T>
 concept NamedEnum = std::is_enum_v<T> && requires(T t) { bvEnumNames(t); };
 
+// A JSON number as a finite float; false (with the error reported) when it is not one.
+bool readFloat(const Json& v, float& out, LoadContext& c);
+// A JSON integer within [min, max]; false (with the error reported) when it is not one.
+bool readInteger(const Json& v, std::int64_t min, std::uint64_t max, std::int64_t& out, LoadContext& c);
+
 template <size_t N>
 bool readFloats(const Json& v, float (&out)[N], LoadContext& c, size_t minimum = N) {
   if (!v.is_array() || v.size() < minimum || v.size() > N) {
@@ -86,7 +93,7 @@ bool readFloats(const Json& v, float (&out)[N], LoadContext& c, size_t minimum =
       c.error("expected a number at [" + std::to_string(i) + "], found " + jsonTypeName(v[i]));
       return false;
     }
-    out[i] = v[i].get<float>();
+    if (!readFloat(v[i], out[i], c)) return false;
   }
   return true;
 }
@@ -106,8 +113,11 @@ template <class T>
   requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
 struct FieldCodec<T> {
   static void read(T& out, const Json& v, LoadContext& c) {
-    if (!v.is_number_integer()) return c.error("expected an integer, found " + jsonTypeName(v));
-    out = v.get<T>();
+    std::int64_t value = 0;
+    if (detail::readInteger(v, static_cast<std::int64_t>(std::numeric_limits<T>::min()),
+                            static_cast<std::uint64_t>(std::numeric_limits<T>::max()), value, c)) {
+      out = static_cast<T>(value);
+    }
   }
   static Json write(const T& v, WriteContext&) { return v; }
   static void copy(T& t, const T& s, CopyContext&) { t = s; }
@@ -118,7 +128,13 @@ template <class T>
 struct FieldCodec<T> {
   static void read(T& out, const Json& v, LoadContext& c) {
     if (!v.is_number()) return c.error("expected a number, found " + jsonTypeName(v));
-    out = v.get<T>();
+    if constexpr (std::is_same_v<T, float>) {
+      detail::readFloat(v, out, c);
+    } else {
+      T value = v.get<T>();
+      if (!std::isfinite(value)) return c.error("expected a finite number");
+      out = value;
+    }
   }
   static Json write(const T& v, WriteContext&) { return v; }
   static void copy(T& t, const T& s, CopyContext&) { t = s; }
@@ -139,7 +155,10 @@ template <class E>
 struct FieldCodec<E> {
   static void read(E& out, const Json& v, LoadContext& c) {
     if (v.is_number_integer()) {
-      out = static_cast<E>(v.get<int>());
+      std::int64_t value = 0;
+      std::uint64_t last = INT32_MAX;
+      if constexpr (detail::NamedEnum<E>) last = bvEnumNames(E{}).size() - 1;
+      if (detail::readInteger(v, 0, last, value, c)) out = static_cast<E>(value);
       return;
     }
     if constexpr (detail::NamedEnum<E>) {

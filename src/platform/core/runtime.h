@@ -182,6 +182,11 @@ class Runtime {
   // A prefab file as a template hierarchy (loaded once); null, with the error logged, when
   // it cannot be loaded.
   GameObject* prefab(const std::string& path);
+  // The same, with the reason in `error` when it cannot be loaded: a missing file, errors in
+  // it, a prefab that includes itself ("prefab cycle a → b → a") or prefabs nested deeper
+  // than kMaxPrefabDepth.
+  GameObject* loadPrefab(const std::string& path, std::string& error);
+  static constexpr size_t kMaxPrefabDepth = 16;
 
   // ---- the application
   void setApplicationPaused(bool paused);
@@ -273,6 +278,7 @@ class Runtime {
   Scene* templates_ = nullptr;
   int nextSceneHandle_ = 1;
   std::unordered_map<std::string, GameObject*> prefabs_;
+  std::vector<std::string> prefabsLoading_;  // the chain of prefab files being built
   std::unordered_map<const TypeInfo*, Ref<Component>> instances_;
   std::unordered_map<std::type_index, ServiceSlot> services_;
   std::vector<std::shared_ptr<void>> serviceOrder_;  // destroyed in reverse creation order

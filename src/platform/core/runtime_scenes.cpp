@@ -1,6 +1,7 @@
 // Runtime: the build list, scene loads (at once and in the background) and prefabs.
-#include <fstream>
+#include <algorithm>
 
+#include "platform/core/json_file.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene_loader.h"
 
@@ -8,18 +9,9 @@ namespace bv {
 
 namespace {
 bool readJsonFile(const std::filesystem::path& path, Json& out, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = path.string() + ": cannot open the file";
-    return false;
-  }
-  try {
-    out = Json::parse(in);
-  } catch (const Json::parse_error& e) {
-    error = path.string() + ": not valid JSON: " + e.what();
-    return false;
-  }
-  return true;
+  std::optional<Json> json = bv::readJsonFile(path, error);
+  if (json) out = std::move(*json);
+  return json.has_value();
 }
 bool safeRelative(const std::string& path) {
   return !path.empty() && path.front() != '/' && path.find("..") == std::string::npos;
@@ -39,9 +31,24 @@ int Runtime::sceneCountInBuildSettings() {
       log_.error("Build list: expected {\"scenes\": [file, ...]}");
       return 0;
     }
-    for (const Json& s : json["scenes"]) {
-      if (s.is_string()) buildList_.push_back(s.get<std::string>());
+    // A wrong entry fails the whole list: skipping it would shift every later build index.
+    std::vector<std::string> scenes;
+    for (size_t i = 0; i < json["scenes"].size(); ++i) {
+      const Json& s = json["scenes"][i];
+      if (!s.is_string() || s.get_ref<const std::string&>().empty()) {
+        log_.error("Build list: scenes[" + std::to_string(i) + "]: expected a scene file name, found " +
+                   jsonTypeName(s));
+        return 0;
+      }
+      scenes.push_back(s.get<std::string>());
     }
+    for (const auto& [key, value] : json.items()) {
+      if (key != "scenes") {
+        log_.error("Build list: unknown key '" + key + "'");
+        return 0;
+      }
+    }
+    buildList_ = std::move(scenes);
   }
   return static_cast<int>(buildList_.size());
 }
@@ -160,21 +167,43 @@ void Runtime::processPendingLoad() {
 }
 
 GameObject* Runtime::prefab(const std::string& path) {
+  std::string error;
+  return loadPrefab(path, error);
+}
+
+GameObject* Runtime::loadPrefab(const std::string& path, std::string& error) {
   auto it = prefabs_.find(path);
   if (it != prefabs_.end()) return it->second;
-  Json json;
-  std::string error;
-  if (!safeRelative(path) || !readJsonFile(dataRoot() / path, json, error)) {
-    log_.error("Prefab load failed: " + (error.empty() ? path + ": not a data file" : error));
+  if (std::find(prefabsLoading_.begin(), prefabsLoading_.end(), path) != prefabsLoading_.end()) {
+    error = "prefab cycle";
+    const char* arrow = " ";
+    for (auto at = std::find(prefabsLoading_.begin(), prefabsLoading_.end(), path); at != prefabsLoading_.end(); ++at) {
+      error += arrow + *at;
+      arrow = " \u2192 ";
+    }
+    error += arrow + path;
     return nullptr;
   }
+  if (prefabsLoading_.size() >= kMaxPrefabDepth) {
+    error = "prefabs nested deeper than " + std::to_string(kMaxPrefabDepth);
+    return nullptr;
+  }
+  Json json;
+  if (!safeRelative(path) || !readJsonFile(dataRoot() / path, json, error)) {
+    log_.error("Prefab load failed: " + (error.empty() ? path + ": not a data file" : error));
+    error = "missing prefab '" + path + "'";
+    return nullptr;
+  }
+  prefabsLoading_.push_back(path);
   BuiltFile built = buildSceneObjects(*this, json, path, templates_);
+  prefabsLoading_.pop_back();
   if (built.ok() && built.roots.size() != 1) {
     built.errors.push_back(path + ": a prefab file holds exactly one root object");
     for (GameObject* root : built.roots) discard(*root);
   }
   if (!built.ok()) {
     for (const std::string& e : built.errors) log_.error("Prefab load failed: " + e);
+    error = built.errors.front();
     return nullptr;
   }
   prefabs_[path] = built.roots.front();

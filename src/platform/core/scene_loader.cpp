@@ -1,5 +1,6 @@
 #include "platform/core/scene_loader.h"
 
+#include <algorithm>
 
 #include "platform/core/runtime.h"
 
@@ -9,6 +10,8 @@ namespace {
 
 class FileBuilder {
  public:
+  static constexpr int kMaxObjectDepth = 64;
+
   FileBuilder(Runtime& runtime, const std::string& fileName, Scene* scene)
       : runtime_(runtime),
         scene_(scene),
@@ -85,8 +88,10 @@ class FileBuilder {
       }
     }
     if (node.contains("layer")) {
-      if (node["layer"].is_number_integer() && node["layer"].get<int>() >= 0 && node["layer"].get<int>() < 32) {
-        object.setLayer(node["layer"].get<int>());
+      const Json& layer = node["layer"];
+      if (layer.is_number_integer() && !(layer.is_number_unsigned() && layer.get<std::uint64_t>() > 31) &&
+          layer.get<std::int64_t>() >= 0 && layer.get<std::int64_t>() < 32) {
+        object.setLayer(static_cast<int>(layer.get<std::int64_t>()));
       } else {
         context_.errorAt(context_.objectPath, "layer", "expected a layer number 0 to 31");
       }
@@ -98,14 +103,35 @@ class FileBuilder {
         context_.errorAt(context_.objectPath, "active", "expected true or false");
       }
     }
-    if (node.contains("static")) object.setStatic(node.value("static", false));
+    if (node.contains("static")) {
+      if (node["static"].is_boolean()) {
+        object.setStatic(node["static"].get<bool>());
+      } else {
+        context_.errorAt(context_.objectPath, "static", "expected true or false, found " + jsonTypeName(node["static"]));
+      }
+    }
     readTransform(node, object.transform());
   }
 
-  static constexpr const char* kObjectKeys[] = {"name",  "tag",        "layer",    "active",
+  static constexpr const char* kObjectKeys[] = {"name",   "tag",        "layer",    "active",
                                                 "static", "persistent", "position", "rotation",
-                                                "scale", "components", "children", "prefab",
-                                                "overrides"};
+                                                "scale",  "components", "children"};
+  static constexpr const char* kInstanceKeys[] = {"name",   "tag",        "layer",    "active",
+                                                  "static", "persistent", "position", "rotation",
+                                                  "scale",  "prefab",     "overrides"};
+  static constexpr const char* kOverrideKeys[] = {"path",     "active", "position", "rotation",
+                                                  "scale",    "type",   "fields"};
+
+  // Reports every key of `node` that is not in `known`; `field` prefixes the key.
+  template <size_t N>
+  void rejectUnknownKeys(const Json& node, const char* const (&known)[N], const char* what) {
+    for (const auto& item : node.items()) {
+      const std::string& key = item.key();
+      if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return key == k; }) == std::end(known)) {
+        context_.errorAt(context_.objectPath, key, std::string("unknown ") + what + " property '" + key + "'");
+      }
+    }
+  }
 
   void readComponentFields(Component& component, const Json& fields) {
     const TypeInfo& type = component.typeInfo();
@@ -161,13 +187,33 @@ class FileBuilder {
     context_.fieldPath = "";
   }
 
+  // Every field of one component is read once, from the last override entry that sets it:
+  // reading a field again would resize what earlier reference fixups of the file point into.
+  struct ComponentOverride {
+    Component* component;
+    std::string objectPath;
+    Json fields;
+  };
+
   void applyOverrides(const Json& overrides, GameObject& root) {
     if (!overrides.is_array()) {
       context_.errorAt(context_.objectPath, "overrides", "expected an array");
       return;
     }
     std::string rootPath = context_.objectPath;
-    for (const Json& o : overrides) {
+    std::vector<ComponentOverride> merged;
+    for (size_t i = 0; i < overrides.size(); ++i) {
+      const Json& o = overrides[i];
+      context_.objectPath = rootPath;
+      std::string where = "overrides[" + std::to_string(i) + "]";
+      if (!o.is_object()) {
+        context_.errorAt(rootPath, where, "expected an object, found " + jsonTypeName(o));
+        continue;
+      }
+      if (o.contains("path") && !o["path"].is_string()) {
+        context_.errorAt(rootPath, where + ".path", "expected a string, found " + jsonTypeName(o["path"]));
+        continue;
+      }
       std::string path = o.value("path", std::string());
       GameObject* target = &root;
       if (!path.empty()) {
@@ -179,38 +225,72 @@ class FileBuilder {
         context_.errorAt(context_.objectPath, "overrides", "no object '" + path + "' in the prefab");
         continue;
       }
-      if (o.contains("active") && o["active"].is_boolean()) target->setActive(o["active"].get<bool>());
+      rejectUnknownKeys(o, kOverrideKeys, "override");
+      if (o.contains("active")) {
+        if (o["active"].is_boolean()) {
+          target->setActive(o["active"].get<bool>());
+        } else {
+          context_.errorAt(context_.objectPath, where + ".active", "expected true or false, found " + jsonTypeName(o["active"]));
+        }
+      }
       readTransform(o, target->transform());
-      if (!o.contains("type")) continue;
+      if (!o.contains("type")) {
+        if (o.contains("fields")) context_.errorAt(context_.objectPath, where + ".fields", "fields need a \"type\"");
+        continue;
+      }
+      if (!o["type"].is_string()) {
+        context_.errorAt(context_.objectPath, where + ".type", "expected a component type name, found " + jsonTypeName(o["type"]));
+        continue;
+      }
       std::string typeName = o["type"].get<std::string>();
       Component* component = typeName == "Transform" ? &target->transform() : target->getComponent(typeName);
       if (!component) {
         context_.errorAt(context_.objectPath, "overrides", "no " + typeName + " on the object");
         continue;
       }
-      readComponentFields(*component, o.value("fields", Json::object()));
+      const Json fields = o.value("fields", Json::object());
+      if (!fields.is_object()) {
+        context_.errorAt(context_.objectPath, where + ".fields", "expected an object, found " + jsonTypeName(fields));
+        continue;
+      }
+      auto entry = std::find_if(merged.begin(), merged.end(), [&](const ComponentOverride& m) { return m.component == component; });
+      if (entry == merged.end()) entry = merged.insert(merged.end(), {component, context_.objectPath, Json::object()});
+      for (const auto& [key, value] : fields.items()) entry->fields[key] = value;
+    }
+    for (const ComponentOverride& m : merged) {
+      context_.objectPath = m.objectPath;
+      readComponentFields(*m.component, m.fields);
     }
     context_.objectPath = rootPath;
   }
 
-  GameObject* buildNode(const Json& node, Transform* parent) {
+  GameObject* buildNode(const Json& node, Transform* parent, int depth = 1) {
     std::string parentPath = context_.objectPath;
     if (!node.is_object()) {
       context_.errorAt(parentPath, "", "an object entry must be a JSON object");
       return nullptr;
     }
+    if (depth > kMaxObjectDepth) {
+      context_.errorAt(parentPath, "children", "objects nested deeper than " + std::to_string(kMaxObjectDepth));
+      return nullptr;
+    }
+    if (node.contains("name") && !node["name"].is_string()) {
+      context_.errorAt(parentPath, "name", "expected a string, found " + jsonTypeName(node["name"]));
+      return nullptr;
+    }
     std::string name = node.value("name", std::string("GameObject"));
     if (!node.contains("name") && node.contains("prefab")) name = "";
     context_.objectPath = parentPath.empty() ? name : parentPath + "/" + name;
+    if (node.contains("persistent") && !node["persistent"].is_boolean()) {
+      context_.errorAt(context_.objectPath, "persistent", "expected true or false, found " + jsonTypeName(node["persistent"]));
+      context_.objectPath = parentPath;
+      return nullptr;
+    }
     GameObject* object = nullptr;
     if (node.contains("prefab")) {
       object = buildPrefabInstance(node, parent);
     } else {
-      for (const auto& [key, value] : node.items()) {
-        bool known = false;
-        for (const char* k : kObjectKeys) known = known || key == k;
-        if (!known) context_.errorAt(context_.objectPath, key, "unknown object property '" + key + "'");
-      }
+      rejectUnknownKeys(node, kObjectKeys, "object");
       object = &runtime_.createDetached(name, scene_);
       if (parent) object->transform().setParent(parent, false);
       readObjectHeader(node, *object);
@@ -219,7 +299,7 @@ class FileBuilder {
         if (!node["children"].is_array()) {
           context_.errorAt(context_.objectPath, "children", "expected an array");
         } else {
-          for (const Json& child : node["children"]) buildNode(child, &object->transform());
+          for (const Json& child : node["children"]) buildNode(child, &object->transform(), depth + 1);
         }
       }
     }
@@ -234,9 +314,10 @@ class FileBuilder {
       return nullptr;
     }
     std::string file = node["prefab"].get<std::string>();
-    GameObject* prefab = runtime_.prefab(file);
+    std::string error;
+    GameObject* prefab = runtime_.loadPrefab(file, error);
     if (!prefab) {
-      context_.errorAt(context_.objectPath, "prefab", "missing prefab '" + file + "'");
+      context_.errorAt(context_.objectPath, "prefab", error);
       return nullptr;
     }
     GameObject* copy = nullptr;
@@ -245,6 +326,7 @@ class FileBuilder {
     std::string parentPath = context_.objectPath.substr(0, context_.objectPath.rfind('/') == std::string::npos ? 0 : context_.objectPath.rfind('/'));
     context_.objectPath = (parent ? parentPath + "/" : std::string()) + copy->name();
     if (parent) copy->transform().setParent(parent, false);
+    rejectUnknownKeys(node, kInstanceKeys, "prefab instance");
     readObjectHeader(node, *copy);
     if (node.contains("overrides")) applyOverrides(node["overrides"], *copy);
     return copy;

@@ -5,6 +5,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "platform/core/json_file.h"
 #include "platform/core/runtime.h"
 
 namespace bv::input {
@@ -152,8 +153,9 @@ ProjectConfig ProjectConfig::fromJson(const Json& json) {
     onlyKeys(physics, "physics", {"fixedDeltaTime"});
     if (physics.contains("fixedDeltaTime")) {
       const Json& step = physics["fixedDeltaTime"];
-      if (!step.is_number() || !(step.get<double>() > 0.0)) {
-        fail("physics.fixedDeltaTime", "expected a number > 0");
+      // Beyond this range the step would round to 0 or swallow whole seconds.
+      if (!step.is_number() || !(step.get<double>() >= 1e-4 && step.get<double>() <= 1.0)) {
+        fail("physics.fixedDeltaTime", "expected a number from 0.0001 to 1");
       }
       config.physics.fixedDeltaTime = step.get<float>();
     }
@@ -163,18 +165,15 @@ ProjectConfig ProjectConfig::fromJson(const Json& json) {
 
 std::optional<ProjectConfig> ProjectConfig::loadFile(const std::filesystem::path& path,
                                                      std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) {
     error = path.string() + ": missing project configuration";
     return std::nullopt;
   }
-  Json json = Json::parse(in, nullptr, false);
-  if (json.is_discarded()) {
-    error = path.string() + ": not valid JSON";
-    return std::nullopt;
-  }
+  std::optional<Json> json = readJsonFile(path, error);
+  if (!json) return std::nullopt;
   try {
-    return fromJson(json);
+    return fromJson(*json);
   } catch (const std::exception& e) {
     error = path.string() + ": " + e.what();
     return std::nullopt;
@@ -222,6 +221,7 @@ ProjectSettings::ProjectSettings(Runtime& runtime) {
   if (std::optional<ProjectConfig> loaded = ProjectConfig::loadFile(path, error)) {
     config_ = std::move(*loaded);
   } else {
+    loadError_ = error;
     runtime.log().error("ProjectSettings: " + error);
   }
 }

@@ -105,9 +105,13 @@ class ProjectSettings {
   // Replaces the configuration (tests, a --config option). Services that copied a section
   // when they were made (Input) are configured separately.
   void set(ProjectConfig config) { config_ = std::move(config); }
+  // Why the project file could not be used (the defaults are in force); empty when it was
+  // read or there is none. The player does not start on a broken project file.
+  const std::string& loadError() const { return loadError_; }
 
  private:
   ProjectConfig config_;
+  std::string loadError_;
 };
 
 }  // namespace bv::input

@@ -74,6 +74,7 @@ class Scenes : public ::testing::Test, public RuntimeTest {
     write("clip.json", R"({"type": "Clip", "length": 2.5})");
     write("prefabs/enemy.json", R"({"objects": [{"name": "Enemy", "children": [
         {"name": "Body", "components": [{"type": "Recorder", "label": "body", "buddy": "Enemy"}]}]}]})");
+    write("prefabs/switch.json", R"({"objects": [{"name": "Switch", "components": [{"type": "Everything"}]}]})");
   }
   void TearDown() override { fs::remove_all(root); }
   void write(const std::string& path, const std::string& text) { std::ofstream(root / path) << text; }
@@ -142,6 +143,44 @@ TEST_F(Scenes, MalformedFilesGiveClearErrorsAndLeaveTheSceneAlone) {
        "bad.json: A: Everything.clip: none.json: missing asset file"},
       {R"({"objects": [{"name": "A", "components": [{"type": "Everything", "recorder": "A"}]}]})",
        "bad.json: A: Everything.recorder: object 'A' has no Recorder"},
+      // Wrong value types are named errors, never an abort.
+      {R"({"objects": [{"name": 5}]})", "bad.json: name: expected a string, found an integer"},
+      {R"({"objects": [{"name": "A", "static": "yes"}]})", "bad.json: A: static: expected true or false, found a string"},
+      {R"({"objects": [{"name": "A", "persistent": 1}]})", "bad.json: A: persistent: expected true or false, found an integer"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Everything", "onDone": [{"target": "A", "component": 5, "method": "SetActive"}]}]}]})",
+       "bad.json: A: Everything.onDone[0]: component: expected a type name, found an integer"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Everything", "onDone": [{"target": "A", "method": "SetActive", "dynamic": "no"}]}]}]})",
+       "bad.json: A: Everything.onDone[0]: dynamic: expected true or false, found a string"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Everything", "onDone": [{"target": "A", "method": "SetActive", "when": 1}]}]}]})",
+       "bad.json: A: Everything.onDone[0]: unknown binding property 'when'"},
+      {R"({"objects": [{"prefab": "prefabs/enemy.json", "overrides": [5]}]})",
+       "bad.json: Enemy: overrides[0]: expected an object, found an integer"},
+      {R"({"objects": [{"prefab": "prefabs/enemy.json", "overrides": [{"path": 5}]}]})",
+       "bad.json: Enemy: overrides[0].path: expected a string, found an integer"},
+      {R"({"objects": [{"prefab": "prefabs/enemy.json", "overrides": [{"path": "Body", "type": 5}]}]})",
+       "bad.json: Enemy/Body: overrides[0].type: expected a component type name, found an integer"},
+      {R"({"objects": [{"prefab": "prefabs/enemy.json", "overrides": [{"path": "Body", "colour": 1}]}]})",
+       "bad.json: Enemy/Body: colour: unknown override property 'colour'"},
+      {R"({"objects": [{"prefab": "prefabs/enemy.json", "children": []}]})",
+       "bad.json: Enemy: children: unknown prefab instance property 'children'"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Everything", "clip": {"type": "Clip", "name": 5}}]}]})",
+       "bad.json: A: Everything.clip: inline asset: name: expected a string, found an integer"},
+      // Numbers are range-checked against the field, never cut or rounded to infinity.
+      {R"({"objects": [{"name": "A", "layer": 4294967296}]})", "bad.json: A: layer: expected a layer number 0 to 31"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Everything", "count": 4294967296}]}]})",
+       "bad.json: A: Everything.count: expected an integer from -2147483648 to 2147483647, found 4294967296"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Everything", "speed": 1e39}]}]})",
+       "bad.json: A: Everything.speed: expected a finite number within the range of a float, found 1e+39"},
+      {R"({"objects": [{"name": "A", "position": [0, 1e39, 0]}]})",
+       "bad.json: A: Transform.position: expected a finite number within the range of a float"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Everything", "mode": 999}]}]})",
+       "bad.json: A: Everything.mode: expected an integer from 0 to 1, found 999"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Everything", "tint": "#-1-1-1"}]}]})",
+       "bad.json: A: Everything.tint: expected a colour \"#rrggbb\" or \"#rrggbbaa\", found '#-1-1-1'"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Everything", "onDone": [{"target": "A", "method": "SetActive", "argument": 4294967296}]}]}]})",
+       "bad.json: A: Everything.onDone[0]: expected an integer from -2147483648 to 2147483647, found 4294967296"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Everything", "recorder": {"prefab": "prefabs/enemy.json", "x": 1}}]}]})",
+       "bad.json: A: Everything.recorder: expected an object path or {\"prefab\": file}, found an object"},
   };
   for (const Case& c : cases) {
     runtime.log().clearCapture();
@@ -155,6 +194,68 @@ TEST_F(Scenes, MalformedFilesGiveClearErrorsAndLeaveTheSceneAlone) {
   EXPECT_FALSE(runtime.loadSceneFile("broken.json"));
   EXPECT_TRUE(runtime.log().contains("not valid JSON"));
   EXPECT_TRUE(runtime.find("Logic"));
+}
+
+TEST_F(Scenes, HostileFilesAreRefusedWithTheReason) {
+  std::string deepObjects = R"({"name": "X"})";
+  for (int i = 0; i < 70; ++i) deepObjects = R"({"name": "X", "children": [)" + deepObjects + "]}";
+  // Deeper than the file reader allows too; as JSON already in memory it meets the object limit.
+  EXPECT_FALSE(runtime.loadSceneJson(Json::parse(R"({"objects": [)" + deepObjects + "]}"), "deep.json"));
+  EXPECT_TRUE(runtime.log().contains("deep.json: X/X/X"));
+  EXPECT_TRUE(runtime.log().contains("children: objects nested deeper than 64"));
+  write("deep_arrays.json", R"({"objects": [{"name": "A", "components": [{"type": "Everything", "numbers": )" +
+                                std::string(100000, '[') + std::string(100000, ']') + "}]}]}");
+  write("huge_number.json", R"({"objects": [{"name": "A", "components": [{"type": "Everything", "speed": 1e400}]}]})");
+  fs::create_directories(root / "folder.json");
+  write("prefabs/a.json", R"({"objects": [{"name": "A", "children": [{"prefab": "prefabs/b.json"}]}]})");
+  write("prefabs/b.json", R"({"objects": [{"name": "B", "children": [{"prefab": "prefabs/a.json"}]}]})");
+  write("prefabs/self.json", R"({"objects": [{"name": "S", "components": [{"type": "Recorder", "buddy": {"prefab": "prefabs/self.json"}}]}]})");
+  write("cycle.json", R"({"objects": [{"prefab": "prefabs/a.json"}]})");
+  write("self.json", R"({"objects": [{"prefab": "prefabs/self.json"}]})");
+  struct Case {
+    const char* file;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"deep_arrays.json", "deep_arrays.json: nested deeper than 128 levels"},
+      {"huge_number.json", "huge_number.json: not valid JSON"},
+      {"folder.json", "folder.json: not a regular file"},
+      {"cycle.json", "prefab cycle prefabs/a.json \u2192 prefabs/b.json \u2192 prefabs/a.json"},
+      {"self.json", "prefab cycle prefabs/self.json \u2192 prefabs/self.json"},
+  };
+  for (const Case& c : cases) {
+    runtime.log().clearCapture();
+    EXPECT_FALSE(runtime.loadSceneFile(c.file)) << c.file;
+    EXPECT_TRUE(runtime.log().contains(c.error)) << "wanted: " << c.error << "\ngot: "
+        << (runtime.log().captured().empty() ? "" : runtime.log().captured().front().text);
+  }
+  EXPECT_TRUE(runtime.objectsInScenes().empty());
+}
+
+// Two overrides of one event, the second with more bindings: the second replaces the first
+// and the references of both resolve without touching freed memory (run under ASan).
+TEST_F(Scenes, RepeatedOverridesOfOneFieldReadItOnce) {
+  Json scene = Json::parse(R"({"objects": [
+      {"prefab": "prefabs/switch.json", "overrides": [
+        {"type": "Everything", "fields": {"onDone": [{"target": "Lamp", "method": "SetActive", "argument": false}],
+                                          "route": [{"marker": "Lamp"}]}},
+        {"type": "Everything", "fields": {"onDone": [{"target": "Lamp", "method": "SetActive", "argument": true},
+                                                     {"target": "Lamp", "method": "SetActive", "argument": false},
+                                                     {"target": "Lamp", "method": "SetActive", "argument": true}],
+                                          "route": [{"marker": "Lamp"}, {"marker": "Lamp"}, {"marker": "Lamp"}]}}]},
+      {"name": "Lamp"}]})");
+  ASSERT_TRUE(runtime.loadSceneJson(scene, "switch_scene.json")) << runtime.log().captured().back().text;
+  auto* e = runtime.find("Switch")->getComponent<Everything>();
+  ASSERT_EQ(e->onDone.bindings.size(), 3u);
+  ASSERT_EQ(e->route.size(), 3u);
+  for (const EventBinding& b : e->onDone.bindings) EXPECT_EQ(b.target.get(), runtime.find("Lamp"));
+  for (const Waypoint& w : e->route) EXPECT_EQ(w.marker.get(), runtime.find("Lamp"));
+}
+
+TEST_F(Scenes, BuildListEntriesMustAllBeSceneFiles) {
+  write("build.json", R"({"scenes": ["a.json", 7, "b.json"]})");
+  EXPECT_EQ(runtime.sceneCountInBuildSettings(), 0);
+  EXPECT_TRUE(runtime.log().contains("Build list: scenes[1]: expected a scene file name, found an integer"));
 }
 
 TEST_F(Scenes, InstantiateRemapsReferencesInsideTheCopy) {

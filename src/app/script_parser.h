@@ -1,0 +1,42 @@
+#pragma once
+// The script parser: turns a script's text into checked commands before the run. Every
+// number is read strictly: counts are whole decimal numbers in range (no sign, exponent,
+// hex digits or fraction), seconds are finite non-negative decimal numbers under a cap.
+// An error names the file and line: "script.txt:3: ...". The commands are listed in
+// script_driver.h and docs/cli.md.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace bv::app {
+
+// Limits of what a script may ask for; a value beyond one is an error of the script.
+struct ScriptLimits {
+  static constexpr double kMaxSeconds = 3600.0;             // wait, wait-game, until-active
+  static constexpr std::int64_t kMaxFrames = 1'000'000;     // frames
+  static constexpr std::int64_t kMaxClockSeconds = 3'155'760'000;  // clock: 100 years
+  static constexpr std::uintmax_t kMaxScriptBytes = 1 << 20;       // the script file
+  static constexpr double kDefaultUntilActiveSeconds = 30.0;
+};
+
+struct ScriptCommand {
+  int line = 0;
+  std::string verb;
+  std::vector<std::string> args;
+  std::string rest;     // everything after the verb
+  std::string text;     // the free text of expect log / expect text
+  double number = 0;    // seconds of wait, wait-game, until-active; axis; expect timescale
+  std::int64_t count = 0;  // frames; expect scene; clock
+};
+
+// Reads a script file: a regular file of at most kMaxScriptBytes. Returns false and sets
+// `error` otherwise.
+bool readScriptFile(const std::filesystem::path& path, std::string& text, std::string& error);
+
+// Parses a whole script; returns false and sets `error` at the first malformed line.
+bool parseScript(const std::string& text, const std::string& fileName,
+                 std::vector<ScriptCommand>& commands, std::string& error);
+
+}  // namespace bv::app

@@ -1,0 +1,55 @@
+#include "app/windowed_player.h"
+
+#include <iostream>
+
+#include "app/headless_player.h"
+#include "frontend/frontend.h"
+
+namespace bv::app {
+
+namespace {
+
+class WindowPresenter final : public FramePresenter {
+ public:
+  WindowPresenter(std::unique_ptr<frontend::Frontend> frontend, std::optional<std::filesystem::path> shot)
+      : frontend_(std::move(frontend)), shot_(std::move(shot)) {}
+
+  frontend::Frontend& frontend() { return *frontend_; }
+  bool beforeFrame() override { return frontend_->pumpEvents(); }
+  void afterFrame() override { frontend_->drawFrame(); }
+  int finish() override {
+    if (!shot_) return 0;
+    std::string error = frontend_->screenshot(*shot_);
+    if (error.empty()) return 0;
+    std::cerr << "brumvale: " << error << "\n";
+    return 1;
+  }
+
+ private:
+  std::unique_ptr<frontend::Frontend> frontend_;
+  std::optional<std::filesystem::path> shot_;
+};
+
+}  // namespace
+
+int runWindowed(const Options& options) {
+  return runPlayer(options, [&options](Runtime& runtime, ScriptHooks& hooks, int& status)
+                                -> std::unique_ptr<FramePresenter> {
+    frontend::FrontendOptions window;
+    window.width = options.windowWidth;
+    window.height = options.windowHeight;
+    std::string error;
+    auto frontend = frontend::Frontend::open(runtime, window, error);
+    if (!frontend) {
+      std::cerr << "brumvale: cannot open a window: " << error << "\n";
+      status = 2;
+      return nullptr;
+    }
+    frontend::Frontend& shown = *frontend;
+    // The script command `screenshot FILE` writes what the window shows at that point.
+    hooks.screenshot = [&shown](const std::string& file) { return shown.screenshot(file); };
+    return std::make_unique<WindowPresenter>(std::move(frontend), options.screenshot);
+  });
+}
+
+}  // namespace bv::app

@@ -1,0 +1,177 @@
+#include "frontend/audio_output.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_set>
+
+#include "platform/audio/audio_source.h"
+#include "platform/core/runtime.h"
+
+#include <stb_vorbis.h>
+
+namespace bv::frontend {
+
+namespace {
+
+// A sound file decoded to mono floats at its own rate; nothing when unreadable.
+std::shared_ptr<ClipSamples> decodeFile(const std::filesystem::path& base) {
+  std::filesystem::path ogg = base;
+  ogg += ".ogg";
+  std::filesystem::path wav = base;
+  wav += ".wav";
+  std::error_code ec;
+  if (std::filesystem::exists(ogg, ec)) {
+    int channels = 0, rate = 0;
+    short* data = nullptr;
+    int frames = stb_vorbis_decode_filename(ogg.c_str(), &channels, &rate, &data);
+    if (frames <= 0 || channels <= 0) return nullptr;
+    auto clip = std::make_shared<ClipSamples>();
+    clip->sampleRate = rate;
+    clip->mono.resize(static_cast<std::size_t>(frames));
+    for (int i = 0; i < frames; ++i) {
+      float sum = 0.0f;
+      for (int c = 0; c < channels; ++c) sum += data[i * channels + c] / 32768.0f;
+      clip->mono[static_cast<std::size_t>(i)] = sum / static_cast<float>(channels);
+    }
+    std::free(data);
+    return clip;
+  }
+  if (std::filesystem::exists(wav, ec)) {
+    SDL_AudioSpec spec;
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV(wav.c_str(), &spec, &buffer, &length)) return nullptr;
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, spec.freq) < 0) {
+      SDL_FreeWAV(buffer);
+      return nullptr;
+    }
+    std::vector<Uint8> work(static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult));
+    std::memcpy(work.data(), buffer, length);
+    SDL_FreeWAV(buffer);
+    cvt.buf = work.data();
+    cvt.len = static_cast<int>(length);
+    if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) return nullptr;
+    auto clip = std::make_shared<ClipSamples>();
+    clip->sampleRate = spec.freq;
+    int bytes = cvt.needed ? cvt.len_cvt : static_cast<int>(length);
+    clip->mono.resize(static_cast<std::size_t>(bytes) / sizeof(float));
+    std::memcpy(clip->mono.data(), work.data(), clip->mono.size() * sizeof(float));
+    return clip;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<AudioOutput> AudioOutput::open(std::filesystem::path dataRoot, std::string& why) {
+  if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    why = std::string("no audio: ") + SDL_GetError();
+    return nullptr;
+  }
+  std::unique_ptr<AudioOutput> out(new AudioOutput());
+  out->dataRoot_ = std::move(dataRoot);
+  SDL_AudioSpec want{}, have{};
+  want.freq = 48000;
+  want.format = AUDIO_F32SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  want.callback = &AudioOutput::fill;
+  want.userdata = out.get();
+  out->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (out->device_ == 0) {
+    why = std::string("no audio device: ") + SDL_GetError();
+    return nullptr;
+  }
+  out->rate_ = have.freq;
+  SDL_PauseAudioDevice(out->device_, 0);
+  return out;
+}
+
+AudioOutput::~AudioOutput() {
+  if (device_) SDL_CloseAudioDevice(device_);
+}
+
+std::shared_ptr<const ClipSamples> AudioOutput::samples(const std::string& name, float length) {
+  auto it = clips_.find(name);
+  if (it != clips_.end()) return it->second;
+  std::shared_ptr<const ClipSamples> clip;
+  if (!name.empty()) clip = decodeFile(dataRoot_ / "sounds" / name);
+  if (!clip) clip = std::make_shared<ClipSamples>(synthesiseClip(name, length));
+  clips_[name] = clip;
+  return clip;
+}
+
+void AudioOutput::update(Runtime& runtime) {
+  std::unordered_map<const void*, Voice> wanted;
+  for (audio::AudioSource* source : runtime.findObjectsOfType<audio::AudioSource>()) {
+    const AssetRef<audio::AudioClip>& clip = source->clip();
+    if (!clip || !source->isPlaying()) continue;
+    float volume = source->audibleVolume();
+    if (volume <= 0.0f) continue;
+    Voice v;
+    v.clip = samples(clip->name, clip->length);
+    v.position = source->time();
+    v.length = clip->length;
+    v.volume = volume;
+    v.pitch = source->pitch;
+    v.loop = source->loop;
+    wanted.emplace(source, std::move(v));
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (auto it = voices_.begin(); it != voices_.end();) {
+    it = wanted.count(it->first) ? std::next(it) : voices_.erase(it);
+  }
+  for (auto& [source, v] : wanted) {
+    auto it = voices_.find(source);
+    if (it == voices_.end() || it->second.clip != v.clip) {
+      voices_[source] = std::move(v);
+      continue;
+    }
+    Voice& playing = it->second;
+    // Follow the source when it jumped; small drift between the clocks is left alone.
+    double drift = std::fabs(playing.position - v.position);
+    if (drift > 0.15 && !(v.loop && v.length > 0.0 && std::fabs(drift - v.length) < 0.15)) {
+      playing.position = v.position;
+    }
+    playing.volume = v.volume;
+    playing.pitch = v.pitch;
+    playing.loop = v.loop;
+  }
+}
+
+std::size_t AudioOutput::voiceCount() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return voices_.size();
+}
+
+void AudioOutput::fill(void* self, unsigned char* stream, int bytes) {
+  auto* out = static_cast<AudioOutput*>(self);
+  auto* samples = reinterpret_cast<float*>(stream);
+  int frames = bytes / static_cast<int>(2 * sizeof(float));
+  std::memset(stream, 0, static_cast<std::size_t>(bytes));
+  std::lock_guard<std::mutex> lock(out->mutex_);
+  const double step = 1.0 / out->rate_;
+  for (auto& [source, v] : out->voices_) {
+    for (int i = 0; i < frames; ++i) {
+      if (v.length > 0.0 && v.position >= v.length) {
+        if (!v.loop) break;
+        v.position = std::fmod(v.position, v.length);
+      }
+      if (v.position < 0.0) {
+        if (!v.loop || v.length <= 0.0) break;
+        v.position += v.length;
+      }
+      float s = v.clip->at(v.position) * v.volume;
+      samples[2 * i] += s;
+      samples[2 * i + 1] += s;
+      v.position += step * v.pitch;
+    }
+  }
+  for (int i = 0; i < frames * 2; ++i) samples[i] = std::clamp(samples[i], -1.0f, 1.0f);
+}
+
+}  // namespace bv::frontend

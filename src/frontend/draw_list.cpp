@@ -1,0 +1,164 @@
+#include "frontend/draw_list.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/runtime.h"
+#include "platform/math/mathf.h"
+#include "platform/render/camera.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/trail_renderer.h"
+
+namespace bv::frontend {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+Color scaled(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+std::vector<LightItem> lightsFor(const std::vector<render::Light*>& lights, Vector3 eye) {
+  std::vector<const render::Light*> chosen(lights.begin(), lights.end());
+  auto rank = [eye](const render::Light* l) {
+    if (l->type == render::LightType::Directional) return -1.0f;
+    return (l->transform().position() - eye).sqrMagnitude();
+  };
+  std::stable_sort(chosen.begin(), chosen.end(),
+                   [&](const render::Light* a, const render::Light* b) { return rank(a) < rank(b); });
+  if (chosen.size() > static_cast<std::size_t>(kMaxLightsPerDraw)) chosen.resize(kMaxLightsPerDraw);
+  std::vector<LightItem> items;
+  items.reserve(chosen.size());
+  for (const render::Light* l : chosen) {
+    LightItem item;
+    item.type = l->type;
+    item.position = l->transform().position();
+    item.direction = l->transform().forward();
+    item.color = scaled(l->color, l->intensity);
+    item.range = std::max(l->range, 1e-3f);
+    item.spotCosine = std::cos(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * kPi / 180.0f);
+    items.push_back(item);
+  }
+  return items;
+}
+
+}  // namespace
+
+void DrawListBuilder::addMesh(FrameDrawList& out, const std::shared_ptr<render::Mesh>& mesh,
+                              const std::shared_ptr<render::Material>& material,
+                              const Matrix4x4& model) {
+  Key key{mesh.get(), material.get()};
+  auto [it, added] = batchIndex_.try_emplace(key, out.batches.size());
+  if (added) {
+    out.batches.push_back(DrawBatch{mesh, material, {}});
+  }
+  out.batches[it->second].models.push_back(model);
+}
+
+void DrawListBuilder::build(Runtime& runtime, FrameDrawList& out) {
+  out.cameras.clear();
+  // Batches keep their place and their storage from frame to frame; only their models go.
+  for (DrawBatch& batch : out.batches) batch.models.clear();
+  out.ribbons.clear();
+  out.billboards.clear();
+
+  const auto* settings = runtime.findService<render::RenderSettings>();
+  render::RenderSettings defaults;
+  const render::RenderSettings& look = settings ? *settings : defaults;
+  out.ambientMode = look.ambientMode;
+  out.ambientSky = scaled(look.ambientSkyColor, look.ambientIntensity);
+  out.ambientEquator = scaled(look.ambientEquatorColor, look.ambientIntensity);
+  out.ambientGround = scaled(look.ambientGroundColor, look.ambientIntensity);
+  out.fog = look.fog;
+  out.fogMode = look.fogMode;
+  out.fogColor = look.fogColor;
+  out.fogDensity = look.fogDensity;
+  out.fogStart = look.fogStartDistance;
+  out.fogEnd = look.fogEndDistance;
+
+  std::vector<render::Light*> lights = runtime.findObjectsOfType<render::Light>();
+  for (render::Camera* camera : render::Camera::allCameras(runtime)) {
+    CameraView view;
+    view.camera = camera;
+    view.viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
+    view.position = camera->transform().position();
+    view.pixelRect = camera->pixelRect();
+    view.clearColor = look.skybox ? look.skybox->color : camera->backgroundColor;
+    view.lights = lightsFor(lights, view.position);
+    out.cameras.push_back(std::move(view));
+  }
+
+  out.meshRendererCount = 0;
+  for (render::MeshRenderer* renderer : runtime.findObjectsOfType<render::MeshRenderer>()) {
+    render::MeshFilter* filter = renderer->meshFilter();
+    if (!filter) continue;
+    AssetRef<render::Mesh> mesh = filter->drawnMesh();
+    if (!mesh || mesh->triangles.empty()) continue;
+    Matrix4x4 model = renderer->transform().localToWorldMatrix();
+    int slots = std::max(renderer->materialCount(), 1);
+    for (int i = 0; i < slots; ++i) addMesh(out, mesh, renderer->drawnMaterial(i), model);
+    ++out.meshRendererCount;
+  }
+  // Skinned meshes are drawn rigid, in their renderer's pose.
+  for (render::SkinnedMeshRenderer* renderer :
+       runtime.findObjectsOfType<render::SkinnedMeshRenderer>()) {
+    if (!renderer->sharedMesh || renderer->sharedMesh->triangles.empty()) continue;
+    Matrix4x4 model = renderer->transform().localToWorldMatrix();
+    addMesh(out, renderer->sharedMesh, renderer->drawnMaterial(0), model);
+    ++out.meshRendererCount;
+  }
+
+  for (render::LineRenderer* line : runtime.findObjectsOfType<render::LineRenderer>()) {
+    FrameDrawList::Ribbon ribbon;
+    int n = line->positionCount();
+    for (int i = 0; i < n; ++i) {
+      float t = n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 0.0f;
+      ribbon.points.push_back(line->worldPosition(i));
+      ribbon.widths.push_back(mathf::lerp(line->startWidth, line->endWidth, t));
+      ribbon.colors.push_back(Color::lerp(line->startColor, line->endColor, t));
+    }
+    ribbon.loop = line->loop;
+    if (n >= 2) out.ribbons.push_back(std::move(ribbon));
+  }
+  for (render::TrailRenderer* trail : runtime.findObjectsOfType<render::TrailRenderer>()) {
+    FrameDrawList::Ribbon ribbon;
+    // Oldest point first: the trail narrows towards its tail.
+    std::vector<Vector3> points = trail->positions();
+    int n = static_cast<int>(points.size());
+    for (int i = 0; i < n; ++i) {
+      float t = n > 1 ? 1.0f - static_cast<float>(i) / static_cast<float>(n - 1) : 0.0f;
+      ribbon.points.push_back(points[static_cast<std::size_t>(i)]);
+      ribbon.widths.push_back(mathf::lerp(trail->startWidth, trail->endWidth, t));
+      ribbon.colors.push_back(Color::lerp(trail->startColor, trail->endColor, t));
+    }
+    if (n >= 2) out.ribbons.push_back(std::move(ribbon));
+  }
+  // Particles carry no positions in the render state: each live one is a quad spread around
+  // the emitter on a fixed pattern (golden-angle spiral), so a burst reads as a puff.
+  for (render::ParticleSystem* system : runtime.findObjectsOfType<render::ParticleSystem>()) {
+    Vector3 origin = system->transform().position();
+    int count = std::min(system->particleCount(), 2000);
+    for (int i = 0; i < count; ++i) {
+      float angle = static_cast<float>(i) * 2.39996323f;
+      float radius = 0.15f * std::sqrt(static_cast<float>(i) + 0.5f);
+      Vector3 offset{std::cos(angle) * radius, 0.05f * static_cast<float>(i % 7),
+                     std::sin(angle) * radius};
+      out.billboards.push_back({origin + offset, 0.12f, Color{1.0f, 0.85f, 0.5f, 0.8f}});
+    }
+  }
+
+  // Batches no renderer uses this frame leave; the index is rebuilt only then.
+  auto empty = [](const DrawBatch& b) { return b.models.empty(); };
+  if (std::any_of(out.batches.begin(), out.batches.end(), empty)) {
+    out.batches.erase(std::remove_if(out.batches.begin(), out.batches.end(), empty),
+                      out.batches.end());
+    batchIndex_.clear();
+    for (std::size_t i = 0; i < out.batches.size(); ++i) {
+      batchIndex_[{out.batches[i].mesh.get(), out.batches[i].material.get()}] = i;
+    }
+  }
+}
+
+}  // namespace bv::frontend

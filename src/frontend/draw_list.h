@@ -1,0 +1,115 @@
+#pragma once
+// The CPU half of drawing the 3D scene: once per frame it gathers, from the render state,
+// what each camera sees, which lights shine, and the mesh renderers grouped into batches of
+// one mesh and one material (drawn instanced). No GL here, so it is measured and tested on
+// its own. The builder keeps its storage between frames: a steady scene allocates nothing.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/math/color.h"
+#include "platform/math/matrix4x4.h"
+#include "platform/math/rect.h"
+#include "platform/render/light.h"
+#include "platform/render/render_settings.h"
+
+namespace bv {
+class Runtime;
+}
+
+namespace bv::render {
+class Camera;
+class Mesh;
+class Material;
+}  // namespace bv::render
+
+namespace bv::frontend {
+
+// At most this many lights shade one draw: directional lights first, then the point and spot
+// lights nearest the camera.
+inline constexpr int kMaxLightsPerDraw = 4;
+
+struct LightItem {
+  render::LightType type = render::LightType::Point;
+  Vector3 position;
+  Vector3 direction;  // where the light shines (directional and spot)
+  Color color;        // colour times intensity
+  float range = 10.0f;
+  float spotCosine = 0.0f;  // cosine of half the spot angle
+};
+
+struct CameraView {
+  const render::Camera* camera = nullptr;
+  Matrix4x4 viewProjection;
+  Vector3 position;
+  Rect pixelRect;  // pixels, origin bottom left
+  Color clearColor;
+  std::vector<LightItem> lights;
+};
+
+// Mesh renderers that share one mesh and one material: one instanced draw.
+struct DrawBatch {
+  std::shared_ptr<const render::Mesh> mesh;
+  std::shared_ptr<const render::Material> material;  // null: plain white
+  std::vector<Matrix4x4> models;
+};
+
+// A camera-facing quad (particles) or a strip of camera-facing segments (lines, trails).
+struct ColoredVertex {
+  Vector3 position;
+  Color color;
+};
+
+struct FrameDrawList {
+  std::vector<CameraView> cameras;  // by depth: later ones draw on top
+  std::vector<DrawBatch> batches;   // only batches with at least one model
+  // Points in world space with a width each, drawn as camera-facing ribbons.
+  struct Ribbon {
+    std::vector<Vector3> points;
+    std::vector<float> widths;
+    std::vector<Color> colors;
+    bool loop = false;
+  };
+  std::vector<Ribbon> ribbons;
+  // Particles: centre and size of each camera-facing quad.
+  struct Billboard {
+    Vector3 center;
+    float size = 0.1f;
+    Color color;
+  };
+  std::vector<Billboard> billboards;
+  // The scene-wide look.
+  render::AmbientMode ambientMode = render::AmbientMode::Flat;
+  Color ambientSky, ambientEquator, ambientGround;
+  bool fog = false;
+  render::FogMode fogMode = render::FogMode::ExponentialSquared;
+  Color fogColor;
+  float fogDensity = 0.0f, fogStart = 0.0f, fogEnd = 0.0f;
+  std::size_t meshRendererCount = 0;
+};
+
+class DrawListBuilder {
+ public:
+  // Fills `out` from the runtime's render state.
+  void build(Runtime& runtime, FrameDrawList& out);
+
+ private:
+  struct Key {
+    const void* mesh;
+    const void* material;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const {
+      return std::hash<const void*>()(k.mesh) * 31u ^ std::hash<const void*>()(k.material);
+    }
+  };
+  void addMesh(FrameDrawList& out, const std::shared_ptr<render::Mesh>& mesh,
+               const std::shared_ptr<render::Material>& material, const Matrix4x4& model);
+  std::unordered_map<Key, std::size_t, KeyHash> batchIndex_;
+};
+
+}  // namespace bv::frontend

@@ -1,0 +1,172 @@
+#include "frontend/gpu_cache.h"
+
+#include <epoxy/gl.h>
+
+#include <vector>
+
+#include "platform/render/mesh.h"
+#include "platform/render/texture.h"
+
+namespace bv::frontend {
+
+namespace {
+
+constexpr std::uint64_t kUnusedFrames = 600;
+
+// Per-vertex normals from the faces around each vertex, for meshes that come without.
+std::vector<Vector3> faceNormals(const render::Mesh& mesh) {
+  std::vector<Vector3> normals(mesh.vertices.size(), Vector3{});
+  for (std::size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
+    auto a = static_cast<std::size_t>(mesh.triangles[t]);
+    auto b = static_cast<std::size_t>(mesh.triangles[t + 1]);
+    auto c = static_cast<std::size_t>(mesh.triangles[t + 2]);
+    Vector3 n = Vector3::cross(mesh.vertices[b] - mesh.vertices[a], mesh.vertices[c] - mesh.vertices[a]);
+    normals[a] = normals[a] + n;
+    normals[b] = normals[b] + n;
+    normals[c] = normals[c] + n;
+  }
+  for (Vector3& n : normals) n = n.normalized();
+  return normals;
+}
+
+}  // namespace
+
+GpuCache::GpuCache() {
+  glGenTextures(1, &white_);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  const unsigned char pixel[4] = {255, 255, 255, 255};
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+GpuCache::~GpuCache() {
+  for (auto& [key, entry] : meshes_) release(entry.gpu);
+  for (auto& [key, entry] : textures_) glDeleteTextures(1, &entry.id);
+  glDeleteTextures(1, &white_);
+}
+
+void GpuCache::release(GpuMesh& gpu) {
+  glDeleteVertexArrays(1, &gpu.vertexArray);
+  GLuint buffers[] = {gpu.vertexBuffer, gpu.indexBuffer, gpu.instanceBuffer};
+  glDeleteBuffers(3, buffers);
+  gpu = GpuMesh{};
+}
+
+void GpuCache::upload(const render::Mesh& mesh, MeshEntry& entry) {
+  GpuMesh& gpu = entry.gpu;
+  if (!gpu.vertexArray) {
+    glGenVertexArrays(1, &gpu.vertexArray);
+    glGenBuffers(1, &gpu.vertexBuffer);
+    glGenBuffers(1, &gpu.indexBuffer);
+    glGenBuffers(1, &gpu.instanceBuffer);
+  }
+  std::vector<Vector3> computed;
+  const std::vector<Vector3>* normals = &mesh.normals;
+  if (mesh.normals.size() != mesh.vertices.size()) {
+    computed = faceNormals(mesh);
+    normals = &computed;
+  }
+  std::vector<float> interleaved;
+  interleaved.reserve(mesh.vertices.size() * 8);
+  for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+    const Vector3& p = mesh.vertices[i];
+    const Vector3& n = (*normals)[i];
+    Vector2 uv = i < mesh.uv.size() ? mesh.uv[i] : Vector2{};
+    interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+  }
+  std::vector<unsigned> indices(mesh.triangles.begin(), mesh.triangles.end());
+
+  glBindVertexArray(gpu.vertexArray);
+  glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
+               interleaved.data(), GL_STATIC_DRAW);
+  const GLsizei stride = 8 * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(unsigned)),
+               indices.data(), GL_STATIC_DRAW);
+  // The model matrix of each instance: four columns, one attribute each.
+  glBindBuffer(GL_ARRAY_BUFFER, gpu.instanceBuffer);
+  for (GLuint column = 0; column < 4; ++column) {
+    glEnableVertexAttribArray(3 + column);
+    glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, 16 * sizeof(float),
+                          reinterpret_cast<void*>(column * 4 * sizeof(float)));
+    glVertexAttribDivisor(3 + column, 1);
+  }
+  glBindVertexArray(0);
+  gpu.indexCount = static_cast<int>(indices.size());
+  entry.vertices = mesh.vertices.data();
+  entry.vertexCount = mesh.vertices.size();
+  entry.indexCount = mesh.triangles.size();
+  ++uploads_;
+}
+
+GpuMesh& GpuCache::mesh(const std::shared_ptr<const render::Mesh>& mesh) {
+  MeshEntry& entry = meshes_[mesh.get()];
+  bool same = !entry.source.expired() && entry.source.lock() == mesh &&
+              entry.vertices == mesh->vertices.data() && entry.vertexCount == mesh->vertices.size() &&
+              entry.indexCount == mesh->triangles.size();
+  if (!same) {
+    entry.source = mesh;
+    upload(*mesh, entry);
+  }
+  entry.lastUsed = frame_;
+  return entry.gpu;
+}
+
+unsigned GpuCache::texture(render::Texture* texture) {
+  if (!texture) return white_;
+  const std::vector<std::uint8_t>& pixels = texture->pixels();
+  if (pixels.empty() || pixels.size() != static_cast<std::size_t>(texture->width) * texture->height * 4) {
+    return white_;
+  }
+  TextureEntry& entry = textures_[texture];
+  entry.lastUsed = frame_;
+  if (entry.id && entry.pixels == pixels.data() && entry.width == texture->width &&
+      entry.height == texture->height) {
+    return entry.id;
+  }
+  if (!entry.id) glGenTextures(1, &entry.id);
+  glBindTexture(GL_TEXTURE_2D, entry.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, pixels.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  entry.pixels = pixels.data();
+  entry.width = texture->width;
+  entry.height = texture->height;
+  ++uploads_;
+  return entry.id;
+}
+
+void GpuCache::endFrame() {
+  ++frame_;
+  for (auto it = meshes_.begin(); it != meshes_.end();) {
+    if (frame_ - it->second.lastUsed > kUnusedFrames || it->second.source.expired()) {
+      release(it->second.gpu);
+      it = meshes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (frame_ - it->second.lastUsed > kUnusedFrames) {
+      glDeleteTextures(1, &it->second.id);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace bv::frontend

@@ -1,0 +1,65 @@
+#pragma once
+// GPU copies of meshes and textures, made when first drawn and kept while they are used.
+// A mesh is uploaded again only when its arrays were replaced or resized; a texture when its
+// pixels were. Entries nothing drew for a while are freed. Needs the window's GL context.
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+namespace bv::render {
+class Mesh;
+class Texture;
+}  // namespace bv::render
+
+namespace bv::frontend {
+
+struct GpuMesh {
+  unsigned vertexArray = 0;
+  unsigned vertexBuffer = 0;
+  unsigned indexBuffer = 0;
+  unsigned instanceBuffer = 0;  // one model matrix per instance
+  int indexCount = 0;
+  std::size_t instanceCapacity = 0;
+};
+
+class GpuCache {
+ public:
+  GpuCache();
+  ~GpuCache();
+  GpuCache(const GpuCache&) = delete;
+  GpuCache& operator=(const GpuCache&) = delete;
+
+  GpuMesh& mesh(const std::shared_ptr<const render::Mesh>& mesh);
+  // The texture's GL name; the 1 x 1 white texture when it has no pixels.
+  unsigned texture(render::Texture* texture);
+  unsigned white() const { return white_; }
+  // Frees what was not used in the last few hundred frames.
+  void endFrame();
+  std::size_t uploads() const { return uploads_; }
+
+ private:
+  struct MeshEntry {
+    std::weak_ptr<const render::Mesh> source;
+    const void* vertices = nullptr;
+    std::size_t vertexCount = 0, indexCount = 0;
+    GpuMesh gpu;
+    std::uint64_t lastUsed = 0;
+  };
+  struct TextureEntry {
+    const void* pixels = nullptr;
+    int width = 0, height = 0;
+    unsigned id = 0;
+    std::uint64_t lastUsed = 0;
+  };
+  void upload(const render::Mesh& mesh, MeshEntry& entry);
+  static void release(GpuMesh& gpu);
+
+  std::unordered_map<const void*, MeshEntry> meshes_;
+  std::unordered_map<const void*, TextureEntry> textures_;
+  unsigned white_ = 0;
+  std::uint64_t frame_ = 0;
+  std::size_t uploads_ = 0;
+};
+
+}  // namespace bv::frontend

@@ -1,0 +1,40 @@
+#pragma once
+// Draws a frame's 3D draw list: each camera clears its viewport to its background (or the
+// skybox colour) and draws every batch instanced with forward shading (ambient or trilight,
+// up to kMaxLightsPerDraw lights, fog), then the ribbons (lines, trails) and particles as
+// camera-facing geometry, unlit. Needs the window's GL context.
+
+#include <string>
+#include <vector>
+
+#include "frontend/draw_list.h"
+#include "frontend/gl_program.h"
+#include "frontend/gpu_cache.h"
+
+namespace bv::frontend {
+
+class SceneRenderer {
+ public:
+  SceneRenderer(const std::string& shaderHeader, GpuCache& cache);
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  // Draws into the bound framebuffer of `width` x `height` pixels.
+  void draw(const FrameDrawList& list, int width, int height);
+  int drawCalls() const { return drawCalls_; }
+
+ private:
+  void drawCamera(const FrameDrawList& list, const CameraView& view);
+  void drawColored(const FrameDrawList& list, const CameraView& view);
+
+  GpuCache& cache_;
+  GlProgram lit_;
+  GlProgram colored_;
+  unsigned coloredArray_ = 0;
+  unsigned coloredBuffer_ = 0;
+  std::vector<float> coloredVertices_;
+  int drawCalls_ = 0;
+};
+
+}  // namespace bv::frontend

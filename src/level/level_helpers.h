@@ -1,0 +1,50 @@
+#pragma once
+// Small steps the level's components share: switching an optional object, reading and
+// raising settings keys, finding a component by one of the interfaces in links/.
+
+#include <string>
+#include <string_view>
+
+#include "platform/core/game_object.h"
+#include "platform/core/ref.h"
+#include "platform/core/runtime.h"
+#include "platform/storage/settings_service.h"
+
+namespace bv::level {
+
+// Switches the object on or off when it is set; an unset reference is skipped.
+inline void setActive(const Ref<GameObject>& object, bool active) {
+  if (object) object->setActive(active);
+}
+
+inline bool isActive(const Ref<GameObject>& object) {
+  return object && object->activeInHierarchy();
+}
+
+inline storage::Settings& settings(Runtime& runtime) { return runtime.service<storage::Settings>(); }
+
+// Adds `amount` to an integer key (absent: `absent`).
+inline void addToKey(Runtime& runtime, std::string_view key, int amount, int absent = 0) {
+  storage::Settings& s = settings(runtime);
+  s.setInt(key, s.getInt(key, absent) + amount);
+}
+
+// The first component in the loaded scenes, inactive ones included, that implements the
+// interface I (interfaces are not components, so the typed look-ups of the runtime do not
+// serve them).
+template <class I>
+I* findInterface(Runtime& runtime) {
+  for (GameObject* object : runtime.objectsInScenes()) {
+    if (I* found = object->getComponent<I>()) return found;
+  }
+  return nullptr;
+}
+
+// The interface I on the object or below it.
+template <class I>
+I* interfaceOn(GameObject& object) {
+  if (I* found = object.getComponent<I>()) return found;
+  return object.getComponentInChildren<I>(true);
+}
+
+}  // namespace bv::level

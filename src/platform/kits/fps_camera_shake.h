@@ -1,0 +1,32 @@
+#pragma once
+// A short shake of its object's local position (a shot's jolt): `Shake` starts it; for
+// `duration` seconds the object sits at a random offset of up to `amplitude` from where it
+// rests, then returns there exactly. Offsets come from the run's random source.
+
+#include "platform/core/component.h"
+#include "platform/math/vector3.h"
+
+namespace bv::kits {
+
+class FpsCameraShake : public Behaviour {
+  BV_COMPONENT(FpsCameraShake, Behaviour)
+ public:
+  float amplitude = 0.03f;
+  float duration = 0.1f;
+
+  void Shake();
+  [[nodiscard]] bool shaking() const { return remaining_ > 0.0f; }
+
+  void lateUpdate() override;
+  void onDisable() override;
+
+  static void reflect(TypeBuilder<FpsCameraShake>& t);
+
+ private:
+  void settle();
+
+  float remaining_ = 0.0f;
+  Vector3 rest_;
+};
+
+}  // namespace bv::kits

@@ -1,0 +1,21 @@
+#include "platform/kits/register_fps_types.h"
+
+#include "platform/kits/fps_ammo_pickup.h"
+#include "platform/kits/fps_camera_pitch.h"
+#include "platform/kits/fps_camera_shake.h"
+#include "platform/kits/fps_grenade.h"
+#include "platform/kits/fps_grenade_thrower.h"
+#include "platform/kits/fps_melee_weapon.h"
+
+namespace bv::kits {
+
+void registerFpsTypes() {
+  registerType<FpsCameraPitch>();
+  registerType<FpsCameraShake>();
+  registerType<FpsGrenadeThrower>();
+  registerType<FpsGrenade>();
+  registerType<FpsMeleeWeapon>();
+  registerType<FpsAmmoPickup>();
+}
+
+}  // namespace bv::kits

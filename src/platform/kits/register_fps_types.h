@@ -1,0 +1,9 @@
+#pragma once
+
+namespace bv::kits {
+
+// The first-person weapons kit: camera pitch and shake, grenade thrower and grenade, melee
+// weapon, ammunition pick-up.
+void registerFpsTypes();
+
+}  // namespace bv::kits
