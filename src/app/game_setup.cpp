@@ -24,6 +24,7 @@
 #include "services/register_ads_types.h"
 #include "services/register_startup_types.h"
 #include "level/register_level_types.h"
+#include "puzzle/register_puzzle_types.h"
 
 namespace bv::app {
 
@@ -39,6 +40,7 @@ void registerAllTypes() {
   registerAdsTypes();
   registerStartupTypes();
   level::registerLevelTypes();
+  puzzle::registerPuzzleTypes();
 }
 
 namespace {
