@@ -24,6 +24,9 @@
 #include "services/register_ads_types.h"
 #include "services/register_startup_types.h"
 #include "level/register_level_types.h"
+#include "combat/register_combat_types.h"
+#include "menus/menu_links.h"
+#include "menus/register_menus_types.h"
 #include "puzzle/register_puzzle_types.h"
 
 namespace bv::app {
@@ -40,6 +43,8 @@ void registerAllTypes() {
   registerAdsTypes();
   registerStartupTypes();
   level::registerLevelTypes();
+  combat::registerCombatTypes();
+  menus::registerMenusTypes();
   puzzle::registerPuzzleTypes();
 }
 
@@ -55,6 +60,7 @@ bool installDeploymentFile(Runtime& runtime, const std::filesystem::path& path,
   }
   try {
     installDeployment(runtime, *json, dataDir);
+    menus::installMenuLinks(runtime, *json);
   } catch (const std::invalid_argument& e) {
     runtime.log().error("Deployment configuration: " + path.string() + ": " + e.what());
     return false;

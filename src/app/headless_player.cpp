@@ -70,6 +70,7 @@ int runPlayer(const Options& options, const AttachPresenter& attach) {
   }
   ScriptHooks hooks = makeScriptHooks(*runtime);
   addPlayerHooks(*runtime, hooks);
+  // A presenter may replace hooks (a window takes real screenshots).
   std::unique_ptr<FramePresenter> presenter;
   if (attach) {
     int status = 0;
@@ -88,8 +89,8 @@ int runPlayer(const Options& options, const AttachPresenter& attach) {
   while (!runtime->quitRequested() && !interrupted) {
     if (presenter && !presenter->beforeFrame()) break;
     runtime->tick(step);
-    if (!paced) backgroundWork.afterFrame(runtime->log());
     if (presenter) presenter->afterFrame();
+    if (!paced) backgroundWork.afterFrame(runtime->log());
     if (options.script) {
       driver.step(*runtime, hooks);
       if (driver.finished()) break;

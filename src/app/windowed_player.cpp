@@ -35,7 +35,6 @@ class WindowPresenter final : public FramePresenter {
 int runWindowed(const Options& options) {
   return runPlayer(options, [&options](Runtime& runtime, ScriptHooks& hooks, int& status)
                                 -> std::unique_ptr<FramePresenter> {
-    (void)hooks;
     frontend::FrontendOptions window;
     window.width = options.windowWidth;
     window.height = options.windowHeight;
@@ -46,6 +45,9 @@ int runWindowed(const Options& options) {
       status = 2;
       return nullptr;
     }
+    frontend::Frontend& shown = *frontend;
+    // The script command `screenshot FILE` writes what the window shows at that point.
+    hooks.screenshot = [&shown](const std::string& file) { return shown.screenshot(file); };
     return std::make_unique<WindowPresenter>(std::move(frontend), options.screenshot);
   });
 }

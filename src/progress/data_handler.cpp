@@ -41,9 +41,9 @@ void DataHandler::SetData() {
     settings.setInt(GameConstant::isConsentAccept, Data->isConsentAccept ? 1 : 0);
     copyUnlocks(settings, Data->character, GameConstant::player);
     for (std::size_t i = 0; i < Data->chapters.size(); ++i) {
-        if (Data->chapters[i]) {
+        if (Data->chapters[i] && Data->chapters[i]->unlockLevels) {
             settings.setInt(GameConstant::key(GameConstant::unlockLevels, static_cast<std::int64_t>(i)),
-                            Data->chapters[i]->unlockLevels);
+                            *Data->chapters[i]->unlockLevels);
         }
     }
     copyUnlocks(settings, Data->Bikes, GameConstant::bike);

@@ -192,6 +192,20 @@ TEST_F(Installation, ShortMissingAndNullArraysChangeOnlyWhatTheyCover) {
     EXPECT_FALSE(std::filesystem::exists(legacyFile()));
 }
 
+TEST_F(Installation, ChapterRecordWithoutItsLevelMemberKeepsTheDefaultLevel) {
+    LegacyFile legacy;
+    legacy.chapters = {7, 12};
+    legacy.chaptersWithoutLevels = true;  // an older layout of the record
+    placeLegacyFile(legacy.bytes());
+
+    auto runtime = boot();
+    start(*runtime);
+    const Settings& s = runtime->service<Settings>();
+    EXPECT_EQ(s.getInt(k("UnlockLevels", 0)), 1) << "a missing member must not close every level";
+    EXPECT_EQ(s.getInt(k("UnlockLevels", 1)), 1);
+    EXPECT_FALSE(std::filesystem::exists(legacyFile()));
+}
+
 TEST_F(Installation, UnreadableFileStopsTheMigrationOnceAndForAll) {
     LegacyFile legacy;
     legacy.bikes = {true, true, true, true, true};
