@@ -41,14 +41,11 @@ void GameManagerPuzzle::start() {
 
 void GameManagerPuzzle::armLevel() {
   Runtime& rt = runtime();
-  const GameManager& game = GameManager::Instance(rt);
   LevelManager* level = LevelManager::Instance(rt);
-  if (!level || game.currentMode != kPuzzleMode) return;
+  if (!level || GameManager::Instance(rt).currentMode != kPuzzleMode) return;
   level->Objectives = 1;
-  const int record = game.CurrentLevel - 1;
-  if (record >= 0 && record < static_cast<int>(level->Levels.size())) {
-    level->LevelTime = level->Levels[static_cast<size_t>(record)].LevelTime;
-  }
+  // The record the controller's timer bar and the revive read too.
+  if (const Level_Data* record = level->currentRecord()) level->LevelTime = record->LevelTime;
 }
 
 Vector3 GameManagerPuzzle::cellPosition(int cell) const {

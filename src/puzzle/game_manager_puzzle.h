@@ -11,7 +11,8 @@
 // The empty cell keeps its piece, undrawn, so a tap on it is a tap on a piece that cannot
 // move. The board takes no taps while the level has failed (time up, before a revive).
 // In mode 8 the controller activates no level content, so the board arms the level itself:
-// one objective (the picture) and the time budget of its level record.
+// one objective (the picture) and the time budget of the controller's current record (the
+// one its timer bar and the revive read).
 
 #include <string>
 #include <vector>

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 #include "puzzle/puzzle_fixture.h"
@@ -203,6 +206,46 @@ TEST_F(GameManagerPuzzleTest, RevealEndsInTheLevelCompleteEvent) {
   runtime.advance(1.6);
   // Without a level controller the event only silences the reveal.
   EXPECT_TRUE(reveal.isPaused());
+}
+
+}  // namespace
+}  // namespace bv::puzzle
+
+namespace bv::puzzle {
+namespace {
+
+// The prefab the gameplay scene places: it loads from the data folder, its pieces show the
+// level's picture file, and it plays through to its reveal.
+TEST(PuzzlePrefabTest, ThePuzzlePrefabPlaysThroughToItsReveal) {
+  test::registerPuzzleSceneTypes();
+  const char* source = std::getenv("BV_SOURCE_DIR");
+  RuntimeOptions options;
+  options.dataRoot = std::filesystem::path(source ? source : ".") / "data";
+  Runtime runtime(options);
+  GameManager::Instance(runtime).CurrentLevel = 27;
+  GameObject* prefab = runtime.prefab("prefabs/puzzle.json");
+  ASSERT_NE(prefab, nullptr) << runtime.log().captured().back().text;
+  runtime.instantiate(*prefab);
+  runtime.advance(0.3);
+
+  test::PuzzleDriver driver(runtime);
+  GameManagerPuzzle& puzzle = driver.puzzle();
+  ASSERT_EQ(puzzle.size, 3);
+  auto* renderer = puzzle.pieces[0]->gameObject().getComponent<render::MeshRenderer>();
+  ASSERT_TRUE(renderer->sharedMaterial() && renderer->sharedMaterial()->mainTexture);
+  EXPECT_EQ(renderer->sharedMaterial()->mainTexture->file, "textures/puzzle/picture_07.png");
+  EXPECT_EQ(renderer->sharedMaterial()->mainTexture->width, 128);
+
+  std::optional<std::vector<int>> taps = solveSlidingBoard(puzzle.board());
+  ASSERT_TRUE(taps.has_value());
+  for (int cell : *taps) driver.tapCell(cell);
+  runtime.advanceFrames(1);
+  EXPECT_TRUE(puzzle.isComplete);
+  GameObject* picture = runtime.find("Puzzle/FinalImage/Picture7");
+  ASSERT_NE(picture, nullptr);
+  runtime.advance(2.1);
+  EXPECT_TRUE(runtime.find("Puzzle/FinalImage")->getComponent<audio::AudioSource>()->isPaused());
+  EXPECT_EQ(runtime.log().count("error"), 0u);
 }
 
 }  // namespace
