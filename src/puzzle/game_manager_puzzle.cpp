@@ -186,9 +186,12 @@ void GameManagerPuzzle::layOutFromBoard() {
   emptyLocation = board_.emptyLocation();
 }
 
+// Pieces are hidden the way the empty cell is: no longer drawn (taps on them are ignored now).
 void GameManagerPuzzle::showSolvedPicture() {
   for (const Ref<Transform>& piece : pieces) {
-    if (piece) piece->gameObject().setActive(false);
+    if (auto* renderer = piece ? piece->gameObject().getComponent<render::MeshRenderer>() : nullptr) {
+      renderer->setEnabled(false);
+    }
   }
   if (finalImage) {
     Transform& pictures = finalImage->transform();

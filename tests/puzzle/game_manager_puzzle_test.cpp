@@ -174,13 +174,12 @@ TEST_F(GameManagerPuzzleTest, SolvedBoardShowsThePictureAndTakesNoMoreTaps) {
   EXPECT_TRUE(shown("Puzzle/FinalImage"));
   EXPECT_TRUE(shown("Puzzle/FinalImage/Picture1"));
   EXPECT_FALSE(find("Puzzle/FinalImage/Picture2")->activeSelf());
-  for (const auto& piece : p.pieces) EXPECT_FALSE(piece->gameObject().activeSelf());
+  for (const auto& piece : p.pieces) {
+    EXPECT_FALSE(piece->gameObject().getComponent<render::MeshRenderer>()->enabled());
+  }
 
   driver.settle();
-  for (int cell = 0; cell < 16; ++cell) {
-    p.pieces[static_cast<size_t>(cell)]->gameObject().setActive(true);  // even where taps land
-    driver.tapCell(cell);
-  }
+  for (int cell = 0; cell < 16; ++cell) driver.tapCell(cell);
   EXPECT_TRUE(p.board().solved());
   EXPECT_EQ(driver.player().oneShotCount(), 0u);
 }
