@@ -29,6 +29,7 @@
 #include "menus/register_menus_types.h"
 #include "enemies/register_enemies_types.h"
 #include "vehicles/register_vehicle_types.h"
+#include "puzzle/register_puzzle_types.h"
 
 namespace bv::app {
 
@@ -48,6 +49,7 @@ void registerAllTypes() {
   menus::registerMenusTypes();
   enemies::registerEnemiesTypes();
   vehicles::registerVehicleTypes();
+  puzzle::registerPuzzleTypes();
 }
 
 namespace {
