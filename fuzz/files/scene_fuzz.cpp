@@ -21,7 +21,9 @@ std::filesystem::path dataRoot;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   bv::app::registerAllTypes();
-  dataRoot = std::filesystem::temp_directory_path() / ("bv_fuzz_scene_" + std::to_string(::getpid()));
+  // In memory when there is a /dev/shm: the prefab file is written once per input.
+  std::filesystem::path base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+  dataRoot = base / ("bv_fuzz_scene_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dataRoot / "fuzz");
   const char* source = std::getenv("BV_FUZZ_DATA");  // the game's data folder, for its prefabs and assets
   if (source) std::filesystem::copy(source, dataRoot, std::filesystem::copy_options::recursive);
@@ -32,13 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string input(reinterpret_cast<const char*>(data), size);
   size_t split = input.find('\0');
   std::string scene = input.substr(0, split);
-  {
-    std::ofstream prefab(dataRoot / "fuzz" / "p.json", std::ios::trunc);
-    if (split != std::string::npos) prefab << input.substr(split + 1);
-  }
   std::string error;
   std::optional<bv::Json> json = bv::parseJsonText(scene, "fuzz.json", error);
   if (!json) return 0;
+  if (scene.find("p.json") != std::string::npos) {
+    std::ofstream prefab(dataRoot / "fuzz" / "p.json", std::ios::trunc);
+    if (split != std::string::npos) prefab << input.substr(split + 1);
+  }
   bv::RuntimeOptions options;
   options.dataRoot = dataRoot;
   bv::Runtime runtime(options);

@@ -24,7 +24,12 @@
 #include "services/register_ads_types.h"
 #include "services/register_startup_types.h"
 #include "level/register_level_types.h"
+#include "combat/register_combat_types.h"
+#include "menus/menu_links.h"
+#include "menus/register_menus_types.h"
 #include "enemies/register_enemies_types.h"
+#include "vehicles/register_vehicle_types.h"
+#include "puzzle/register_puzzle_types.h"
 
 namespace bv::app {
 
@@ -40,7 +45,11 @@ void registerAllTypes() {
   registerAdsTypes();
   registerStartupTypes();
   level::registerLevelTypes();
+  combat::registerCombatTypes();
+  menus::registerMenusTypes();
   enemies::registerEnemiesTypes();
+  vehicles::registerVehicleTypes();
+  puzzle::registerPuzzleTypes();
 }
 
 namespace {
@@ -55,6 +64,7 @@ bool installDeploymentFile(Runtime& runtime, const std::filesystem::path& path,
   }
   try {
     installDeployment(runtime, *json, dataDir);
+    menus::installMenuLinks(runtime, *json);
   } catch (const std::invalid_argument& e) {
     runtime.log().error("Deployment configuration: " + path.string() + ": " + e.what());
     return false;

@@ -70,11 +70,12 @@ int runPlayer(const Options& options, const AttachPresenter& attach) {
   }
   ScriptHooks hooks = makeScriptHooks(*runtime);
   addPlayerHooks(*runtime, hooks);
+  // A presenter may replace hooks (a window takes real screenshots).
   std::unique_ptr<FramePresenter> presenter;
   if (attach) {
     int status = 0;
     presenter = attach(*runtime, hooks, status);
-    if (!presenter) return status;
+    if (!presenter && status != 0) return status;
   }
   if (runtime->sceneCountInBuildSettings() == 0 || !runtime->loadSceneNow(0)) {
     std::cerr << "brumvale: scene 0 could not be loaded from " << options.dataRoot.string() << "\n";
@@ -88,8 +89,8 @@ int runPlayer(const Options& options, const AttachPresenter& attach) {
   while (!runtime->quitRequested() && !interrupted) {
     if (presenter && !presenter->beforeFrame()) break;
     runtime->tick(step);
-    if (!paced) backgroundWork.afterFrame(runtime->log());
     if (presenter) presenter->afterFrame();
+    if (!paced) backgroundWork.afterFrame(runtime->log());
     if (options.script) {
       driver.step(*runtime, hooks);
       if (driver.finished()) break;

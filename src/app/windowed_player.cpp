@@ -35,17 +35,25 @@ class WindowPresenter final : public FramePresenter {
 int runWindowed(const Options& options) {
   return runPlayer(options, [&options](Runtime& runtime, ScriptHooks& hooks, int& status)
                                 -> std::unique_ptr<FramePresenter> {
-    (void)hooks;
     frontend::FrontendOptions window;
     window.width = options.windowWidth;
     window.height = options.windowHeight;
     std::string error;
     auto frontend = frontend::Frontend::open(runtime, window, error);
     if (!frontend) {
-      std::cerr << "brumvale: cannot open a window: " << error << "\n";
-      status = 2;
+      // Asked for, a window that cannot open fails the run; chosen by default, the run goes
+      // on headless.
+      if (options.window.value_or(false)) {
+        std::cerr << "brumvale: cannot open a window: " << error << "\n";
+        status = 2;
+      } else {
+        runtime.log().warning("No window (" + error + "): running headless");
+      }
       return nullptr;
     }
+    frontend::Frontend& shown = *frontend;
+    // The script command `screenshot FILE` writes what the window shows at that point.
+    hooks.screenshot = [&shown](const std::string& file) { return shown.screenshot(file); };
     return std::make_unique<WindowPresenter>(std::move(frontend), options.screenshot);
   });
 }

@@ -138,8 +138,8 @@ void genericShooter::update() {
   if (currentammo <= 0) {
     if (ammo <= 0) {
       canfire = canreload = false;
-      if (held(input, "Fire1") && myAudioSource && !myAudioSource->isPlaying() && emptySound) {
-        myAudioSource->playOneShot(emptySound);
+      if (held(input, "Fire1") && myAudioSource && !myAudioSource->isPlaying()) {
+        playSound(myAudioSource.get(), emptySound);
       }
     } else {
       reload();

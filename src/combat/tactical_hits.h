@@ -14,4 +14,9 @@ class GameObject;
 // The object's hit box belongs to an agent whose object carries an "EnemyHealthFiller".
 [[nodiscard]] bool hitBoxMarksEnemy(const GameObject& object);
 
+// The agent's health component on the object is invincible.
+[[nodiscard]] bool agentInvincible(const GameObject& object);
+// Seconds from the agent's death to its body's removal (0 without an agent).
+[[nodiscard]] float agentBodyRemovalDelay(const GameObject& object);
+
 }  // namespace bv

@@ -192,6 +192,7 @@ Routine LevelManager::OnLevelStatus() {
   Runtime& rt = runtime();
   GameManager& game = GameManager::Instance(rt);
   isComplete = true;
+  levelEnds += 1;
   levelWon_ = !game.isLoose();
   level::addToKey(rt, GameConstant::coins, coins);
   if (level::isActive(Game_Elements.Instruction_Canves)) HideInGameInstruction();

@@ -174,6 +174,7 @@ class LevelManager : public Behaviour, public RewardedVideoListenrer {
   int i = 0;  // 1 once the free-mode introduction was shown
   std::vector<Instructions> ins;  // the instruction pages being shown
   int currentIns = -1;            // index of the page shown; -1 when none
+  int levelEnds = 0;              // level-end sequences begun in this scene (a revive allows another)
 
   // ---- operations other components call
   void OnLevelCheck();

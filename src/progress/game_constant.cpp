@@ -6,6 +6,10 @@
 
 namespace bv::progress {
 
+bool GameConstant::isConsentGiven(const storage::Settings& settings) {
+    return settings.getInt(isConsentAccept, 0) == 1;
+}
+
 std::string GameConstant::key(std::string_view prefix, std::int64_t index) {
     std::string result(prefix);
     result += std::to_string(index);

@@ -42,6 +42,12 @@ public:
     // ("UnlockLevels" + 7 is "UnlockLevels7").
     static std::string key(std::string_view prefix, std::int64_t index);
 
+    // Whether the stored consent answer counts as given. The consent dialog and the
+    // start-up loader both ask this, so a stored value neither of them wrote (2, -1) cannot
+    // hide the dialog without starting the loading: only 1 is an acceptance, anything else
+    // asks again.
+    static bool isConsentGiven(const storage::Settings& settings);
+
     // Writes the first-run defaults once per installation ("IsValueSet" guards it).
     static void SetDefaultValues(storage::Settings& settings);
     static void SetDefaultValues(Runtime& runtime);

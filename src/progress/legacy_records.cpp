@@ -49,7 +49,7 @@ LegacyArray<T> readArray(const Graph& graph, const ClassObject& owner, std::stri
 
 void readChapters(const ClassObject& o, Chapters& r) {
     readBool(o, "isUnlock", r.isUnlock);
-    readInt(o, "unlockLevels", r.unlockLevels);
+    if (auto levels = o.memberInt32("unlockLevels")) r.unlockLevels = *levels;
 }
 
 void readBike(const ClassObject& o, PlayerBike& r) { readBool(o, "isUnlock", r.isUnlock); }

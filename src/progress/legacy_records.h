@@ -17,7 +17,9 @@ namespace bv::progress {
 
 struct Chapters {
     bool isUnlock = false;
-    std::int32_t unlockLevels = 0;  // highest open level of that mode
+    // Highest open level of that mode; nothing when the record has no such member (then the
+    // mode keeps the level key it has, rather than a 0 that would open no level).
+    std::optional<std::int32_t> unlockLevels;
 };
 
 // Serves every vehicle kind.

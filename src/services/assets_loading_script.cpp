@@ -10,7 +10,7 @@ namespace bv {
 void AssetsLoadingScript::awake() { progress::GameConstant::SetDefaultValues(runtime()); }
 
 void AssetsLoadingScript::start() {
-  if (runtime().service<storage::Settings>().getInt(progress::GameConstant::isConsentAccept, 0) == 1) {
+  if (progress::GameConstant::isConsentGiven(runtime().service<storage::Settings>())) {
     StartDisclaimer();
   }
 }

@@ -33,8 +33,7 @@ void ConsentHandler::awake() {
 void ConsentHandler::start() {
   Transform* first = transform().getChild(0);
   dilog = first ? &first->gameObject() : nullptr;
-  auto& settings = runtime().service<storage::Settings>();
-  if (settings.getInt(progress::GameConstant::isConsentAccept, 0) != 0) {
+  if (progress::GameConstant::isConsentGiven(runtime().service<storage::Settings>())) {
     setActive(dilog, false);
     InitilizedSDKs(true);
     return;

@@ -97,7 +97,8 @@ void RemoteValues::FetchComplete(services::TaskOutcome outcome) {
       if (remote->lastFailureReason() == services::FetchFailureReason::Throttled) {
         Log("Fetch throttled until " + services::formatUtc(remote->throttleEndTime()));
       } else if (remote->lastFailureReason() == services::FetchFailureReason::Error) {
-        Log("Fetch failed for unknown reason");
+        const std::string cause = remote->lastFailureCause();
+        Log(cause.empty() ? std::string("Fetch failed for unknown reason") : "Fetch failed: " + cause);
       }
       break;
     case services::LastFetchStatus::Pending: Log("Latest Fetch call still pending."); break;

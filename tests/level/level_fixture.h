@@ -43,7 +43,8 @@ inline const char* kGameplayScene = R"({"objects": [
    {"name": "Pause", "active": false, "children": [{"name": "Coins", "components": [{"type": "Text"}]}]},
    {"name": "Loading", "active": false},
    {"name": "Victory", "active": false},
-   {"name": "Reward", "active": false},
+   {"name": "Reward", "active": false, "components": [{"type": "RewardLevelComplete", "timerText": "Panels/Reward/Timer"}],
+    "children": [{"name": "Timer", "components": [{"type": "Text"}]}]},
    {"name": "FreeModePopUp", "active": false},
    {"name": "Instructions", "active": false, "children": [
      {"name": "Text", "components": [{"type": "Text"}]},

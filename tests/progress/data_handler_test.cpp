@@ -166,7 +166,7 @@ TEST_F(Installation, LegacyUnlocksAreCarriedOverAndTheFileDeleted) {
 
 TEST_F(Installation, ShortMissingAndNullArraysChangeOnlyWhatTheyCover) {
     LegacyFile legacy;
-    legacy.chapters = {std::nullopt, 20};
+    legacy.chapters = {std::nullopt, 20, INT32_MIN, 0, 21, INT32_MAX, 7, 201};
     legacy.bikes = {true, true};
     legacy.cars = {true, std::nullopt, true};  // a null element leaves its key alone
     legacy.guns = {true, false};
@@ -180,7 +180,9 @@ TEST_F(Installation, ShortMissingAndNullArraysChangeOnlyWhatTheyCover) {
     const Settings& s = runtime->service<Settings>();
     EXPECT_EQ(s.getInt(k("UnlockLevels", 0)), 1);
     EXPECT_EQ(s.getInt(k("UnlockLevels", 1)), 20);
-    EXPECT_EQ(s.getInt(k("UnlockLevels", 2)), 1);
+    // Level values are clamped to the levels the mode has.
+    const int clamped[] = {1, 1, 20, 20, 7, 200};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(s.getInt(k("UnlockLevels", i + 2)), clamped[i]) << i + 2;
     EXPECT_EQ(s.getInt(k("Bikes", 1)), 1);
     EXPECT_FALSE(s.hasKey(k("Bikes", 2)));
     EXPECT_FALSE(s.hasKey(k("Cars", 1)));
@@ -189,6 +191,20 @@ TEST_F(Installation, ShortMissingAndNullArraysChangeOnlyWhatTheyCover) {
     EXPECT_FALSE(s.hasKey(k("Weapon", 2)));
     for (std::string_view prefix : {"Boats", "Heli", "Player", "Prados"}) EXPECT_FALSE(s.hasKey(k(prefix, 1))) << prefix;
     EXPECT_EQ(s.getInt("IsConsentAccept"), 0) << "isConsentAccept missing from the file reads as false";
+    EXPECT_FALSE(std::filesystem::exists(legacyFile()));
+}
+
+TEST_F(Installation, ChapterRecordWithoutItsLevelMemberKeepsTheDefaultLevel) {
+    LegacyFile legacy;
+    legacy.chapters = {7, 12};
+    legacy.chaptersWithoutLevels = true;  // an older layout of the record
+    placeLegacyFile(legacy.bytes());
+
+    auto runtime = boot();
+    start(*runtime);
+    const Settings& s = runtime->service<Settings>();
+    EXPECT_EQ(s.getInt(k("UnlockLevels", 0)), 1) << "a missing member must not close every level";
+    EXPECT_EQ(s.getInt(k("UnlockLevels", 1)), 1);
     EXPECT_FALSE(std::filesystem::exists(legacyFile()));
 }
 

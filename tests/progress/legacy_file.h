@@ -19,6 +19,7 @@ struct LegacyFile {
     std::int32_t coins = 0;
     std::vector<std::optional<std::int32_t>> chapters;  // unlockLevels of each chapter
     Flags bikes, cars, boats, trucks, hele, guns, character;
+    bool chaptersWithoutLevels = false;  // Chapters records written without unlockLevels
     std::set<std::string> omitted;     // members left out of the class
     std::set<std::string> nullArrays;  // array members written as null
     std::string library = nrbf::kDefaultLibrary;
@@ -55,8 +56,9 @@ struct LegacyFile {
         } else {
             std::vector<ObjectPtr> elements;
             for (const auto& levels : chapters) {
-                elements.push_back(levels ? object("Chapters", {{"isUnlock", true}, {"unlockLevels", *levels}}, library)
-                                          : nullptr);
+                std::vector<Field> f{{"isUnlock", true}};
+                if (!chaptersWithoutLevels) f.push_back({"unlockLevels", *levels});
+                elements.push_back(levels ? object("Chapters", std::move(f), library) : nullptr);
             }
             add("chapters", classArray("Chapters", std::move(elements)));
         }

@@ -9,6 +9,7 @@
 #include "platform/ui/ui_types.h"
 #include "progress/register_progress_types.h"
 #include "services/admob_mediation_manager.h"
+#include "services/ads_utility.h"
 #include "services/assets_loading_script.h"
 #include "services/custom_analytics.h"
 #include "services/register_ads_types.h"
@@ -122,6 +123,32 @@ TEST_F(StartupSceneTest, StoredConsentSkipsTheDialogAndStartsAtOnce) {
   EXPECT_EQ(bar(), 0.0f);
   runtime().advance(0.2);
   EXPECT_GT(bar(), 0.0f);
+}
+
+TEST_F(StartupSceneTest, StoredAnswerNeitherDialogWroteAsksAgainAndThenLoads) {
+  // One rule for the dialog and the loader: a value that is not an acceptance shows the
+  // dialog, and answering it starts the loading; nothing hangs in between.
+  settings().setInt("IsValueSet", 1);
+  settings().setInt("IsConsentAccept", 2);
+  load();
+  EXPECT_TRUE(dialogShown());
+  runtime().advance(5.0);
+  EXPECT_EQ(bar(), 0.0f);
+
+  click("Yes");
+  runtime().advance(5.5);
+  EXPECT_TRUE(sceneIs(1));
+}
+
+TEST_F(StartupSceneTest, NoVideoPanelIsDismissedByItsCloseButton) {
+  load();
+  // While the consent dialog is up the ads have not started: a rewarded request is refused
+  // with the panel.
+  EXPECT_FALSE(AdsUtility::showRewardedInterstatial(runtime(), nullptr));
+  const char* panel = "AdmobMediationManager/AdsCanvas/NoRewardedCanves";
+  ASSERT_NE(runtime().find(panel), nullptr);
+  ASSERT_TRUE(runtime().service<ui::EventSystem>().click(std::string(panel) + "/Close"));
+  EXPECT_EQ(runtime().find(panel), nullptr);
 }
 
 TEST_F(StartupSceneTest, RefusalKeepsAnalyticsOffButRemoteConfigFetches) {

@@ -8,10 +8,8 @@
 
 namespace bv {
 
-namespace {
-
 // The deepest nesting of arrays and objects, strings skipped; stops counting past `limit`.
-int nestingDepth(std::string_view text, int limit) {
+int jsonNestingDepth(std::string_view text, int limit) {
   int depth = 0;
   int deepest = 0;
   bool inString = false;
@@ -31,8 +29,6 @@ int nestingDepth(std::string_view text, int limit) {
   }
   return deepest;
 }
-
-}  // namespace
 
 bool readSmallFile(const std::filesystem::path& path, std::size_t maxBytes, std::string& text,
                    std::string& error) {
@@ -74,21 +70,24 @@ std::optional<Json> parseJsonText(std::string_view text, const std::string& name
     error = name + ": larger than " + std::to_string(limits.maxBytes) + " bytes";
     return std::nullopt;
   }
-  if (nestingDepth(text, limits.maxDepth) > limits.maxDepth) {
+  if (jsonNestingDepth(text, limits.maxDepth) > limits.maxDepth) {
     error = name + ": nested deeper than " + std::to_string(limits.maxDepth) + " levels";
     return std::nullopt;
   }
-  // Without exceptions first (the common case is well-formed); on failure once more with them
-  // for the position and the reason, which stay in here.
-  Json json = Json::parse(text.begin(), text.end(), nullptr, false);
-  if (!json.is_discarded()) return json;
-  try {
-    Json again = Json::parse(text.begin(), text.end());
-    (void)again;
-    error = name + ": not valid JSON";
-  } catch (const std::exception& e) {
-    error = name + ": not valid JSON: " + e.what();
-  }
+  // The document builder, keeping the parser's message instead of throwing it.
+  struct Builder : nlohmann::detail::json_sax_dom_parser<Json> {
+    explicit Builder(Json& out) : json_sax_dom_parser(out, false) {}
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+      message = e.what();
+      return false;
+    }
+    std::string message;
+  };
+  Json json;
+  Builder builder(json);
+  bool ok = Json::sax_parse(text.begin(), text.end(), &builder, nlohmann::detail::input_format_t::json, true);
+  if (ok && builder.message.empty()) return json;
+  error = name + ": not valid JSON" + (builder.message.empty() ? std::string() : ": " + builder.message);
   return std::nullopt;
 }
 

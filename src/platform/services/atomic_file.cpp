@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/json_file.h"
+
 namespace bv::services {
 
 std::string writeFileAtomically(const std::filesystem::path& path, std::string_view contents) {
@@ -30,12 +32,10 @@ std::string writeFileAtomically(const std::filesystem::path& path, std::string_v
 }
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream contents;
-  contents << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return contents.str();
+  std::string text;
+  std::string error;
+  if (!bv::readSmallFile(path, kMaxWholeFileBytes, text, error)) return std::nullopt;
+  return text;
 }
 
 }  // namespace bv::services

@@ -12,7 +12,9 @@ namespace bv::services {
 // Empty string on success, otherwise what failed.
 std::string writeFileAtomically(const std::filesystem::path& path, std::string_view contents);
 
-// The whole file, or nullopt when it cannot be read.
+// The whole file, or nullopt when it cannot be read, is not a regular file or is larger than
+// kMaxWholeFileBytes.
+constexpr std::size_t kMaxWholeFileBytes = 16u << 20;
 std::optional<std::string> readWholeFile(const std::filesystem::path& path);
 
 }  // namespace bv::services

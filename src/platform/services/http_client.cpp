@@ -6,6 +6,8 @@
 #include <cctype>
 #include <mutex>
 
+#include "platform/core/json_file.h"
+
 namespace bv::services {
 namespace {
 
@@ -100,10 +102,44 @@ std::string_view toString(HttpResultKind kind) {
   return "unknown";
 }
 
+namespace {
+
+bool hasScheme(std::string_view url, std::string_view scheme) {
+  if (url.size() <= scheme.size() || url[scheme.size()] != ':') return false;
+  for (size_t i = 0; i < scheme.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+  }
+  return true;
+}
+
+// file://PATH read without curl, so that a FIFO or a device cannot block the worker.
+HttpResponse readLocalFile(const HttpRequest& request) {
+  std::string_view rest = std::string_view(request.url).substr(5);
+  if (!rest.starts_with("//")) return failed(HttpResultKind::NetworkError, "Bad file:// address");
+  rest.remove_prefix(2);
+  if (rest.starts_with("localhost/")) rest.remove_prefix(9);
+  if (!rest.starts_with("/")) return failed(HttpResultKind::NetworkError, "Bad file:// address: no absolute path");
+  HttpResponse response;
+  std::string error;
+  if (!bv::readSmallFile(std::string(rest), request.maxResponseBytes, response.body, error)) {
+    bool tooLarge = error.find("larger than") != std::string::npos;
+    return failed(tooLarge ? HttpResultKind::TooLarge : HttpResultKind::NetworkError, "Couldn't read file: " + error);
+  }
+  response.kind = HttpResultKind::Ok;
+  return response;
+}
+
+}  // namespace
+
 HttpResponse httpSend(const HttpRequest& request, const std::atomic<bool>* cancel) {
   ensureCurlGlobalInit();
   if (cancel && cancel->load(std::memory_order_acquire)) {
     return failed(HttpResultKind::Cancelled, "Request cancelled");
+  }
+
+  if (hasScheme(request.url, "file")) {
+    if (!request.allowFile) return failed(HttpResultKind::NetworkError, "Protocol \"file\" not allowed for this address");
+    return readLocalFile(request);
   }
 
   HttpResponse response;
@@ -116,7 +152,7 @@ HttpResponse httpSend(const HttpRequest& request, const std::atomic<bool>* cance
   char errorText[CURL_ERROR_SIZE] = {};
   CURL* easy = handles.easy;
   curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   // A server must not be able to send us to a local file.
   curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, request.maxRedirects > 0 ? 1L : 0L);

@@ -20,8 +20,13 @@ enum class HttpMethod { Get, Post };
 
 struct HttpRequest {
   HttpMethod method = HttpMethod::Get;
-  // http://, https:// or file://; any other scheme fails as a network error.
+  // http:// or https://; file:// only with allowFile; any other scheme fails as a network
+  // error.
   std::string url;
+  // file:// is for addresses the deployment file configures (a local remote-values file),
+  // never for addresses that came from a server. Only regular files are read (a FIFO or a
+  // device is refused at once), up to maxResponseBytes.
+  bool allowFile = false;
   std::string body;         // sent with Post
   std::string contentType;  // sent with Post when not empty
   std::vector<std::pair<std::string, std::string>> headers;

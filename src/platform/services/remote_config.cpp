@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_file.h"
 #include "platform/services/atomic_file.h"
 #include "platform/services/http_client.h"
 
@@ -35,18 +36,24 @@ std::optional<ConfigValues> readEntries(const nlohmann::json& entries) {
   return values;
 }
 
-std::optional<ConfigValues> parseBody(const std::string& body) {
-  const nlohmann::json document = nlohmann::json::parse(body, nullptr, false);
-  if (document.is_discarded() || !document.is_object()) return std::nullopt;
-  const auto entries = document.find("entries");
-  if (entries == document.end()) return std::nullopt;
+// Nesting is limited before parsing: values are re-serialised recursively (dump()).
+constexpr JsonLimits kAnswerLimits{.maxBytes = 16u << 20, .maxDepth = 64};
+
+std::optional<ConfigValues> parseBody(const std::string& body, std::string& error) {
+  std::optional<nlohmann::json> document = bv::parseJsonText(body, "the answer", error, kAnswerLimits);
+  if (!document) return std::nullopt;
+  const auto entries = document->is_object() ? document->find("entries") : document->end();
+  if (!document->is_object() || entries == document->end() || !entries->is_object()) {
+    error = "the answer is not {\"entries\": {...}}";
+    return std::nullopt;
+  }
   return readEntries(*entries);
 }
 
 nlohmann::json toJson(const ConfigValues& values) {
   nlohmann::json entries = nlohmann::json::object();
-  for (const auto& [key, value] : values) {
-    std::visit([&](const auto& v) { entries[key] = v; }, value);
+  for (const auto& entry : values) {
+    std::visit([&](const auto& v) { entries[entry.first] = v; }, entry.second);
   }
   return entries;
 }
@@ -102,6 +109,7 @@ void HttpRemoteConfig::fetchAsync(std::chrono::seconds cacheExpiry, FetchComplet
       if (ticket == requested_) {
         status_ = result.status;
         reason_ = result.reason;
+        cause_ = result.cause;
       }
     }
     if (*done) (*done)(result.outcome);
@@ -113,6 +121,7 @@ void HttpRemoteConfig::fetchAsync(std::chrono::seconds cacheExpiry, FetchComplet
       if (ticket == requested_) {
         status_ = LastFetchStatus::Failure;
         reason_ = FetchFailureReason::Error;
+        cause_ = "cancelled: shutting down";
       }
     }
     if (*done) (*done)(TaskOutcome::Cancelled);
@@ -120,8 +129,10 @@ void HttpRemoteConfig::fetchAsync(std::chrono::seconds cacheExpiry, FetchComplet
 }
 
 HttpRemoteConfig::Result HttpRemoteConfig::runFetch(std::chrono::seconds cacheExpiry) {
-  const Result cancelled{TaskOutcome::Cancelled, LastFetchStatus::Failure, FetchFailureReason::Error};
-  const Result failed{TaskOutcome::Faulted, LastFetchStatus::Failure, FetchFailureReason::Error};
+  const Result cancelled{TaskOutcome::Cancelled, LastFetchStatus::Failure, FetchFailureReason::Error, "cancelled"};
+  auto failed = [](std::string cause) {
+    return Result{TaskOutcome::Faulted, LastFetchStatus::Failure, FetchFailureReason::Error, std::move(cause)};
+  };
   const Result throttled{TaskOutcome::Faulted, LastFetchStatus::Failure, FetchFailureReason::Throttled};
   const Result succeeded{TaskOutcome::Completed, LastFetchStatus::Success, FetchFailureReason::Invalid};
   if (cancelled_.load(std::memory_order_acquire)) return cancelled;
@@ -143,6 +154,7 @@ HttpRemoteConfig::Result HttpRemoteConfig::runFetch(std::chrono::seconds cacheEx
   request.timeout = settings_.timeout;
   request.maxResponseBytes = settings_.maxResponseBytes;
   request.headers.emplace_back("Accept", "application/json");
+  request.allowFile = true;  // the endpoint comes from the deployment file, never from a server
   const HttpResponse response = httpSend(request, &cancelled_);
   const WallTime finished = now();
 
@@ -163,9 +175,21 @@ HttpRemoteConfig::Result HttpRemoteConfig::runFetch(std::chrono::seconds cacheEx
     saveCache(values, fetchTime, throttleEnd);
     return throttled;
   }
-  if (!response.ok()) return failed;
-  auto values = parseBody(response.body);
-  if (!values) return failed;
+  switch (response.kind) {
+    case HttpResultKind::Ok:
+      break;
+    case HttpResultKind::HttpError:
+      return failed("HTTP status " + std::to_string(response.status));
+    case HttpResultKind::TooLarge:
+      return failed("the answer passed the size cap of " + std::to_string(settings_.maxResponseBytes) + " bytes");
+    case HttpResultKind::Cancelled:
+      return cancelled;
+    case HttpResultKind::NetworkError:
+      return failed("transfer error: " + response.error);
+  }
+  std::string parseError;
+  auto values = parseBody(response.body, parseError);
+  if (!values) return failed("parse error: " + parseError);
 
   store_.setFetched(*values);
   WallTime throttleEnd;
@@ -184,9 +208,11 @@ void HttpRemoteConfig::loadCache() {
   if (settings_.cacheFile.empty()) return;
   const auto text = readWholeFile(settings_.cacheFile);
   if (!text) return;
-  const nlohmann::json cache = nlohmann::json::parse(*text, nullptr, false);
+  std::string error;
+  const nlohmann::json cache = bv::parseJsonText(*text, "cache", error, kAnswerLimits).value_or(nlohmann::json());
   // A damaged or foreign file is treated as no cache at all.
-  if (cache.is_discarded() || !cache.is_object() || cache.value("version", 0) != kCacheVersion) return;
+  const auto version = cache.is_object() ? cache.find("version") : cache.end();
+  if (!cache.is_object() || version == cache.end() || *version != kCacheVersion) return;
   const auto fetchMs = cache.find("fetchTimeMs");
   const auto throttleMs = cache.find("throttleEndMs");
   const auto entries = cache.find("entries");

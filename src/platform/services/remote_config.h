@@ -64,6 +64,10 @@ class RemoteConfig {
 
   virtual LastFetchStatus lastFetchStatus() const = 0;
   virtual FetchFailureReason lastFailureReason() const = 0;
+  // Why the last fetch failed with reason Error, for a trace line ("HTTP status 503",
+  // "transfer error: ...", "parse error: ...", "the answer passed the size cap of N bytes");
+  // empty when it did not fail or the cause is not known.
+  virtual std::string lastFailureCause() const { return {}; }
   // Time of the last successful fetch from the server (kept across runs by the cache);
   // the epoch when there never was one.
   virtual WallTime lastFetchTime() const = 0;
@@ -109,6 +113,7 @@ class StoreBackedRemoteConfig : public RemoteConfig {
 
   LastFetchStatus lastFetchStatus() const override;
   FetchFailureReason lastFailureReason() const override;
+  std::string lastFailureCause() const override;
   WallTime lastFetchTime() const override;
   WallTime throttleEndTime() const override;
 
@@ -118,6 +123,7 @@ class StoreBackedRemoteConfig : public RemoteConfig {
   mutable std::mutex mutex_;  // guards the fields below and the fetch state of the derived class
   LastFetchStatus status_ = LastFetchStatus::Failure;
   FetchFailureReason reason_ = FetchFailureReason::Invalid;
+  std::string cause_;
   WallTime fetchTime_{};
   WallTime throttleEnd_{};
 };
@@ -147,6 +153,7 @@ class HttpRemoteConfig final : public StoreBackedRemoteConfig {
     TaskOutcome outcome;
     LastFetchStatus status;
     FetchFailureReason reason;
+    std::string cause = {};
   };
 
   Result runFetch(std::chrono::seconds cacheExpiry);

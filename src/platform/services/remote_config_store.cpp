@@ -137,6 +137,11 @@ FetchFailureReason StoreBackedRemoteConfig::lastFailureReason() const {
   return reason_;
 }
 
+std::string StoreBackedRemoteConfig::lastFailureCause() const {
+  std::lock_guard lock(mutex_);
+  return cause_;
+}
+
 WallTime StoreBackedRemoteConfig::lastFetchTime() const {
   std::lock_guard lock(mutex_);
   return fetchTime_;

@@ -1,6 +1,7 @@
 #include "platform/services/http_client.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <future>
@@ -88,10 +89,21 @@ TEST_F(HttpClientTest, FollowsRedirectsAndReadsFiles) {
   std::ofstream(dir / "data.txt") << "from disk";
   HttpRequest file;
   file.url = "file://" + (dir / "data.txt").string();
+  EXPECT_EQ(httpSend(file).error, "Protocol \"file\" not allowed for this address");
+  file.allowFile = true;
   const HttpResponse fromDisk = httpSend(file);
   EXPECT_EQ(fromDisk.kind, HttpResultKind::Ok);
   EXPECT_EQ(fromDisk.body, "from disk");
   file.url = "file://" + (dir / "absent.txt").string();
+  EXPECT_EQ(httpSend(file).kind, HttpResultKind::NetworkError);
+  // A FIFO nobody writes to is refused at once instead of blocking the worker.
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  file.url = "file://" + (dir / "fifo").string();
+  const HttpResponse fifo = httpSend(file);
+  EXPECT_EQ(fifo.kind, HttpResultKind::NetworkError);
+  EXPECT_NE(fifo.error.find("not a regular file"), std::string::npos) << fifo.error;
+  file.url = "FILE://" + (dir / "data.txt").string();
+  file.allowFile = false;
   EXPECT_EQ(httpSend(file).kind, HttpResultKind::NetworkError);
 }
 

@@ -169,15 +169,24 @@ TEST_F(RemoteConfigTest, FailuresFaultAndKeepDefaults) {
   struct Case {
     std::string name;
     std::function<void(RemoteConfigSettings&)> setUp;
+    std::string cause;  // the start of the traced cause
   };
   const std::vector<Case> cases = {
       {"server down",
        [&](RemoteConfigSettings& s) {
          s.endpoint = "http://127.0.0.1:" + std::to_string(bv::test::closedLoopbackPort()) + "/config";
-       }},
-      {"500", [&](RemoteConfigSettings&) { server.route("/config", {.status = 500}); }},
-      {"malformed", [&](RemoteConfigSettings&) { serve(R"({"entries": {)"); }},
-      {"no entries", [&](RemoteConfigSettings&) { serve(R"({"flag": true})"); }},
+       },
+       "transfer error: "},
+      {"500", [&](RemoteConfigSettings&) { server.route("/config", {.status = 500}); }, "HTTP status 500"},
+      {"malformed", [&](RemoteConfigSettings&) { serve(R"({"entries": {)"); }, "parse error: the answer: not valid JSON"},
+      {"no entries", [&](RemoteConfigSettings&) { serve(R"({"flag": true})"); }, "parse error: the answer is not {\"entries\": {...}}"},
+      {"nested arrays", [&](RemoteConfigSettings&) { serve(R"({"entries": {"a": )" + std::string(100000, '[') + std::string(100000, ']') + "}}"); },
+       "parse error: the answer: nested deeper than 64 levels"},
+      {"over the cap", [&](RemoteConfigSettings& s) {
+         s.maxResponseBytes = 16;
+         serve(R"({"entries": {"long": "0123456789abcdef"}})");
+       },
+       "the answer passed the size cap of 16 bytes"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -191,6 +200,7 @@ TEST_F(RemoteConfigTest, FailuresFaultAndKeepDefaults) {
     EXPECT_EQ(seen.outcome, TaskOutcome::Faulted);
     EXPECT_EQ(seen.status, LastFetchStatus::Failure);
     EXPECT_EQ(seen.reason, FetchFailureReason::Error);
+    EXPECT_EQ(config.lastFailureCause().rfind(c.cause, 0), 0u) << config.lastFailureCause();
     config.activateAsync();
     EXPECT_TRUE(config.getBool(kSwitch));
     EXPECT_EQ(config.lastFetchTime(), WallTime{});

@@ -66,7 +66,7 @@ class TextureDownloadTest : public ::testing::Test {
   HttpClient http;
 };
 
-TEST_F(TextureDownloadTest, DecodesPngAndJpegFromHttpAndFile) {
+TEST_F(TextureDownloadTest, DecodesPngAndJpegFromHttpButNoLocalFile) {
   server.route("/icon.png", {.headers = {{"Content-Type", "image/png"}}, .body = makePng(4, 3)});
   server.route("/photo.jpg", {.body = makeJpeg(8, 8)});
   bv::test::TempDir dir;
@@ -83,9 +83,10 @@ TEST_F(TextureDownloadTest, DecodesPngAndJpegFromHttpAndFile) {
   EXPECT_EQ(jpeg.image.width, 8);
   EXPECT_EQ(jpeg.image.rgba.size(), 8u * 8u * 4u);
 
+  // Picture addresses come from the remote catalogue: local files are not theirs to read.
   const TextureResult local = downloadTexture(http, "file://" + (dir / "local.png").string());
-  ASSERT_TRUE(local.ok()) << local.error;
-  EXPECT_EQ(local.image.height, 5);
+  EXPECT_EQ(local.kind, TextureResultKind::NetworkError);
+  EXPECT_EQ(local.error, "Protocol \"file\" not allowed for this address");
 }
 
 TEST_F(TextureDownloadTest, FailuresHaveKindAndBrowserLikeText) {
