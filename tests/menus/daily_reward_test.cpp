@@ -1,0 +1,94 @@
+// The daily reward dialog of the shipped menu scene: the streak over days, gaps and claims.
+#include "menus/daily_reward.h"
+#include "menus_fixture.h"
+
+namespace bv::test {
+namespace {
+
+constexpr const char* kDialog = "Canvas/DailyReward/Dialog";
+constexpr std::time_t kHour = 60 * 60;
+
+class DailyRewardTest : public MenusTest {
+ protected:
+  // Opens the menus (the check runs when the scene starts) and claims when the dialog shows.
+  bool visit(bool claim = true) {
+    loadMenus();
+    if (!shown(kDialog)) return false;
+    if (claim) {
+      tapButton(std::string(kDialog) + "/Claim");
+      rt().advance(1.1);
+    }
+    return true;
+  }
+  int offeredDay() { return component<menus::DailyReward>("Canvas/DailyReward").dayCount; }
+  int coins() { return settings().getInt("Coins", -1); }
+};
+
+TEST_F(DailyRewardTest, FirstRunOffersDayZeroAndOneClaimPaysOnce) {
+  loadMenus();
+  ASSERT_TRUE(shown(kDialog));
+  EXPECT_EQ(offeredDay(), 0);
+  EXPECT_TRUE(canTap(std::string(kDialog) + "/Days/Day1"));
+  EXPECT_FALSE(canTap(std::string(kDialog) + "/Days/Day2"));
+  tapButton(std::string(kDialog) + "/Claim");
+  tapButton(std::string(kDialog) + "/Claim");  // again, before the dialog closes
+  EXPECT_EQ(coins(), 100);
+  EXPECT_EQ(settings().getInt("continuesDaysPlaying", -1), 1);
+  EXPECT_TRUE(shown(std::string(kDialog) + "/Confetti"));
+  rt().advance(1.1);
+  EXPECT_FALSE(shown(kDialog));
+}
+
+TEST_F(DailyRewardTest, NextDayContinuesTheStreakSameDayShowsNothingAndAGapRestartsIt) {
+  ASSERT_TRUE(visit());
+  moveClock(23 * kHour);
+  EXPECT_FALSE(visit()) << "less than a day later";
+  moveClock(2 * kHour);  // 25 h after the claim
+  ASSERT_TRUE(visit());
+  EXPECT_EQ(coins(), 100 + 200);
+  EXPECT_EQ(settings().getInt("continuesDaysPlaying", -1), 2);
+
+  moveClock(49 * kHour);
+  ASSERT_TRUE(visit(false));
+  EXPECT_EQ(offeredDay(), 0);
+  EXPECT_EQ(settings().getInt("continuesDaysPlaying", -1), 0);
+}
+
+TEST_F(DailyRewardTest, ClockMovedBackByMoreThanADayStillCounts) {
+  ASSERT_TRUE(visit());
+  moveClock(-26 * kHour);
+  ASSERT_TRUE(visit(false));
+  EXPECT_EQ(offeredDay(), 1);
+}
+
+TEST_F(DailyRewardTest, StreakAtOrPastTheLastButtonStartsAgainAtDayZero) {
+  for (int stored : {6, 7, 40}) {
+    SCOPED_TRACE(stored);
+    ASSERT_TRUE(visit());
+    settings().setInt("continuesDaysPlaying", stored);  // seven buttons: 6 is the last day
+    moveClock(25 * kHour);
+    ASSERT_TRUE(visit(false));
+    EXPECT_EQ(offeredDay(), 0);
+    tapButton(std::string(kDialog) + "/Claim");
+    rt().advance(1.1);
+    EXPECT_EQ(settings().getInt("continuesDaysPlaying", -1), 1);
+    moveClock(25 * kHour);
+  }
+}
+
+TEST_F(DailyRewardTest, DialogClosedUnclaimedOffersDayZeroNextTime) {
+  ASSERT_TRUE(visit(false));
+  tapButton(std::string(kDialog) + "/Close");
+  EXPECT_FALSE(settings().hasKey("olddateyear"));  // nothing claimed, no date stored
+  // Zeros, as an older build stored for a claim that never happened: not a date, day 0.
+  for (const char* key : {"olddateyear", "olddatemonth", "olddateday", "olddatehour", "olddateminit", "olddatesec"}) {
+    settings().setInt(key, 0);
+  }
+  moveClock(kHour);
+  ASSERT_TRUE(visit(false));
+  EXPECT_EQ(offeredDay(), 0);
+  EXPECT_EQ(rt().log().errorCount(), 0u) << errors();
+}
+
+}  // namespace
+}  // namespace bv::test
