@@ -27,6 +27,9 @@
 #include "combat/register_combat_types.h"
 #include "menus/menu_links.h"
 #include "menus/register_menus_types.h"
+#include "enemies/register_enemies_types.h"
+#include "vehicles/register_vehicle_types.h"
+#include "puzzle/register_puzzle_types.h"
 
 namespace bv::app {
 
@@ -44,6 +47,9 @@ void registerAllTypes() {
   level::registerLevelTypes();
   combat::registerCombatTypes();
   menus::registerMenusTypes();
+  enemies::registerEnemiesTypes();
+  vehicles::registerVehicleTypes();
+  puzzle::registerPuzzleTypes();
 }
 
 namespace {

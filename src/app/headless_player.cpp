@@ -75,7 +75,7 @@ int runPlayer(const Options& options, const AttachPresenter& attach) {
   if (attach) {
     int status = 0;
     presenter = attach(*runtime, hooks, status);
-    if (!presenter) return status;
+    if (!presenter && status != 0) return status;
   }
   if (runtime->sceneCountInBuildSettings() == 0 || !runtime->loadSceneNow(0)) {
     std::cerr << "brumvale: scene 0 could not be loaded from " << options.dataRoot.string() << "\n";

@@ -23,8 +23,8 @@ class FramePresenter {
   virtual int finish() { return 0; }
 };
 
-// Attaches a presenter to the runtime once it exists (it may add script hooks); null with
-// `status` set ends the run with that status.
+// Attaches a presenter to the runtime once it exists (it may add script hooks). Null with a
+// non-zero `status` ends the run with that status; null with status 0 runs on headless.
 using AttachPresenter =
     std::function<std::unique_ptr<FramePresenter>(Runtime& runtime, ScriptHooks& hooks, int& status)>;
 

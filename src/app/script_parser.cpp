@@ -1,13 +1,11 @@
 #include "app/script_parser.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <sstream>
+
+#include "platform/core/json_file.h"
 
 namespace bv::app {
 
@@ -126,34 +124,9 @@ std::string check(ScriptCommand& c) {
 }  // namespace
 
 bool readScriptFile(const std::filesystem::path& path, std::string& text, std::string& error) {
-  // Non-blocking, so a FIFO is refused instead of waited on.
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    error = "cannot read script " + path.string();
-    return false;
-  }
-  struct stat info {};
-  bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-  if (!regular || static_cast<std::uintmax_t>(info.st_size) > ScriptLimits::kMaxScriptBytes) {
-    ::close(fd);
-    error = "cannot read script " + path.string() +
-            (regular ? ": larger than " + std::to_string(ScriptLimits::kMaxScriptBytes) + " bytes"
-                     : ": not a regular file");
-    return false;
-  }
-  text.clear();
-  char buffer[65536];
-  ssize_t got = 0;
-  while ((got = ::read(fd, buffer, sizeof buffer)) > 0) {
-    text.append(buffer, static_cast<size_t>(got));
-    if (text.size() > ScriptLimits::kMaxScriptBytes) break;  // it grew while we read
-  }
-  ::close(fd);
-  if (got < 0 || text.size() > ScriptLimits::kMaxScriptBytes) {
-    error = "cannot read script " + path.string() + (got < 0 ? "" : ": larger than the size cap");
-    return false;
-  }
-  return true;
+  if (readSmallFile(path, ScriptLimits::kMaxScriptBytes, text, error)) return true;
+  error = "cannot read script " + error;  // the reader's error starts with the path
+  return false;
 }
 
 bool parseScript(const std::string& text, const std::string& fileName,

@@ -41,8 +41,14 @@ int runWindowed(const Options& options) {
     std::string error;
     auto frontend = frontend::Frontend::open(runtime, window, error);
     if (!frontend) {
-      std::cerr << "brumvale: cannot open a window: " << error << "\n";
-      status = 2;
+      // Asked for, a window that cannot open fails the run; chosen by default, the run goes
+      // on headless.
+      if (options.window.value_or(false)) {
+        std::cerr << "brumvale: cannot open a window: " << error << "\n";
+        status = 2;
+      } else {
+        runtime.log().warning("No window (" + error + "): running headless");
+      }
       return nullptr;
     }
     frontend::Frontend& shown = *frontend;

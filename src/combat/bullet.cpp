@@ -56,11 +56,14 @@ void Bullet::update() {
   if (cam) cam->transform().setPositionAndRotation(transform().position(), transform().rotation());
 }
 
+// Without a hit record (the bullet-camera rig flies its bullet by a tween) there is no point to
+// fly to: the bullet stays where it is put.
 void Bullet::fixedUpdate() {
   Transform& self = transform();
+  if (!hit.collider) return;
   self.setPosition(Vector3::moveTowards(self.position(), hit.point, kSpeed * runtime().time().deltaTime()));
   if (isDestroyMe) return;
-  if (hit.collider) self.lookAt(self.position() * 2.0f - hit.point);
+  self.lookAt(self.position() * 2.0f - hit.point);
   if (startBulletMovement) show(bulletTailObject, true);
 }
 

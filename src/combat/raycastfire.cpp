@@ -30,8 +30,8 @@ GameObject* objectOf(HuntedCreature* creature) {
   return component ? &component->gameObject() : nullptr;
 }
 
-void tellLevel(Runtime& runtime, const char* operation) {
-  if (LevelManager* level = LevelManager::Instance(runtime)) level->gameObject().sendMessage(operation);
+void tellLevel(LevelManager* level, const char* operation) {
+  if (level) level->gameObject().sendMessage(operation);
 }
 }  // namespace
 
@@ -83,6 +83,7 @@ void raycastfire::pulseCrosshair() {
   if (!inventory_ || !inventory_->AIM) return;
   Transform& aim = inventory_->AIM->transform();
   auto& tweener = runtime().service<tween::Tweener>();
+  tweener.cancel(aim);  // a new shot restarts the pulse
   tween::TweenOptions back;
   Ref<Transform> aimRef(&aim);
   tween::Tweener* tweens = &tweener;
@@ -133,7 +134,7 @@ void raycastfire::creatureHit(bool& handedOver) {
   bool head = target.getComponent("EnemyHitBox") != nullptr;
   HuntedCreature* creature = creatureOn(target, head);
   if (!creature) return;
-  LevelManager* level = LevelManager::Instance(runtime());
+  LevelManager* level = levelManager();
   if (level && level->Objectives == 1) {
     if (handedOver) return;
     handedOver = true;
@@ -151,19 +152,29 @@ void raycastfire::creatureHit(bool& handedOver) {
   creature->TakeDamage(hit.point);
 }
 
-void raycastfire::HeadShotSound() { tellLevel(runtime(), "HeadShot"); }
-void raycastfire::BodyShotSound() { tellLevel(runtime(), "BodyShot"); }
+// Looked up once a frame: a scene without a level controller would be searched on every ray.
+LevelManager* raycastfire::levelManager() {
+  int frame = runtime().time().frameCount();
+  if (levelLookupFrame_ != frame) {
+    levelLookupFrame_ = frame;
+    level_ = Ref<LevelManager>(LevelManager::Instance(runtime()));
+  }
+  return level_.get();
+}
+
+void raycastfire::HeadShotSound() { tellLevel(levelManager(), "HeadShot"); }
+void raycastfire::BodyShotSound() { tellLevel(levelManager(), "BodyShot"); }
 
 // The score of the bullet camera's shot goes to the creature that was shot, if it still exists.
 void raycastfire::HeadShotTime() {
-  tellLevel(runtime(), "HeadShot");
+  tellLevel(levelManager(), "HeadShot");
   if (HuntedCreature* creature = lastShotCreature_ ? lastShotCreature_->getComponent<HuntedCreature>() : nullptr) {
     creature->HeadShotScore();
   }
 }
 
 void raycastfire::BodyShotTime() {
-  tellLevel(runtime(), "BodyShot");
+  tellLevel(levelManager(), "BodyShot");
   if (HuntedCreature* creature = lastShotCreature_ ? lastShotCreature_->getComponent<HuntedCreature>() : nullptr) {
     creature->BodyShotScore();
   }

@@ -15,6 +15,7 @@
 
 namespace bv {
 
+class LevelManager;
 class weaponselector;
 
 class raycastfire : public Behaviour {
@@ -73,9 +74,12 @@ class raycastfire : public Behaviour {
   void placeImpact(const GameObject& effect, const RaycastHit& where);
   void creatureHit(bool& handedOver);
   Vector3 spreadDirection(float spread);
+  LevelManager* levelManager();
 
   weaponselector* inventory_ = nullptr;
   Ref<GameObject> lastShotCreature_;  // scored when the bullet camera's flight ends
+  Ref<LevelManager> level_;
+  int levelLookupFrame_ = -1;
 };
 
 }  // namespace bv

@@ -10,6 +10,7 @@
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/text_mesh.h"
 #include "platform/render/trail_renderer.h"
 
 namespace bv::frontend {
@@ -63,6 +64,7 @@ void DrawListBuilder::build(Runtime& runtime, FrameDrawList& out) {
   for (DrawBatch& batch : out.batches) batch.models.clear();
   out.ribbons.clear();
   out.billboards.clear();
+  out.texts.clear();
 
   const auto* settings = runtime.findService<render::RenderSettings>();
   render::RenderSettings defaults;
@@ -147,6 +149,20 @@ void DrawListBuilder::build(Runtime& runtime, FrameDrawList& out) {
                      std::sin(angle) * radius};
       out.billboards.push_back({origin + offset, 0.12f, Color{1.0f, 0.85f, 0.5f, 0.8f}});
     }
+  }
+
+  // A line of a world text at the default size (13) is `characterSize` units tall.
+  for (render::TextMesh* text : runtime.findObjectsOfType<render::TextMesh>()) {
+    if (text->text.empty()) continue;
+    FrameDrawList::WorldText item;
+    item.model = text->transform().localToWorldMatrix();
+    item.text = text->text;
+    float size = text->fontSize > 0 ? static_cast<float>(text->fontSize) : 13.0f;
+    item.lineHeight = text->characterSize * size / 13.0f;
+    item.anchor = static_cast<int>(text->anchor);
+    item.rich = text->richText;
+    item.color = text->color;
+    out.texts.push_back(std::move(item));
   }
 
   // Batches no renderer uses this frame leave; the index is rebuilt only then.

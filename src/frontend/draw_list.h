@@ -81,6 +81,16 @@ struct FrameDrawList {
     Color color;
   };
   std::vector<Billboard> billboards;
+  // World texts, laid out in their object's XY plane (facing -Z, like a quad).
+  struct WorldText {
+    Matrix4x4 model;
+    std::string text;
+    float lineHeight = 1.0f;  // world units per line
+    int anchor = 0;           // 0..8, upper left to lower right
+    bool rich = true;
+    Color color;
+  };
+  std::vector<WorldText> texts;
   // The scene-wide look.
   render::AmbientMode ambientMode = render::AmbientMode::Flat;
   Color ambientSky, ambientEquator, ambientGround;

@@ -78,12 +78,17 @@ std::unique_ptr<Frontend> Frontend::open(Runtime& runtime, const FrontendOptions
   if (!p.window) return nullptr;
   try {
     p.cache = std::make_unique<GpuCache>();
-    p.scene = std::make_unique<SceneRenderer>(p.window->shaderHeader(), *p.cache);
+    p.scene = std::make_unique<SceneRenderer>(p.window->shaderHeader(), *p.cache, *p.font);
     p.uiRenderer = std::make_unique<UiRenderer>(p.window->shaderHeader(), *p.cache, *p.font);
   } catch (const std::runtime_error& e) {
     error = e.what();
     return nullptr;
   }
+  auto glText = [](GLenum name) {
+    const auto* text = reinterpret_cast<const char*>(glGetString(name));
+    return std::string(text ? text : "?");
+  };
+  runtime.log().info("Front end: " + glText(GL_VERSION) + " on " + glText(GL_RENDERER));
   SDL_StopTextInput();  // only while an input field is focused
   p.input = std::make_unique<SdlInput>(std::move(bindings));
   runtime.service<input::Input>().addSource(*p.input);

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "frontend/font.h"
 #include "platform/render/mesh.h"
 #include "platform/render/texture.h"
 
@@ -44,6 +45,27 @@ GpuCache::~GpuCache() {
   for (auto& [key, entry] : meshes_) release(entry.gpu);
   for (auto& [key, entry] : textures_) glDeleteTextures(1, &entry.id);
   glDeleteTextures(1, &white_);
+  if (atlas_) glDeleteTextures(1, &atlas_);
+}
+
+unsigned GpuCache::fontAtlas(Font& font) {
+  bool fresh = atlas_ == 0;
+  if (fresh) {
+    glGenTextures(1, &atlas_);
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
+  if (font.takeDirty() || fresh) {
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RED,
+                 GL_UNSIGNED_BYTE, font.atlas().data());
+    ++uploads_;
+  }
+  return atlas_;
 }
 
 void GpuCache::release(GpuMesh& gpu) {

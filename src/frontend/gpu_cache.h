@@ -14,6 +14,8 @@ class Texture;
 
 namespace bv::frontend {
 
+class Font;
+
 struct GpuMesh {
   unsigned vertexArray = 0;
   unsigned vertexBuffer = 0;
@@ -34,6 +36,8 @@ class GpuCache {
   // The texture's GL name; the 1 x 1 white texture when it has no pixels.
   unsigned texture(render::Texture* texture);
   unsigned white() const { return white_; }
+  // The font's glyph atlas (one 8-bit channel), uploaded again when glyphs were added.
+  unsigned fontAtlas(Font& font);
   // Frees what was not used in the last few hundred frames.
   void endFrame();
   std::size_t uploads() const { return uploads_; }
@@ -58,6 +62,7 @@ class GpuCache {
   std::unordered_map<const void*, MeshEntry> meshes_;
   std::unordered_map<const void*, TextureEntry> textures_;
   unsigned white_ = 0;
+  unsigned atlas_ = 0;
   std::uint64_t frame_ = 0;
   std::size_t uploads_ = 0;
 };

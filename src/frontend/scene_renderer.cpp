@@ -8,6 +8,7 @@
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
+#include "frontend/text_layout.h"
 #include "platform/render/mesh.h"
 
 namespace bv::frontend {
@@ -118,6 +119,31 @@ out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
+const char* kTextVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kTextFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r); }
+)";
+
+// Glyphs are rendered at this many pixels per line and scaled into the world.
+constexpr float kWorldTextPixels = 64.0f;
+
 void pushVertex(std::vector<float>& out, Vector3 p, Color c) {
   out.insert(out.end(), {p.x, p.y, p.z, c.r, c.g, c.b, c.a});
 }
@@ -134,10 +160,22 @@ void pushQuad(std::vector<float>& out, Vector3 a, Vector3 b, Vector3 c, Vector3 
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(const std::string& shaderHeader, GpuCache& cache)
+SceneRenderer::SceneRenderer(const std::string& shaderHeader, GpuCache& cache, Font& font)
     : cache_(cache),
+      font_(font),
       lit_(shaderHeader, kLitVertex, kLitFragment),
-      colored_(shaderHeader, kColoredVertex, kColoredFragment) {
+      colored_(shaderHeader, kColoredVertex, kColoredFragment),
+      text_(shaderHeader, kTextVertex, kTextFragment) {
+  glGenVertexArrays(1, &textArray_);
+  glGenBuffers(1, &textBuffer_);
+  glBindVertexArray(textArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, textBuffer_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 9 * sizeof(float), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 9 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 9 * sizeof(float), reinterpret_cast<void*>(5 * sizeof(float)));
   glGenVertexArrays(1, &coloredArray_);
   glGenBuffers(1, &coloredBuffer_);
   glBindVertexArray(coloredArray_);
@@ -150,6 +188,8 @@ SceneRenderer::SceneRenderer(const std::string& shaderHeader, GpuCache& cache)
 }
 
 SceneRenderer::~SceneRenderer() {
+  glDeleteBuffers(1, &textBuffer_);
+  glDeleteVertexArrays(1, &textArray_);
   glDeleteBuffers(1, &coloredBuffer_);
   glDeleteVertexArrays(1, &coloredArray_);
 }
@@ -256,7 +296,58 @@ void SceneRenderer::drawCamera(const FrameDrawList& list, const CameraView& view
   }
   glBindVertexArray(0);
   drawColored(list, view);
+  drawTexts(list, view);
   glDisable(GL_CULL_FACE);
+}
+
+void SceneRenderer::drawTexts(const FrameDrawList& list, const CameraView& view) {
+  if (list.texts.empty()) return;
+  textVertices_.clear();
+  TextLayout layout;
+  for (const FrameDrawList::WorldText& t : list.texts) {
+    TextParams params;
+    params.text = t.text;
+    params.fontSize = kWorldTextPixels;
+    params.rich = t.rich;
+    params.anchor = t.anchor;
+    params.wrap = false;
+    // Laid out in pixels around the origin, then scaled so a line is lineHeight units.
+    layOutText(font_, params, Rect{}, 1.0f, t.color, layout);
+    float unit = t.lineHeight / std::max(layout.lineHeight, 1.0f);
+    for (const GlyphQuad& g : layout.quads) {
+      auto corner = [&](float x, float y) { return t.model.multiplyPoint3x4(Vector3{x * unit, y * unit, 0.0f}); };
+      Vector3 p00 = corner(g.rect.x, g.rect.y), p10 = corner(g.rect.x + g.rect.width, g.rect.y);
+      Vector3 p01 = corner(g.rect.x, g.rect.y + g.rect.height);
+      Vector3 p11 = corner(g.rect.x + g.rect.width, g.rect.y + g.rect.height);
+      auto push = [&](Vector3 p, float u, float v) {
+        textVertices_.insert(textVertices_.end(), {p.x, p.y, p.z, u, v, g.color.r, g.color.g, g.color.b, g.color.a});
+      };
+      // Atlas v runs from the glyph's top (v0) to its bottom (v1).
+      push(p00, g.u0, g.v1);
+      push(p10, g.u1, g.v1);
+      push(p01, g.u0, g.v0);
+      push(p10, g.u1, g.v1);
+      push(p11, g.u1, g.v0);
+      push(p01, g.u0, g.v0);
+    }
+  }
+  if (textVertices_.empty()) return;
+  unsigned atlas = cache_.fontAtlas(font_);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  glUseProgram(text_.id());
+  glUniformMatrix4fv(text_.uniform("uViewProjection"), 1, GL_FALSE, view.viewProjection.m.data());
+  glUniform1i(text_.uniform("uAtlas"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, atlas);
+  glBindVertexArray(textArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, textBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(textVertices_.size() * sizeof(float)),
+               textVertices_.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(textVertices_.size() / 9));
+  ++drawCalls_;
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
 }
 
 void SceneRenderer::drawColored(const FrameDrawList& list, const CameraView& view) {

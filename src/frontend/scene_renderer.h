@@ -2,12 +2,13 @@
 // Draws a frame's 3D draw list: each camera clears its viewport to its background (or the
 // skybox colour) and draws every batch instanced with forward shading (ambient or trilight,
 // up to kMaxLightsPerDraw lights, fog), then the ribbons (lines, trails) and particles as
-// camera-facing geometry, unlit. Needs the window's GL context.
+// camera-facing geometry, unlit, and the world texts in their objects' planes. Needs the window's GL context.
 
 #include <string>
 #include <vector>
 
 #include "frontend/draw_list.h"
+#include "frontend/font.h"
 #include "frontend/gl_program.h"
 #include "frontend/gpu_cache.h"
 
@@ -15,7 +16,8 @@ namespace bv::frontend {
 
 class SceneRenderer {
  public:
-  SceneRenderer(const std::string& shaderHeader, GpuCache& cache);
+  // World texts are drawn with `font`.
+  SceneRenderer(const std::string& shaderHeader, GpuCache& cache, Font& font);
   ~SceneRenderer();
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -27,10 +29,16 @@ class SceneRenderer {
  private:
   void drawCamera(const FrameDrawList& list, const CameraView& view);
   void drawColored(const FrameDrawList& list, const CameraView& view);
+  void drawTexts(const FrameDrawList& list, const CameraView& view);
 
   GpuCache& cache_;
+  Font& font_;
   GlProgram lit_;
   GlProgram colored_;
+  GlProgram text_;
+  unsigned textArray_ = 0;
+  unsigned textBuffer_ = 0;
+  std::vector<float> textVertices_;
   unsigned coloredArray_ = 0;
   unsigned coloredBuffer_ = 0;
   std::vector<float> coloredVertices_;

@@ -25,19 +25,30 @@ struct Line {
   float ascent = 0.0f;
 };
 
-int column(ui::TextAnchor a) { return static_cast<int>(a) % 3; }  // 0 left, 1 centre, 2 right
-int row(ui::TextAnchor a) { return static_cast<int>(a) / 3; }     // 0 upper, 1 middle, 2 lower
+int column(int anchor) { return anchor % 3; }  // 0 left, 1 centre, 2 right
+int row(int anchor) { return anchor / 3; }     // 0 upper, 1 middle, 2 lower
 
 }  // namespace
 
 void layOutText(Font& font, const ui::Text& text, Rect box, float scale, Color color, TextLayout& out) {
+  TextParams params;
+  params.text = text.text;
+  params.fontSize = static_cast<float>(text.fontSize);
+  params.bold = text.fontStyle == ui::FontStyle::Bold || text.fontStyle == ui::FontStyle::BoldAndItalic;
+  params.italic = text.fontStyle == ui::FontStyle::Italic || text.fontStyle == ui::FontStyle::BoldAndItalic;
+  params.rich = text.supportRichText;
+  params.anchor = static_cast<int>(text.alignment);
+  layOutText(font, params, box, scale, color, out);
+}
+
+void layOutText(Font& font, const TextParams& text, Rect box, float scale, Color color, TextLayout& out) {
   out.quads.clear();
   TextStyle base;
   base.color = color;
-  base.size = static_cast<float>(text.fontSize);
-  base.bold = text.fontStyle == ui::FontStyle::Bold || text.fontStyle == ui::FontStyle::BoldAndItalic;
-  base.italic = text.fontStyle == ui::FontStyle::Italic || text.fontStyle == ui::FontStyle::BoldAndItalic;
-  std::vector<TextRun> runs = parseRichText(text.text, base, text.supportRichText);
+  base.size = text.fontSize;
+  base.bold = text.bold;
+  base.italic = text.italic;
+  std::vector<TextRun> runs = parseRichText(text.text, base, text.rich);
 
   std::vector<Line> lines(1);
   auto finishLine = [&](Line& line) {
@@ -62,7 +73,7 @@ void layOutText(Font& font, const ui::Text& text, Rect box, float scale, Color c
       p.advance = font.glyph(code, pixels, run.style.bold, run.style.italic).advance;
       p.x = line->items.empty() ? 0.0f : line->items.back().x + line->items.back().advance;
       // Wrap at the last space when this character would pass the box's right edge.
-      if (code != U' ' && p.x + p.advance > box.width && !line->items.empty()) {
+      if (text.wrap && code != U' ' && p.x + p.advance > box.width && !line->items.empty()) {
         auto space = std::find_if(line->items.rbegin(), line->items.rend(),
                                   [](const Placed& q) { return q.code == U' '; });
         if (space != line->items.rend()) {
@@ -96,10 +107,10 @@ void layOutText(Font& font, const ui::Text& text, Rect box, float scale, Color c
 
   // Lines from the top of the box down; screen y grows upwards.
   float top = box.y + box.height;
-  int r = row(text.alignment);
+  int r = row(text.anchor);
   if (r == 1) top = box.y + box.height * 0.5f + total * 0.5f;
   if (r == 2) top = box.y + total;
-  int c = column(text.alignment);
+  int c = column(text.anchor);
   out.lineHeight = lines.front().height;
   float y = top;
   for (const Line& line : lines) {

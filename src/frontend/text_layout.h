@@ -2,6 +2,7 @@
 // Lays out a UI label in its box: rich-text runs, words wrapped to the box's width, lines
 // placed by the label's alignment. Produces one quad per visible glyph in screen pixels.
 
+#include <string_view>
 #include <vector>
 
 #include "frontend/font.h"
@@ -27,8 +28,20 @@ struct TextLayout {
   float lineHeight = 0.0f;
 };
 
-// `color` is the label's colour with its canvas-group alpha; font sizes are canvas units
-// times `scale`.
+struct TextParams {
+  std::string_view text;
+  float fontSize = 14.0f;
+  bool bold = false;
+  bool italic = false;
+  bool rich = true;
+  int anchor = 0;     // 0..8: upper left, upper centre, ... lower right (the TextAnchor order)
+  bool wrap = true;   // at words inside the box's width
+};
+
+// `color` is the text's colour (with its canvas-group alpha); font sizes are multiplied by
+// `scale` into pixels.
+void layOutText(Font& font, const TextParams& text, Rect box, float scale, Color color, TextLayout& out);
+// A UI label in its box.
 void layOutText(Font& font, const ui::Text& text, Rect box, float scale, Color color, TextLayout& out);
 
 }  // namespace bv::frontend

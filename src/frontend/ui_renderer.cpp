@@ -83,19 +83,9 @@ UiRenderer::UiRenderer(const std::string& shaderHeader, GpuCache& cache, Font& f
   glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
   glBindVertexArray(0);
 
-  glGenTextures(1, &atlas_);
-  glBindTexture(GL_TEXTURE_2D, atlas_);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RED,
-               GL_UNSIGNED_BYTE, font_.atlas().data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
 UiRenderer::~UiRenderer() {
-  glDeleteTextures(1, &atlas_);
   glDeleteBuffers(1, &vertexBuffer_);
   glDeleteVertexArrays(1, &vertexArray_);
 }
@@ -236,15 +226,9 @@ void UiRenderer::draw(const std::vector<UiElement>& elements, int width, int hei
       caretHeights.push_back(layout_.lineHeight);
     }
   }
-  if (font_.takeDirty()) {
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, atlas_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, Font::kAtlasSize, Font::kAtlasSize, GL_RED,
-                    GL_UNSIGNED_BYTE, font_.atlas().data());
-  }
+  unsigned atlas = cache_.fontAtlas(font_);
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, atlas_);
+  glBindTexture(GL_TEXTURE_2D, atlas);
 
   std::size_t label = 0, caret = 0;
   for (const UiElement& e : elements) {

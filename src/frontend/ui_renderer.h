@@ -34,7 +34,7 @@ class UiRenderer {
   GpuCache& cache_;
   Font& font_;
   GlProgram program_;
-  unsigned vertexArray_ = 0, vertexBuffer_ = 0, atlas_ = 0;
+  unsigned vertexArray_ = 0, vertexBuffer_ = 0;
   unsigned boundTexture_ = 0;
   std::vector<float> vertices_;
   TextLayout layout_;

@@ -48,3 +48,33 @@ I* interfaceOn(GameObject& object) {
 }
 
 }  // namespace bv::level
+
+namespace bv {
+class AiCarDriver;
+namespace audio {
+class AudioSource;
+}
+}
+
+namespace bv::level {
+
+// The player on foot ("Player"), or one of the player's own vehicles: tagged "Bike" with no
+// AI driver in its parents (vehicles the AI drives are tagged "Bike" too).
+bool isPlayerOrOwnVehicle(const GameObject& other);
+
+// Tagged "Player" or "Bike", whoever drives.
+bool isPlayerOrVehicle(const GameObject& other);
+
+// Makes the rigid body on the object kinematic or not; skipped when it has none.
+void setKinematic(GameObject* object, bool kinematic);
+
+// Enables or disables the object's box collider; skipped when it has none.
+void setBoxCollider(GameObject& object, bool enabled);
+
+// Switches on child number `child` of the object, when there is one.
+void childOn(GameObject& object, int child);
+
+// Plays the source from the start, enabling it first; skipped when unset.
+void playSource(audio::AudioSource* source);
+
+}  // namespace bv::level

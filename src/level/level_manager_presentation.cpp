@@ -30,11 +30,6 @@ void setTitleBar(const Ref<ui::Text>& title, bool shown) {
   if (!title) return;
   if (Transform* bar = title->transform().parent()) bar->gameObject().setActive(shown);
 }
-void playIfSet(const Ref<audio::AudioSource>& source) {
-  if (!source) return;
-  source->setEnabled(true);
-  source->play();
-}
 Routine hideAfterRealtime(Ref<GameObject> object, double seconds) {
   co_await waitRealtime(seconds);
   setActive(object, false);
@@ -150,9 +145,9 @@ void LevelManager::PlayEnemyKilledVoiceOver() {
   enemyKilledVoiceOver->play();
 }
 
-void LevelManager::EnemyDeathVoiceOver() { playIfSet(_enemyDeathVoiceOver); }
-void LevelManager::HeadShot() { playIfSet(headShot); }
-void LevelManager::BodyShot() { playIfSet(bodyShot); }
+void LevelManager::EnemyDeathVoiceOver() { level::playSource(_enemyDeathVoiceOver.get()); }
+void LevelManager::HeadShot() { level::playSource(headShot.get()); }
+void LevelManager::BodyShot() { level::playSource(bodyShot.get()); }
 
 Routine LevelManager::PLayBgVoiceOver() {
   co_await waitRealtime(2.0);

@@ -1,5 +1,7 @@
 #include "progress/data_handler.h"
 
+#include <algorithm>
+
 #include "platform/core/reflect.h"
 #include "platform/core/runtime.h"
 #include "platform/storage/settings_service.h"
@@ -18,6 +20,14 @@ void copyUnlocks(storage::Settings& settings, const LegacyArray<T>& items, std::
     for (std::size_t i = 1; i < items.size(); ++i) {
         if (items[i]) settings.setInt(GameConstant::key(prefix, static_cast<std::int64_t>(i)), items[i]->isUnlock ? 1 : 0);
     }
+}
+
+// A stored level number within the levels mode i + 1 has: 1 to 200 for mode 8, else 1 to 20.
+// A file that claims more (or less) opens what exists, never a level past the end.
+std::int32_t existingLevel(std::size_t chapter, std::int32_t level) {
+    constexpr std::int32_t kLevelsPerMode = 20;
+    constexpr std::int32_t kLevelsOfMode8 = 200;
+    return std::clamp(level, 1, chapter == 7 ? kLevelsOfMode8 : kLevelsPerMode);
 }
 
 }  // namespace
@@ -43,7 +53,7 @@ void DataHandler::SetData() {
     for (std::size_t i = 0; i < Data->chapters.size(); ++i) {
         if (Data->chapters[i] && Data->chapters[i]->unlockLevels) {
             settings.setInt(GameConstant::key(GameConstant::unlockLevels, static_cast<std::int64_t>(i)),
-                            *Data->chapters[i]->unlockLevels);
+                            existingLevel(i, *Data->chapters[i]->unlockLevels));
         }
     }
     copyUnlocks(settings, Data->Bikes, GameConstant::bike);

@@ -60,5 +60,53 @@ TEST(CommandLine, DataIsFoundBesideAboveOrWhereInstalled) {
   fs::remove_all(root);
 }
 
+TEST(CommandLine, TheWindowOpensWhenAskedOrForAPersonsRunOnADisplay) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* display;  // DISPLAY, or null for none
+    bool window;
+  };
+  const Case cases[] = {{{}, ":0", true},
+                        {{}, nullptr, false},
+                        {{"--script", "a.script"}, ":0", false},
+                        {{"--seconds", "3"}, ":0", false},
+                        {{"--headless"}, ":0", false},
+                        {{"--window"}, nullptr, true},
+                        {{"--window", "--script", "a.script"}, ":0", true},
+                        {{"--screenshot", "out.png", "--seconds", "1"}, nullptr, true}};
+  const char* displayBefore = std::getenv("DISPLAY");
+  std::string saved = displayBefore ? displayBefore : "";
+  const char* waylandBefore = std::getenv("WAYLAND_DISPLAY");
+  std::string savedWayland = waylandBefore ? waylandBefore : "";
+  unsetenv("WAYLAND_DISPLAY");
+  for (const Case& c : cases) {
+    if (c.display) {
+      setenv("DISPLAY", c.display, 1);
+    } else {
+      unsetenv("DISPLAY");
+    }
+    std::string error;
+    auto options = parseCommandLine(c.args, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(wantsWindow(*options), c.window) << (c.args.empty() ? "(none)" : c.args[0]);
+  }
+  if (displayBefore) setenv("DISPLAY", saved.c_str(), 1); else unsetenv("DISPLAY");
+  if (waylandBefore) setenv("WAYLAND_DISPLAY", savedWayland.c_str(), 1);
+}
+
+TEST(CommandLine, WindowSizeAndScreenshotAreChecked) {
+  std::string error;
+  auto options = parseCommandLine({"--window-size", "800x480"}, error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_EQ(options->windowWidth, 800);
+  EXPECT_EQ(options->windowHeight, 480);
+  for (const char* bad : {"800", "800x", "x480", "800x480x", "8x480", "800x99999", "-800x480", "800 x 480"}) {
+    EXPECT_FALSE(parseCommandLine({"--window-size", bad}, error)) << bad;
+    EXPECT_NE(error.find("--window-size"), std::string::npos);
+  }
+  EXPECT_FALSE(parseCommandLine({"--headless", "--screenshot", "a.png"}, error));
+  EXPECT_NE(error.find("--headless"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace bv::app

@@ -21,6 +21,7 @@
 #include "level/level_manager.h"
 #include "level/links/hunted_creature.h"
 #include "platform/animation/animation.h"
+#include "platform/animation/animator.h"
 #include "platform/animation/register_animation_types.h"
 #include "platform/audio/register_audio_types.h"
 #include "platform/core/game_object.h"
@@ -51,8 +52,15 @@ class EnemyAIAgent : public Behaviour, public HuntedCreature {
   int bodyScores = 0;
   float damageTaken = 0.0f;
   bool alive = true;
+  bool lastOfLevel = false;  // hands the kill to the bullet camera, as the real agent does
 
-  void TakeDamage(Vector3 point) override { hits.push_back(point); }
+  void TakeDamage(Vector3 point) override {
+    hits.push_back(point);
+    if (!lastOfLevel) return;
+    if (LevelManager* level = LevelManager::Instance(runtime())) {
+      level->SwitchToLastBulletEffect(point, getComponent<animation::Animator>());
+    }
+  }
   void HeadShotScore() override { ++headScores; }
   void BodyShotScore() override { ++bodyScores; }
   [[nodiscard]] bool isAlive() const override { return alive; }

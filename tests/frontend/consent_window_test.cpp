@@ -5,11 +5,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "app/game_setup.h"
 #include "frontend/frontend.h"
 #include "frontend/window_fixture.h"
 #include "platform/core/scene.h"
+#include "platform/render/texture.h"
 #include "platform/ui/image.h"
 
 namespace bv::frontend {
@@ -143,6 +145,42 @@ TEST(WindowedPlayer, WindowWithoutADisplayIsAClearErrorWithStatusTwo) {
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 2) << text;
   EXPECT_NE(text.find("no display"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace bv::frontend
+
+namespace bv::frontend {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The player itself in a window, driven by a script that takes a screenshot on the way.
+TEST(WindowedPlayer, TheScriptCommandScreenshotWritesWhatTheWindowShows) {
+  BV_NEED_DISPLAY();
+  fs::path dir = fs::temp_directory_path() / ("bv_frontend_script_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  fs::path shot = dir / "dialog.png";
+  {
+    std::ofstream script(dir / "shot.script");
+    script << "until-active Canvas/ConsentHandler/Dialog\n"
+           << "screenshot " << shot.string() << "\n";
+  }
+  std::string command = std::string(BV_BRUMVALE) + " --window --window-size 640x360 --quiet --data-root '" +
+                        BV_DATA_ROOT + "' --data-dir '" + (dir / "data").string() + "' --script '" +
+                        (dir / "shot.script").string() + "' 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  auto picture = render::Texture();
+  picture.file = shot.filename().string();
+  ASSERT_EQ(picture.afterLoad(dir), "");
+  ASSERT_EQ(picture.width, 640);
+  ASSERT_EQ(picture.height, 360);
+  // The dialog's colour near its bottom-left corner, beside the buttons.
+  std::uint32_t middle = picture.texel(130, 300);
+  EXPECT_NEAR(static_cast<int>(middle >> 24), static_cast<int>(0.16f * 255), 6);
+  EXPECT_NEAR(static_cast<int>((middle >> 8) & 255), static_cast<int>(0.24f * 255), 6);
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -6,14 +6,19 @@
 #include "frontend/window_fixture.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
+#include "platform/render/line_renderer.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/text_mesh.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 
 namespace bv::frontend {
 namespace {
@@ -98,6 +103,40 @@ TEST_F(WindowTest, CamerasDrawInDepthOrderIntoTheirViewports) {
   EXPECT_LT(right.r, 30);
 }
 
+TEST_F(WindowTest, LinesAndWorldTextsAreDrawnWhereTheyAre) {
+  BV_NEED_DISPLAY();
+  addCamera();
+  // A green line across the lower half, a red label across the upper half.
+  auto* line = runtime.createObject("Line").addComponent<render::LineRenderer>();
+  line->setPositions({{-2, -0.5f, 3}, {2, -0.5f, 3}});
+  line->setWidth(0.3f, 0.3f);
+  line->startColor = line->endColor = Color::green();
+  GameObject& label = runtime.createObject("Label");
+  label.transform().setPosition({0, 0.6f, 3});
+  auto* text = label.addComponent<render::TextMesh>();
+  text->text = "HHHH";
+  text->anchor = render::TextAnchor::MiddleCenter;
+  text->characterSize = 0.5f;
+  text->color = Color::red();
+  open();
+  Picture shot = frontend->capture();
+  ASSERT_EQ(writePng(shot, testing::shotPath("line_and_text.png")), "");
+  auto* camera = runtime.find("Camera")->getComponent<render::Camera>();
+  Vector3 onLine = camera->worldToScreenPoint({0, -0.5f, 3});
+  auto green = rgbAt(shot, static_cast<int>(onLine.x), shot.height - 1 - static_cast<int>(onLine.y));
+  EXPECT_GT(green.g, 200);
+  EXPECT_LT(green.r, 40);
+  Vector3 top = camera->worldToScreenPoint({-1.5f, 0.9f, 3}), bottom = camera->worldToScreenPoint({1.5f, 0.3f, 3});
+  int red = 0;
+  for (int y = shot.height - 1 - static_cast<int>(top.y); y < shot.height - 1 - static_cast<int>(bottom.y); ++y) {
+    for (int x = static_cast<int>(top.x); x < static_cast<int>(bottom.x); ++x) {
+      auto p = rgbAt(shot, x, y);
+      if (p.r > 200 && p.g < 60) ++red;
+    }
+  }
+  EXPECT_GT(red, 50) << "the world text is not drawn";
+}
+
 TEST_F(WindowTest, ResizingLaysTheUiOutAgainByTheCanvasScaler) {
   BV_NEED_DISPLAY();
   GameObject& canvasObject = runtime.createObject("Canvas");
@@ -133,6 +172,137 @@ TEST_F(WindowTest, ResizingLaysTheUiOutAgainByTheCanvasScaler) {
   EXPECT_NEAR(after->rect.x, 220.0f, 0.5f);
   auto inside = rgbAt(shot, 320, 180);
   EXPECT_GT(inside.r + inside.g + inside.b, 740);
+}
+
+}  // namespace
+}  // namespace bv::frontend
+
+namespace bv::frontend {
+namespace {
+
+using testing::Rgb;
+using testing::rgbAt;
+
+// A screen-space canvas of 200 x 200 pixels with boxes placed in pixels.
+class WindowUiTest : public ::testing::Test {
+ protected:
+  Runtime runtime;
+  std::unique_ptr<Frontend> frontend;
+  GameObject* canvas = nullptr;
+
+  void SetUp() override {
+    BV_NEED_DISPLAY();
+    canvas = &runtime.createObject("Canvas");
+    canvas->addComponent<ui::RectTransform>();
+    canvas->addComponent<ui::Canvas>();
+    std::string error;
+    FrontendOptions options;
+    options.width = 200;
+    options.height = 200;
+    options.audio = false;
+    frontend = Frontend::open(runtime, options, error);
+    ASSERT_TRUE(frontend) << error;
+  }
+  // A box with its bottom-left corner at (x, y) pixels from the bottom left.
+  GameObject& box(const std::string& name, float x, float y, float w, float h) {
+    GameObject& o = runtime.createObject(name, &canvas->transform());
+    auto* rt = o.addComponent<ui::RectTransform>();
+    rt->anchorMin = rt->anchorMax = {0, 0};
+    rt->pivot = {0, 0};
+    rt->sizeDelta = {w, h};
+    rt->anchoredPosition = {x, y};
+    return o;
+  }
+  Rgb at(const Picture& p, int x, int y) { return rgbAt(p, x, p.height - 1 - y); }
+};
+
+TEST_F(WindowUiTest, FilledImagesShowTheirFillAmount) {
+  struct Case {
+    ui::FillMethod method;
+    int origin;
+    float amount;
+    std::pair<int, int> filled, empty;  // points inside the 100 x 100 box
+  } cases[] = {
+      {ui::FillMethod::Horizontal, 0, 0.25f, {10, 50}, {60, 50}},
+      {ui::FillMethod::Horizontal, 1, 0.25f, {90, 50}, {40, 50}},
+      {ui::FillMethod::Vertical, 0, 0.5f, {50, 20}, {50, 80}},
+      // Clockwise from the bottom, half way: the left half.
+      {ui::FillMethod::Radial360, 0, 0.5f, {20, 50}, {80, 50}},
+      {ui::FillMethod::Radial90, 0, 0.5f, {15, 80}, {80, 15}},
+  };
+  auto* image = box("Bar", 50, 50, 100, 100).addComponent<ui::Image>();
+  image->color = Color::green();
+  image->type = ui::ImageType::Filled;
+  for (const Case& c : cases) {
+    image->fillMethod = c.method;
+    image->fillOrigin = c.origin;
+    image->setFillAmount(c.amount);
+    Picture shot = frontend->capture();
+    EXPECT_GT(at(shot, 50 + c.filled.first, 50 + c.filled.second).g, 200)
+        << static_cast<int>(c.method) << " origin " << c.origin;
+    EXPECT_LT(at(shot, 50 + c.empty.first, 50 + c.empty.second).g, 30)
+        << static_cast<int>(c.method) << " origin " << c.origin;
+  }
+}
+
+TEST_F(WindowUiTest, RichTextColoursItsRunsAndGroupsFadeTheirWidgets) {
+  auto* text = box("Label", 0, 100, 200, 100).addComponent<ui::Text>();
+  text->fontSize = 40;
+  text->text = "<color=red>XXXX</color>";
+  text->alignment = ui::TextAnchor::MiddleCenter;
+  auto* back = box("Back", 0, 0, 200, 100).addComponent<ui::Image>();
+  back->color = Color::white();
+  back->gameObject().addComponent<ui::CanvasGroup>()->setAlpha(0.5f);
+  Picture shot = frontend->capture();
+  ASSERT_EQ(writePng(shot, testing::shotPath("ui_probe.png")), "");
+  int red = 0;
+  for (int y = 100; y < 200; ++y) {
+    for (int x = 0; x < 200; ++x) {
+      Rgb p = at(shot, x, y);
+      if (p.r > 200 && p.g < 40 && p.b < 40) ++red;
+    }
+  }
+  EXPECT_GT(red, 200);
+  Rgb faded = at(shot, 100, 50);
+  EXPECT_NEAR(faded.r, 128, 4);
+}
+
+TEST_F(WindowUiTest, LosingFocusPausesTheApplicationAndEscapePressesThePauseButton) {
+  int pauses = 0;
+  auto* pause = box("PauseButton", 0, 0, 50, 50).addComponent<ui::Button>();
+  pause->onClick.addListener([&pauses] { ++pauses; });
+  frontend->capture();
+  // The window's own first focus events come first.
+  for (int i = 0; i < 10; ++i) {
+    frontend->pumpEvents();
+    SDL_Delay(10);
+  }
+
+  auto push = [&](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); };
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.windowID = frontend->windowId();
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  push(focus);
+  frontend->pumpEvents();
+  EXPECT_TRUE(runtime.applicationPaused());
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  push(focus);
+  frontend->pumpEvents();
+  EXPECT_FALSE(runtime.applicationPaused());
+
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.windowID = frontend->windowId();
+  key.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+  push(key);
+  frontend->pumpEvents();
+  EXPECT_EQ(pauses, 1);
+  // A pause button a person could not press is not pressed by Escape either.
+  pause->interactable = false;
+  push(key);
+  frontend->pumpEvents();
+  EXPECT_EQ(pauses, 1);
 }
 
 }  // namespace

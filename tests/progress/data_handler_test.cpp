@@ -166,7 +166,7 @@ TEST_F(Installation, LegacyUnlocksAreCarriedOverAndTheFileDeleted) {
 
 TEST_F(Installation, ShortMissingAndNullArraysChangeOnlyWhatTheyCover) {
     LegacyFile legacy;
-    legacy.chapters = {std::nullopt, 20};
+    legacy.chapters = {std::nullopt, 20, INT32_MIN, 0, 21, INT32_MAX, 7, 201};
     legacy.bikes = {true, true};
     legacy.cars = {true, std::nullopt, true};  // a null element leaves its key alone
     legacy.guns = {true, false};
@@ -180,7 +180,9 @@ TEST_F(Installation, ShortMissingAndNullArraysChangeOnlyWhatTheyCover) {
     const Settings& s = runtime->service<Settings>();
     EXPECT_EQ(s.getInt(k("UnlockLevels", 0)), 1);
     EXPECT_EQ(s.getInt(k("UnlockLevels", 1)), 20);
-    EXPECT_EQ(s.getInt(k("UnlockLevels", 2)), 1);
+    // Level values are clamped to the levels the mode has.
+    const int clamped[] = {1, 1, 20, 20, 7, 200};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(s.getInt(k("UnlockLevels", i + 2)), clamped[i]) << i + 2;
     EXPECT_EQ(s.getInt(k("Bikes", 1)), 1);
     EXPECT_FALSE(s.hasKey(k("Bikes", 2)));
     EXPECT_FALSE(s.hasKey(k("Cars", 1)));

@@ -8,10 +8,8 @@
 
 namespace bv {
 
-namespace {
-
 // The deepest nesting of arrays and objects, strings skipped; stops counting past `limit`.
-int nestingDepth(std::string_view text, int limit) {
+int jsonNestingDepth(std::string_view text, int limit) {
   int depth = 0;
   int deepest = 0;
   bool inString = false;
@@ -31,8 +29,6 @@ int nestingDepth(std::string_view text, int limit) {
   }
   return deepest;
 }
-
-}  // namespace
 
 bool readSmallFile(const std::filesystem::path& path, std::size_t maxBytes, std::string& text,
                    std::string& error) {
@@ -74,7 +70,7 @@ std::optional<Json> parseJsonText(std::string_view text, const std::string& name
     error = name + ": larger than " + std::to_string(limits.maxBytes) + " bytes";
     return std::nullopt;
   }
-  if (nestingDepth(text, limits.maxDepth) > limits.maxDepth) {
+  if (jsonNestingDepth(text, limits.maxDepth) > limits.maxDepth) {
     error = name + ": nested deeper than " + std::to_string(limits.maxDepth) + " levels";
     return std::nullopt;
   }

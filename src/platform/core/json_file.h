@@ -29,6 +29,10 @@ std::optional<Json> parseJsonText(std::string_view text, const std::string& name
 std::optional<Json> readJsonFile(const std::filesystem::path& path, std::string& error,
                                  JsonLimits limits = {});
 
+// How deep arrays and objects nest in `text` (strings skipped), counted up to just past
+// `limit`: for JSON that is parsed elsewhere but walked recursively afterwards.
+int jsonNestingDepth(std::string_view text, int limit);
+
 // Reads a regular file of at most `maxBytes` into `text` (the JSON reader's file checks).
 bool readSmallFile(const std::filesystem::path& path, std::size_t maxBytes, std::string& text,
                    std::string& error);

@@ -1,5 +1,7 @@
 #include "platform/device/device.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdlib>
 
@@ -26,6 +28,7 @@ Device::Device(DeviceConfig config, LogSink log, Spawner spawner)
       spawner_(spawner ? std::move(spawner) : Spawner(spawnProcess)),
       wallClock_([] { return std::time(nullptr); }),
       packages_(config_.installedPackages.begin(), config_.installedPackages.end()) {
+  setClockOffsetSeconds(config_.clockOffsetSeconds);
   const bool haveOpener = !config_.urlOpener.empty();
   switch (config_.desktop) {
     case DesktopMode::On: desktop_ = haveOpener; break;
@@ -84,7 +87,14 @@ int Device::systemMemoryMb() const {
 }
 
 std::time_t Device::now() const {
-  return wallClock_() + static_cast<std::time_t>(config_.clockOffsetSeconds);
+  std::time_t moved = 0;
+  const std::time_t wall = wallClock_();
+  if (__builtin_add_overflow(wall, static_cast<std::time_t>(config_.clockOffsetSeconds), &moved)) return wall;
+  return moved;
+}
+
+void Device::setClockOffsetSeconds(std::int64_t seconds) {
+  config_.clockOffsetSeconds = std::clamp(seconds, -kMaxClockOffsetSeconds, kMaxClockOffsetSeconds);
 }
 
 bool Device::isPackageInstalled(const std::string& packageName) const {

@@ -77,7 +77,8 @@ class Device {
   // Wall clock plus the offset, in seconds since the epoch.
   [[nodiscard]] std::time_t now() const;
   [[nodiscard]] LocalDateTime localNow() const { return LocalDateTime::fromTimeT(now()); }
-  void setClockOffsetSeconds(std::int64_t seconds) { config_.clockOffsetSeconds = seconds; }
+  // The offset is kept within kMaxClockOffsetSeconds either way (clamped).
+  void setClockOffsetSeconds(std::int64_t seconds);
   [[nodiscard]] std::int64_t clockOffsetSeconds() const { return config_.clockOffsetSeconds; }
   void setWallClock(WallClock clock) { wallClock_ = std::move(clock); }
 

@@ -96,7 +96,12 @@ DeviceConfig DeviceConfig::fromJson(const nlohmann::json& json) {
     } else if (key == "systemMemoryMb") {
       config.systemMemoryMb = readInt(value, key, 0);
     } else if (key == "clockOffsetSeconds") {
-      if (!value.is_number_integer()) fail(key, "must be an integer");
+      if (!value.is_number_integer() ||
+          (value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(kMaxClockOffsetSeconds)) ||
+          value.get<std::int64_t>() > kMaxClockOffsetSeconds || value.get<std::int64_t>() < -kMaxClockOffsetSeconds) {
+        fail(key, "must be an integer from -" + std::to_string(kMaxClockOffsetSeconds) + " to " +
+                      std::to_string(kMaxClockOffsetSeconds) + " (100 years)");
+      }
       config.clockOffsetSeconds = value.get<std::int64_t>();
     } else if (key == "installedPackages") {
       config.installedPackages = readStrings(value, key);

@@ -17,6 +17,10 @@ namespace bv::device {
 // ($DISPLAY or $WAYLAND_DISPLAY set).
 enum class DesktopMode { Auto, On, Off };
 
+// How far a configured or scripted clock may be moved: 100 years, so that adding the offset
+// to the wall clock cannot overflow.
+inline constexpr std::int64_t kMaxClockOffsetSeconds = 3'155'760'000;
+
 struct DeviceConfig {
   std::string productName = "Brumvale";
   std::string applicationId;
@@ -26,7 +30,7 @@ struct DeviceConfig {
   int screenHeight = 1080;  // pixels
   float dpi = 480.0f;       // 0 when unknown
   int systemMemoryMb = 0;   // 0: ask the operating system
-  std::int64_t clockOffsetSeconds = 0;
+  std::int64_t clockOffsetSeconds = 0;  // within kMaxClockOffsetSeconds either way
   std::vector<std::string> installedPackages;
   DesktopMode desktop = DesktopMode::Auto;
   // Program and leading arguments; the address is appended as one more argument.

@@ -6,6 +6,8 @@
 #include "platform/kits/fps_grenade.h"
 #include "platform/kits/fps_grenade_thrower.h"
 #include "platform/kits/fps_melee_weapon.h"
+#include "platform/kits/fps_touch_button.h"
+#include "platform/kits/fps_touch_joystick.h"
 
 namespace bv::kits {
 
@@ -16,6 +18,8 @@ void registerFpsTypes() {
   registerType<FpsGrenade>();
   registerType<FpsMeleeWeapon>();
   registerType<FpsAmmoPickup>();
+  registerType<FpsTouchButton>();
+  registerType<FpsTouchJoystick>();
 }
 
 }  // namespace bv::kits

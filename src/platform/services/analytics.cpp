@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_file.h"
 #include "platform/services/atomic_file.h"
 #include "platform/services/http_client.h"
 
@@ -101,6 +102,9 @@ UploadResult FileAnalytics::upload() {
       if (newline == std::string::npos) break;
       const std::string_view line(contents->data() + end, newline - end);
       end = newline + 1;
+      // Events are flat; a deeply nested line would only overflow the stack when re-written.
+      constexpr int kMaxEventDepth = 16;
+      if (bv::jsonNestingDepth(line, kMaxEventDepth) > kMaxEventDepth) continue;
       nlohmann::ordered_json event = nlohmann::ordered_json::parse(line, nullptr, false);
       if (!event.is_discarded() && event.is_object()) batch.push_back(std::move(event));
     }

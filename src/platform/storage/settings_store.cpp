@@ -8,6 +8,7 @@
 #include <chrono>
 #include <ctime>
 #include <limits>
+#include <unistd.h>
 #include <system_error>
 #include <utility>
 
@@ -94,7 +95,14 @@ std::optional<OpenFailure> checkIntegrity(SqliteConnection& connection) {
 }
 
 // The file must be an empty database (then the table is created) or hold our prefs table.
-std::optional<OpenFailure> checkSchema(SqliteConnection& connection) {
+std::optional<OpenFailure> checkSchema(SqliteConnection& connection, bool readOnly) {
+    // A trigger could rewrite or delete rows behind our back; a view is not our table.
+    SqliteStatement extras = connection.prepare(
+        "SELECT count(*) FROM sqlite_master WHERE type IN ('trigger', 'view')");
+    if (!extras || extras.step() != SQLITE_ROW) return failure(connection, "schema check failed");
+    if (extras.columnInt(0) != 0) {
+        return OpenFailure{"schema check failed: the database holds triggers or views"};
+    }
     SqliteStatement columns = connection.prepare("PRAGMA table_info(prefs)");
     if (!columns) return failure(connection, "schema check failed");
     int count = 0;
@@ -122,6 +130,7 @@ std::optional<OpenFailure> checkSchema(SqliteConnection& connection) {
     if (tables.columnInt(0) != 0) {
         return OpenFailure{"schema check failed: the database holds other data and no prefs table"};
     }
+    if (readOnly) return OpenFailure{"the read-only database has no prefs table"};
     if (connection.exec("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)") !=
         SQLITE_OK) {
         return failure(connection, "cannot create table prefs");
@@ -143,17 +152,29 @@ std::optional<OpenFailure> prepareStatements(SqliteDatabase& db) {
     return std::nullopt;
 }
 
-std::optional<OpenFailure> openDatabase(SqliteDatabase& db, const std::filesystem::path& path) {
+std::optional<OpenFailure> openDatabase(SqliteDatabase& db, const std::filesystem::path& path,
+                                        bool readOnly = false) {
     SqliteConnection& c = db.connection;
-    if (c.open(path, kBusyTimeoutMs) != SQLITE_OK) return failure(c, "cannot open");
+    if (c.open(path, kBusyTimeoutMs, readOnly) != SQLITE_OK) return failure(c, "cannot open");
     if (auto bad = checkIntegrity(c)) return bad;
+    if (readOnly) {
+        if (auto bad = checkSchema(c, true)) return bad;
+        return prepareStatements(db);
+    }
     // WAL: a commit appends to the log, so a kill mid-write leaves the previous state intact.
     // synchronous=NORMAL: commits survive any process crash; only a power cut can drop the
     // frames since the last checkpoint, which save() forces.
     if (c.exec("PRAGMA journal_mode=WAL") != SQLITE_OK) return failure(c, "cannot enable WAL");
     if (c.exec("PRAGMA synchronous=NORMAL") != SQLITE_OK) return failure(c, "cannot set sync");
-    if (auto bad = checkSchema(c)) return bad;
+    if (auto bad = checkSchema(c, false)) return bad;
     return prepareStatements(db);
+}
+
+// A store file we may read but not change: the file or its directory is not writable.
+bool readOnlyLocation(const std::filesystem::path& path) {
+    if (!pathExists(path)) return false;
+    const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : ".";
+    return ::access(path.c_str(), W_OK) != 0 || ::access(dir.c_str(), W_OK) != 0;
 }
 
 void closeDatabase(SqliteDatabase& db) {
@@ -166,10 +187,30 @@ void closeDatabase(SqliteDatabase& db) {
 
 }  // namespace
 
-SettingsStore::SettingsStore(const std::filesystem::path& path, ErrorSink onError)
+SettingsStore::SettingsStore(const std::filesystem::path& path, ErrorSink onError, Access access)
     : path_(path), onError_(std::move(onError)) {
-    open();
+    readOnly_ = access == Access::ReadOnly || readOnlyLocation(path_);
+    if (readOnly_) {
+        openReadOnly();
+    } else {
+        open();
+    }
 }
+
+void SettingsStore::openReadOnly() {
+    auto db = std::make_unique<SqliteDatabase>();
+    if (auto bad = openDatabase(*db, path_, true)) {
+        lastOpenError_ = "settings store: " + path_.string() + " is read-only and cannot be read (" +
+                         bad->message + "); changes this run are kept in memory only";
+        report(lastOpenError_);
+        return;
+    }
+    lastOpenError_ = "settings store: " + path_.string() + " is read-only: reading it, changes are not saved";
+    report(lastOpenError_);
+    loadRows(*db);
+    db_ = std::move(db);
+}
+
 
 SettingsStore SettingsStore::inMemory() { return SettingsStore(); }
 
@@ -185,6 +226,7 @@ SettingsStore& SettingsStore::operator=(SettingsStore&& other) noexcept {
         dirty_ = std::move(other.dirty_);
         clearAll_ = std::exchange(other.clearAll_, false);
         commitFailing_ = other.commitFailing_;
+        readOnly_ = other.readOnly_;
         lastOpenError_ = std::move(other.lastOpenError_);
         lastError_ = std::move(other.lastError_);
         setAsidePath_ = std::move(other.setAsidePath_);
@@ -230,7 +272,12 @@ void SettingsStore::open() {
         return;
     }
     if (!lastOpenError_.empty()) report(lastOpenError_);
+    loadRows(*db);
+    db_ = std::move(db);
+}
 
+void SettingsStore::loadRows(SqliteDatabase& database) {
+    SqliteDatabase* db = &database;
     SqliteStatement rows = db->connection.prepare("SELECT key, value FROM prefs");
     int skipped = 0;
     int rc = rows ? SQLITE_ROW : SQLITE_ERROR;
@@ -258,7 +305,6 @@ void SettingsStore::open() {
         report("settings store: ignored " + std::to_string(skipped) +
                " entries whose value is neither a 32-bit integer nor text");
     }
-    db_ = std::move(db);
 }
 
 const SettingsStore::Slot* SettingsStore::findPresent(std::string_view key) const {
@@ -383,6 +429,11 @@ void SettingsStore::finishCommit() {
 
 bool SettingsStore::commitFrame() {
     if (!hasPendingChanges()) return true;
+    if (db_ && readOnly_) {
+        if (!commitFailing_) report("settings store: " + path_.string() + " is read-only; changes are not saved");
+        commitFailing_ = true;
+        return false;
+    }
     if (db_ && !writePending()) {
         commitFailing_ = true;
         return false;
@@ -396,10 +447,11 @@ bool SettingsStore::save() {
     if (!commitFrame()) return false;
     if (!db_) return true;
     // In WAL mode a checkpoint syncs the log before copying it into the main file.
+    // The rows are committed to the log already: a failed checkpoint only delays durability
+    // against power loss, so it is a warning and save() still succeeds.
     if (db_->connection.exec("PRAGMA wal_checkpoint(PASSIVE)") != SQLITE_OK) {
-        report("settings store: checkpoint of " + path_.string() + " failed (" +
-               db_->connection.errorMessage() + ")");
-        return false;
+        report("settings store: warning: checkpoint of " + path_.string() + " failed (" +
+               db_->connection.errorMessage() + "); the changes are committed");
     }
     return true;
 }

@@ -9,8 +9,11 @@
 //   the end of every frame; save() commits and also makes the data durable against power loss.
 //   Destroying the store commits what is pending.
 // - A process killed at any moment loses at most the frame it was in; the file stays usable.
-// - A file that cannot be opened or fails its checks is moved aside and a fresh store starts;
-//   the problem is reported to the error sink and kept in lastOpenError(). Nothing throws.
+// - A file that cannot be opened or fails its checks (integrity, layout, no triggers or views)
+//   is moved aside and a fresh store starts; the problem is reported to the error sink and
+//   kept in lastOpenError(). Nothing throws.
+// - A file in a place that cannot be written is opened read-only and says so (isReadOnly()).
+// - save(): a checkpoint that fails after a successful commit is reported as a warning.
 // - Reading a key as the other type (getInt on a string, getString on an integer) yields the
 //   caller's default, the same as an absent key.
 
@@ -41,8 +44,15 @@ class SettingsStore {
 public:
     using ErrorSink = std::function<void(const std::string& message)>;
 
-    // Opens or creates the store file at `path` (its directory is created if needed).
-    explicit SettingsStore(const std::filesystem::path& path, ErrorSink onError = {});
+    // ReadOnly opens an existing file for reading only (the settings tool's get and dump);
+    // Auto does so too when the file or its directory cannot be written, and otherwise
+    // opens or creates the file read-write.
+    enum class Access { Auto, ReadOnly };
+
+    // Opens or creates the store file at `path` (its directory is created if needed). A
+    // symbolic link at `path` is not followed: the store is unusable and set aside.
+    explicit SettingsStore(const std::filesystem::path& path, ErrorSink onError = {},
+                           Access access = Access::Auto);
     // A store that keeps everything in memory; commits only clear the pending changes.
     static SettingsStore inMemory();
 
@@ -74,6 +84,9 @@ public:
 
     // False for inMemory() and for a store that fell back to memory after an open failure.
     bool isPersistent() const { return db_ != nullptr; }
+    // Opened for reading only: reads work, commits fail with "... is read-only; changes are
+    // not saved" and the changes stay in memory.
+    bool isReadOnly() const { return readOnly_; }
     const std::filesystem::path& path() const { return path_; }
     // Empty when the file opened cleanly; otherwise what went wrong and what was done about it.
     const std::string& lastOpenError() const { return lastOpenError_; }
@@ -98,6 +111,8 @@ private:
 
     SettingsStore() = default;
     void open();
+    void openReadOnly();
+    void loadRows(SqliteDatabase& db);
     void report(std::string message);
     const Slot* findPresent(std::string_view key) const;
     Map::value_type& nodeFor(std::string_view key);
@@ -108,6 +123,7 @@ private:
     std::filesystem::path path_;
     ErrorSink onError_;
     std::unique_ptr<SqliteDatabase> db_;
+    bool readOnly_ = false;
     Map map_;
     // Map nodes are stable, so pending changes are tracked by node without copying keys.
     std::vector<Map::value_type*> dirty_;

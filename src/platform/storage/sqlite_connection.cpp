@@ -60,9 +60,11 @@ SqliteConnection& SqliteConnection::operator=(SqliteConnection&& other) noexcept
 
 SqliteConnection::~SqliteConnection() { close(); }
 
-int SqliteConnection::open(const std::filesystem::path& path, int busyTimeoutMs) {
+int SqliteConnection::open(const std::filesystem::path& path, int busyTimeoutMs, bool readOnly) {
     close();
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    // NOFOLLOW: a link planted at the store's path must not send our writes elsewhere.
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
+                      SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
     const int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
     if (db_ != nullptr) {
         sqlite3_extended_result_codes(db_, 1);

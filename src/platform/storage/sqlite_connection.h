@@ -51,8 +51,9 @@ public:
     SqliteConnection& operator=(const SqliteConnection&) = delete;
     ~SqliteConnection();
 
-    // Opens (creating if absent) the database file. Returns the SQLite result code.
-    int open(const std::filesystem::path& path, int busyTimeoutMs);
+    // Opens (creating if absent) the database file, or with `readOnly` an existing one for
+    // reading. A symbolic link at `path` is never followed. Returns the SQLite result code.
+    int open(const std::filesystem::path& path, int busyTimeoutMs, bool readOnly = false);
     void close();
     bool isOpen() const { return db_ != nullptr; }
 

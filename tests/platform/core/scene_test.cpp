@@ -252,10 +252,30 @@ TEST_F(Scenes, RepeatedOverridesOfOneFieldReadItOnce) {
   for (const Waypoint& w : e->route) EXPECT_EQ(w.marker.get(), runtime.find("Lamp"));
 }
 
-TEST_F(Scenes, BuildListEntriesMustAllBeSceneFiles) {
-  write("build.json", R"({"scenes": ["a.json", 7, "b.json"]})");
-  EXPECT_EQ(runtime.sceneCountInBuildSettings(), 0);
-  EXPECT_TRUE(runtime.log().contains("Build list: scenes[1]: expected a scene file name, found an integer"));
+TEST_F(Scenes, MalformedBuildListsListNoScene) {
+  struct Case {
+    const char* json;
+    const char* error;
+  };
+  const Case cases[] = {
+      {R"({"scenes": ["a.json", 7, "b.json"]})", "Build list: scenes[1]: expected a scene file name, found an integer"},
+      {R"({"scenes": ["a.json", ""]})", "Build list: scenes[1]: expected a scene file name, found a string"},
+      {R"({"scenes": ["a.json"], "extra": 1})", "Build list: unknown key 'extra'"},
+      {R"({"scenes": "a.json"})", "Build list: expected {\"scenes\": [file, ...]}"},
+      {R"([1e400])", "build.json: not valid JSON"},
+  };
+  for (const Case& c : cases) {
+    write("build.json", c.json);
+    Runtime fresh(RuntimeOptions{root, false});
+    EXPECT_EQ(fresh.sceneCountInBuildSettings(), 0) << c.json;
+    EXPECT_TRUE(fresh.log().contains(c.error)) << c.json << " gave "
+        << (fresh.log().captured().empty() ? "" : fresh.log().captured().front().text);
+  }
+  fs::remove(root / "build.json");
+  fs::create_directories(root / "build.json");
+  Runtime fresh(RuntimeOptions{root, false});
+  EXPECT_EQ(fresh.sceneCountInBuildSettings(), 0);
+  EXPECT_TRUE(fresh.log().contains("build.json: not a regular file"));
 }
 
 TEST_F(Scenes, InstantiateRemapsReferencesInsideTheCopy) {

@@ -53,6 +53,10 @@ TEST(DeviceConfigTest, RejectsBadInputNamingTheKey) {
       {R"({"urlOpener": ""})", "'urlOpener'"},
       {R"({"installedPackages": "a"})", "'installedPackages'"},
       {R"(42)", "'device'"},
+      {R"({"clockOffsetSeconds": 9223372036854775807})", "'clockOffsetSeconds' must be an integer from -3155760000"},
+      {R"({"clockOffsetSeconds": 18446744073709551615})", "'clockOffsetSeconds'"},
+      {R"({"clockOffsetSeconds": -3155760001})", "'clockOffsetSeconds'"},
+      {R"({"clockOffsetSeconds": 1.5})", "'clockOffsetSeconds'"},
   };
   for (const auto& [text, key] : cases) {
     SCOPED_TRACE(text);

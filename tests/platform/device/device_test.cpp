@@ -183,6 +183,10 @@ TEST_F(DeviceClockTest, LocalTimeIsTheWallClockPlusTheOffset) {
 
   device.setClockOffsetSeconds(-14 * 86400);
   EXPECT_EQ(device.localNow(), (LocalDateTime{2023, 10, 31, 22, 13, 20, 2}));
+
+  device.setClockOffsetSeconds(INT64_MAX);  // clamped to 100 years, no overflow
+  EXPECT_EQ(device.clockOffsetSeconds(), kMaxClockOffsetSeconds);
+  EXPECT_EQ(device.now(), 1'700'000'000 + kMaxClockOffsetSeconds);
 }
 
 TEST_F(DeviceClockTest, LocalDateTimeRoundTripsAndNormalises) {

@@ -60,6 +60,8 @@ TEST(ProjectConfig, InvalidFilesNameTheKey) {
       {R"({"input": {"buttons": [{"name": "J", "keys": ["Spacebar"]}]}})", "input.buttons[0].keys"},
       {R"({"input": {"buttons": [{"keys": []}]}})", "input.buttons[0].name"},
       {R"({"physics": {"fixedDeltaTime": 0}})", "physics.fixedDeltaTime"},
+      {R"({"physics": {"fixedDeltaTime": 1e-50}})", "physics.fixedDeltaTime: expected a number from 0.0001 to 1"},
+      {R"({"input": {"axes": [{"name": "H", "sensitivity": 1e39}]}})", "input.axes[0].sensitivity"},
   };
   for (const Case& c : cases) {
     try {
@@ -72,6 +74,13 @@ TEST(ProjectConfig, InvalidFilesNameTheKey) {
   Json many = {{"layers", Json::array()}};
   for (int i = 0; i < 33; ++i) many["layers"].push_back("L" + std::to_string(i));
   EXPECT_THROW((void)ProjectConfig::fromJson(many), std::invalid_argument);
+
+  std::string error;
+  auto folder = std::filesystem::temp_directory_path() / ("bv_project_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder / "project.json");
+  EXPECT_FALSE(ProjectConfig::loadFile(folder / "project.json", error));
+  EXPECT_EQ(error, (folder / "project.json").string() + ": not a regular file");
+  std::filesystem::remove_all(folder);
 }
 
 TEST(ProjectConfig, LayersFromFileReplaceByIndexAndOtherSectionsAreKept) {

@@ -197,6 +197,22 @@ TEST(SettingsStore, UnusableFileIsSetAsideAndAFreshStoreStarts) {
         {"another application's database",
          [](const std::filesystem::path& p) { runSql(p, "CREATE TABLE scores(name TEXT);"); }},
         {"a directory", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
+        {"a trigger that deletes rows",
+         [](const std::filesystem::path& p) {
+             runSql(p, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
+                       "CREATE TRIGGER wipe AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END;");
+         }},
+        {"a view beside the table",
+         [](const std::filesystem::path& p) {
+             runSql(p, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
+                       "CREATE VIEW everything AS SELECT * FROM prefs;");
+         }},
+        {"a link to a file outside the data directory",
+         [](const std::filesystem::path& p) {
+             const auto outside = p.parent_path() / "outside.db";  // stands for any file elsewhere
+             { SettingsStore victim(outside); victim.setInt("Victim", 1); }
+             std::filesystem::create_symlink(outside, p);
+         }},
     };
     for (const BadFile& bad : cases) {
         SCOPED_TRACE(bad.name);
@@ -241,6 +257,37 @@ TEST(SettingsStore, SetAsideKeepsTheDamagedBytesAndNeverOverwritesEarlierCopies)
         if (firstAside.empty()) firstAside = store.setAsidePath();
     }
     EXPECT_TRUE(readAll(firstAside) == first);
+}
+
+TEST(SettingsStore, SymlinkedStoreIsNeverWrittenThrough) {
+    TempDir dir;
+    const auto outside = dir / "outside.db";
+    { SettingsStore victim(outside); victim.setInt("Victim", 1); }
+    std::filesystem::create_symlink(outside, dir / "settings.db");
+    { SettingsStore store(dir / "settings.db"); store.setInt("Coins", 5); }
+    SettingsStore victim(outside);
+    EXPECT_EQ(victim.keys(), std::vector<std::string>{"Victim"});
+}
+
+// A data directory that cannot be written: the store is read (not set aside or replaced by
+// defaults) and every commit fails with a clear error, the changes kept in memory.
+TEST(SettingsStore, ReadOnlyStoreReadsAndRefusesWrites) {
+    TempDir dir;
+    const auto path = dir / "settings.db";
+    { SettingsStore store(path); store.setInt("Coins", 7); }
+    std::vector<std::string> errors;
+    SettingsStore store(path, [&](const std::string& e) { errors.push_back(e); }, SettingsStore::Access::ReadOnly);
+    EXPECT_TRUE(store.isPersistent());
+    EXPECT_TRUE(store.isReadOnly());
+    EXPECT_EQ(store.lastOpenError(), "settings store: " + path.string() + " is read-only: reading it, changes are not saved");
+    EXPECT_EQ(store.getInt("Coins"), 7);
+    EXPECT_TRUE(store.setAsidePath().empty());
+    store.setInt("Coins", 8);
+    EXPECT_EQ(store.getInt("Coins"), 8);
+    EXPECT_FALSE(store.commitFrame());
+    EXPECT_FALSE(store.save());
+    EXPECT_EQ(store.lastError(), "settings store: " + path.string() + " is read-only; changes are not saved");
+    EXPECT_EQ(SettingsStore(path).getInt("Coins"), 7);
 }
 
 TEST(SettingsStore, UnwritableLocationFallsBackToMemory) {

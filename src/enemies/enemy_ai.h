@@ -1,0 +1,60 @@
+#pragma once
+// The stationary gunman: while the player is within `RemainingDistance` it turns to the
+// player, plays its attack, shoots one ray (at most one hit per 4 s) and flashes its muzzle.
+// It carries a floating health bar, takes "Damage", dies with a sound and an animation,
+// reports the kill to the mission script and removes itself 2 s later.
+
+#include "platform/animation/animator.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/core/routine.h"
+#include "platform/core/transform.h"
+#include "platform/physics/collision.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/ui/image.h"
+
+namespace bv {
+
+class EnemyAi : public Behaviour {
+  BV_COMPONENT(EnemyAi, Behaviour)
+ public:
+  static constexpr float kShotDamage = 20.0f;
+  static constexpr float kLockOutSeconds = 4.0f;
+
+  // ---- designer settings
+  float RemainingDistance = 70.0f;
+  float hitPoints = 100.0f;
+  float rayLength = 200.0f;
+  AssetRef<audio::AudioClip> die;
+
+  // ---- run-time state
+  float distance = 0.0f;
+  Ref<Transform> myTransform;
+  Ref<Transform> target;
+  Ref<render::MeshRenderer> muzzleFlash;
+  float starting_HP = 0.0f;
+  bool isDie = false;
+  RaycastHit hit;
+  Ref<ui::Image> healthFillHUD;
+  Ref<GameObject> HealthCanves;
+  Ref<animation::Animator> animator;
+  bool ishit = false;
+
+  void Damage(float damage);
+  void HitPlayer(float damage);
+  Routine CheckTarget();
+  Routine DelayPlayerDamage();
+  Routine LevelCheck();
+
+  void start() override;
+  void lateUpdate() override;
+
+  static void reflect(TypeBuilder<EnemyAi>& t);
+
+ private:
+  void showMuzzleFlash(bool on);
+  void setAnimatorBool(const char* name, bool value);
+};
+
+}  // namespace bv

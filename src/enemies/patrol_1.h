@@ -1,0 +1,70 @@
+#pragma once
+// The patrol guard: walks a loop of points on the navigation mesh, chases the player who comes
+// closer than `StartChaseDistance`, attacks within `AttackRange`, gives up beyond
+// `LoseDistance`, and dies after `health` hits (hit volumes tagged "Hitbox" entering its
+// trigger, collisions with colliders tagged "Head" or "Leg"). Its attack itself is the scene's
+// animation and hit volumes: no code here deals damage.
+
+#include <array>
+#include <vector>
+
+#include "platform/animation/animator.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/core/transform.h"
+#include "platform/navigation/nav_mesh_agent.h"
+#include "enemies/enemy_steps.h"
+
+namespace bv {
+
+enum class State { Idle = 0, walk = 1, Run = 2, Attack = 3, Die = 4, Chase = 5, Retrieve = 6 };
+
+inline std::array<const char*, 7> bvEnumNames(State) {
+  return {"Idle", "walk", "Run", "Attack", "Die", "Chase", "Retrieve"};
+}
+
+class Patrol_1 : public Behaviour {
+  BV_COMPONENT(Patrol_1, Behaviour)
+ public:
+  static constexpr float kPatrolSpeed = 2.5f;
+
+  // ---- designer settings
+  std::vector<Ref<Transform>> points;
+  float StartChaseDistance = 0.0f;
+  float LoseDistance = 0.0f;
+  float AttackRange = 0.0f;
+  float health = 100.0f;
+  float ChaseSpeed = 5.0f;
+  Ref<GameObject> AfterDeath;
+  Ref<GameObject> DieParticleEfect;
+  Ref<Transform> HEALTHbAR;
+  State AIState = State::Idle;
+  int destPoint = 0;
+
+  // ---- run-time state
+  Ref<navigation::NavMeshAgent> agent;
+  Ref<animation::Animator> Anim;
+  float StartingHealth = 0.0f;
+  bool isDead = false;
+  float a = 0.0f;
+
+  void OnHit();
+  void CaughtinWeb();
+  void Retrieve();
+
+  void start() override;
+  void fixedUpdate() override;
+  void onTriggerEnter(Collider& other) override;
+  void onCollisionEnter(const Collision& collision) override;
+
+  static void reflect(TypeBuilder<Patrol_1>& t);
+
+ private:
+  void chaseAnimation();
+  void die();
+  void setColliderAndAnimator(bool enabled);
+
+  enemies::ChaseDestination chase_;
+};
+
+}  // namespace bv

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "combat/check_enemy.h"
+#include "combat_fixture.h"
+#include "platform/kits/fps_touch_area.h"
+#include "platform/ui/text.h"
+
+namespace bv::combat::testing {
+namespace {
+
+class PlayerPrefabTest : public CombatTest {};
+
+TEST_F(PlayerPrefabTest, EveryPlayerPrefabLoads) {
+  for (const char* path : {"prefabs/player.json", "prefabs/player_bullet_rig.json", "prefabs/player_grenade.json",
+                           "prefabs/player_explosion.json", "prefabs/player_shell.json", "prefabs/player_tracer.json"}) {
+    SCOPED_TRACE(path);
+    EXPECT_NE(runtime.prefab(path), nullptr);
+  }
+  for (const auto& line : runtime.log().captured()) {
+    if (line.level == LogLevel::Error) ADD_FAILURE() << line.text;
+  }
+}
+
+TEST_F(PlayerPrefabTest, ThePlayerWalksAndFiresThroughItsTouchControls) {
+  ground();
+  own(0);
+  own(1);
+  game().CurrentGun = 2;
+  DamageProbe& target = wall(12.0f, "concrete");
+  GameObject* prefab = runtime.prefab("prefabs/player.json");
+  ASSERT_NE(prefab, nullptr);
+  GameObject& player = runtime.instantiate(*prefab, Vector3{0, 0.1f, 0}, Quaternion::identity());
+  seconds(0.8);
+
+  GameObject* rifle = runtime.find("PlayerMain/Body/MainCamera/Weapons/AssaultRifle");
+  ASSERT_NE(rifle, nullptr);
+  EXPECT_TRUE(rifle->activeSelf());
+  EXPECT_FALSE(runtime.findIncludingInactive("PlayerMain/Body/MainCamera/Weapons/Pistol")->activeSelf());
+  frames(1);
+  EXPECT_EQ(runtime.find("PlayerMain/FpsHud/AmmoText")->getComponent<ui::Text>()->text, "30 / 180");
+
+  // A finger on the fire button: shots into the wall, each leaving an impact.
+  GameObject* fire = runtime.find("PlayerMain/FpsHud/Controls/Fire1");
+  ASSERT_NE(fire, nullptr);
+  script().setPointer(kits::screenRectOf(*fire).center(), true);
+  seconds(0.5);
+  script().setPointer(kits::screenRectOf(*fire).center(), false);
+  frames(2);
+  EXPECT_GE(target.damage.size(), 3u);
+  EXPECT_FLOAT_EQ(target.damage.front(), 35.0f);
+  EXPECT_GE(target.gameObject().transform().childCount(), 3);
+  EXPECT_LT(rifle->getComponent<genericShooter>()->currentammo, 30);
+
+  // A finger pushing the stick up walks forward.
+  GameObject* stick = runtime.find("PlayerMain/FpsHud/Controls/Joystick");
+  ASSERT_NE(stick, nullptr);
+  Vector2 centre = kits::screenRectOf(*stick).center();
+  Vector3 start = player.transform().getChild(0)->position();
+  script().setPointer(centre, true);
+  frames(1);
+  script().setPointer(centre + Vector2{0, 100}, true);
+  seconds(1.0);
+  script().setPointer(centre, false);
+  EXPECT_GT(player.transform().getChild(0)->position().z - start.z, 3.0f);
+  EXPECT_EQ(runtime.log().errorCount(), 0u);
+}
+
+}  // namespace
+}  // namespace bv::combat::testing
