@@ -59,7 +59,8 @@ Vector3 near(kits::RandomSource& random, Vector3 p, float spread) {
 
 // The city with its agents. Creatures start on the road loop, guards patrol three neighbouring
 // loop waypoints, wanderers stand about the streets and spline walkers go round a block corner.
-City makeCity() {
+// `agents`: 0 the city alone, 1 with the creatures and guards, 2 with the civilians too.
+City makeCity(int agents = 2) {
   app::registerAllTypes();
   RuntimeOptions options;
   options.dataRoot = dataRoot();
@@ -88,6 +89,7 @@ City makeCity() {
                           Quaternion::euler(0, random.range(0.0f, 360.0f), 0));
   };
   const size_t n = city.loop.size();
+  if (agents == 0) return city;
   for (int i = 0; i < kCreatures; ++i) {
     const Vector3 at = near(random, city.loop[static_cast<size_t>(i) % n], 3.0f);
     city.creatureStarts.push_back(at);
@@ -104,6 +106,7 @@ City makeCity() {
     }
     city.guardRoutes.push_back(route);
   }
+  if (agents == 1) return city;
   for (int i = 0; i < kWanderers; ++i) spawn("civilian", near(random, city.loop[static_cast<size_t>(i * 3) % n], 4.0f));
   for (int i = 0; i < kSplineWalkers; ++i) {
     const Vector3 corner = city.loop[static_cast<size_t>(i * 5) % n];
@@ -118,7 +121,7 @@ City makeCity() {
 }
 
 void BM_EnemiesFrame(benchmark::State& state) {
-  City city = makeCity();
+  City city = makeCity(static_cast<int>(state.range(0)));
   Runtime& rt = *city.runtime;
   int frame = 0;
   for (auto _ : state) {
@@ -174,7 +177,8 @@ void BM_BareCrowd(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_EnemiesFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
+// Argument: 0 the city alone (the frame's baseline), 1 creatures and guards, 2 everyone.
+BENCHMARK(BM_EnemiesFrame)->Arg(0)->Arg(1)->Arg(2)->Iterations(600)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareCrowd)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
