@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "enemies/enemy_health_canves.h"
+#include "level/fill_bar.h"
 #include "level/level_manager.h"
 #include "platform/core/runtime.h"
 #include "platform/render/camera.h"
@@ -13,7 +14,7 @@ namespace {
 
 // The image of the first object, depth first from `object`, that carries a `FillBAR`.
 ui::Image* fillImageBelow(GameObject& object) {
-  if (object.getComponent("FillBAR")) {
+  if (object.getComponent<FillBAR>()) {
     if (auto* image = object.getComponent<ui::Image>()) return image;
   }
   for (Transform* child : object.transform().children()) {

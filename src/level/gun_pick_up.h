@@ -1,6 +1,7 @@
 #pragma once
 // A gun lying in the level: the player walking over it adds weapon `index` to their weapon
-// inventory; the pick-up goes, with its mini-map marker.
+// inventory (the "weaponselector" component, told by the message "selectPickedWeapons"); the
+// pick-up goes, with its mini-map marker.
 
 #include "platform/audio/audio_source.h"
 #include "platform/core/component.h"
@@ -11,6 +12,8 @@ namespace bv {
 class GunPickUp : public Behaviour {
   BV_COMPONENT(GunPickUp, Behaviour)
  public:
+  static constexpr const char* kInventoryType = "weaponselector";
+
   Ref<GameObject> inventory;  // the object holding the player's weapon inventory; found if unset
   Ref<audio::AudioSource> audio;
   int index = 0;  // the weapon given
@@ -18,9 +21,6 @@ class GunPickUp : public Behaviour {
   void start() override;
   void onTriggerEnter(Collider& other) override;
   static void reflect(TypeBuilder<GunPickUp>& t);
-
- private:
-  bool inventoryFound_ = false;
 };
 
 }  // namespace bv

@@ -17,8 +17,10 @@
 #include "level/gun_pick_up.h"
 #include "level/last_path_trigger.h"
 #include "level/level_manager.h"
+#include "level/level_start_calls.h"
 #include "level/level_timer_ticker.h"
 #include "level/levels_script.h"
+#include "level/mode_level_content.h"
 #include "level/moving_score.h"
 #include "level/next_misson.h"
 #include "level/pickup_spawner.h"
@@ -34,6 +36,8 @@ void registerLevelTypes() {
   kits::registerMiniMapTypes();
   registerType<LevelManager>();
   registerType<LevelTimerTicker>();
+  registerType<LevelStartCalls>();
+  registerType<ModeLevelContent>();
   registerType<LevelsScript>();
   registerType<FreeModeCallSystem>();
   registerType<FreeModeLevelEnablerScript>();

@@ -83,6 +83,10 @@ Routine GunSelectionHandler::StartLevel() {
   log("GamePlay_Scene_Loading");
   co_await waitRealtime(kLoadDelay);
   AdsUtility::showAd(runtime(), false);
+  const GameManager& game = gameManagerOf(runtime());
+  log("Menus: starting mode " + std::to_string(game.currentMode) + " level " + std::to_string(game.CurrentLevel) +
+      " with vehicle " + std::to_string(game.CurrentBike) + ", character " + std::to_string(game.CurrentChracter) +
+      ", gun " + std::to_string(game.CurrentGun));
   async = runtime().loadSceneAsync(kGameplayScene);
 }
 

@@ -176,6 +176,7 @@ Routine LevelsHandler::StartPuzzleLevel() {
   Runtime& rt = runtime();
   AdsUtility::showAd(rt, false);
   AdsUtility::showBigBanner(rt, BigBannerPosition::Left, false);
+  rt.log().info("Menus: starting mode 8 level " + std::to_string(gameManagerOf(rt).CurrentLevel));
   async = rt.loadSceneAsync(kGameplayScene);
 }
 

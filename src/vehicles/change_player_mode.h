@@ -12,6 +12,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
+#include "platform/kits/minimap.h"
 
 namespace bv {
 
@@ -27,7 +28,7 @@ class ChangePlayerMode : public Behaviour {
   Ref<GameObject> player;
   Ref<GameObject> VehicalControlls;
   Ref<GameObject> FPSControls;
-  Ref<GameObject> map;
+  Ref<kits::MiniMap> map;
   Ref<GameObject> currentVehical;
   Ref<GameObject> rccCarInbtn;
   Ref<GameObject> rccCarOutBtn;

@@ -1,24 +1,24 @@
 #include "vehicles/level_links.h"
 
 #include "platform/core/runtime.h"
+#include "platform/kits/screen_fader.h"
 
 namespace bv::vehicles {
 
-// Until the mini-map kit is in, the map has nothing to follow.
-void followOnMap(const Ref<GameObject>& /*map*/, GameObject* /*target*/) {}
+void followOnMap(const Ref<kits::MiniMap>& map, GameObject* target) {
+  if (map) map->setTarget(target ? &target->transform() : nullptr);
+}
+
+Routine behindFader(Runtime& runtime, float toBlack, Routine step, float back) {
+  return runtime.service<kits::ScreenFader>().fadeOutRunFadeIn(toBlack, std::move(step), back);
+}
 
 namespace {
-Routine fadeSteps(float toBlack, Routine step, float back) {
-  co_await wait(toBlack);
-  co_await step;
-  co_await wait(back);
-}
+Routine nothing() { co_return; }
 }  // namespace
 
-Routine behindFader(Runtime& /*runtime*/, float toBlack, Routine step, float back) {
-  return fadeSteps(toBlack, std::move(step), back);
+void fadeOnce(Behaviour& owner, float toBlack, float back) {
+  owner.startRoutine(behindFader(owner.runtime(), toBlack, nothing(), back), "fade");
 }
-
-void fadeOnce(Behaviour& /*owner*/, float /*toBlack*/, float /*back*/) {}
 
 }  // namespace bv::vehicles

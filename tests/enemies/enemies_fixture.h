@@ -15,6 +15,7 @@
 #include "combat/register_combat_types.h"
 #include "enemies/enemy_health_canves.h"
 #include "enemies/register_enemies_types.h"
+#include "level/fill_bar.h"
 #include "level/game_manager.h"
 #include "level/level_manager.h"
 #include "level/register_level_types.h"
@@ -41,12 +42,6 @@ inline std::filesystem::path dataRoot() {
   const char* dir = std::getenv("BV_SOURCE_DIR");
   return (dir ? std::filesystem::path(dir) : std::filesystem::path(".")) / "data";
 }
-
-// Stands in for the level's bar-percentage component: the health bar finds its fill image by
-// this type name.
-class FillBAR : public Behaviour {
-  BV_COMPONENT(FillBAR, Behaviour)
-};
 
 // Counts "Damage" on whatever carries it.
 class DamageProbe : public Behaviour {

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "enemies_fixture.h"
+#include "combat/scope_items.h"
 #include "level/links/last_bullet_shot.h"
+#include "platform/kits/minimap.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/ui/slider.h"
 
@@ -71,6 +73,8 @@ TEST_F(CreatureTest, FourHitsKillAndTheObjectiveGoesTwoSecondsLater) {
   buildLevel({0, 0, 0}, 2);
   EnemyAIAgent& wolf = creature({0, 0, 40}, 180);
   Ref<GameObject> body(&wolf.gameObject());
+  Ref<kits::MiniMapItem> marker(wolf.gameObject().addComponent<kits::MiniMapItem>());
+  auto* scope = runtime.createObject("Scope").addComponent<ScopeItems>();
   frames(2);
   for (int hit = 0; hit < 3; ++hit) wolf.TakeDamage(wolf.transform().position());
   EXPECT_FALSE(wolf.IsDead);
@@ -87,13 +91,18 @@ TEST_F(CreatureTest, FourHitsKillAndTheObjectiveGoesTwoSecondsLater) {
   EXPECT_LT(Vector3::distance(deathCam->transform().position(),
                               wolf.deathCamPos->transform().position()), 1e-4f);
 
+  EXPECT_TRUE(scope->isZoomOut);
+
   wolf.TakeDamage(wolf.transform().position());  // after death: ignored
   seconds(1.9);
   EXPECT_EQ(level->Objectives, 2);
+  EXPECT_TRUE(marker->shown());
   seconds(0.2);
   EXPECT_EQ(level->Objectives, 1);
+  EXPECT_FALSE(marker);  // removed, the creature still there
   seconds(0.5);
   EXPECT_FALSE(deathCam->activeSelf());
+  EXPECT_FALSE(scope->isZoomOut);
   EXPECT_TRUE(body);
   seconds(1.1);
   EXPECT_FALSE(body);

@@ -7,7 +7,6 @@
 #include "level/free_mode_call_system.h"
 #include "level/levels_script.h"
 #include "level/links/ai_car_driver.h"
-#include "level/links/picked_weapons.h"
 #include "level/check_enemy_car_cross_trigger.h"
 #include "level/check_enemy_car_cross_trigger_for_check_points.h"
 #include "level/check_point_level_complete.h"
@@ -34,11 +33,15 @@ class AiDriverDouble : public Behaviour, public AiCarDriver {
   void setDriving(bool on) override { driving = on; }
 };
 
-class WeaponsDouble : public Behaviour, public PickedWeapons {
-  BV_COMPONENT(WeaponsDouble, Behaviour)
+// The player's weapon inventory, under the name the pick-ups look for.
+class weaponselector : public Behaviour {
+  BV_COMPONENT(weaponselector, Behaviour)
  public:
   std::vector<int> picked;
-  void selectPickedWeapons(int index) override { picked.push_back(index); }
+  void selectPickedWeapons(int index) { picked.push_back(index); }
+  static void reflect(TypeBuilder<weaponselector>& t) {
+    t.method("selectPickedWeapons", &weaponselector::selectPickedWeapons);
+  }
 };
 
 Json group(const std::string& name, int children, bool active = false) {
@@ -273,7 +276,8 @@ TEST_F(MissionTest, CoinCountsOnceAndGunsJoinTheInventory) {
   load(1, 1);
   trigger<CollectCoin>("Coin", {0, 0, 10});
   GameObject& player = mover("Player", "Player", {0, 0, 0});
-  auto* weapons = player.addComponent<WeaponsDouble>();
+  GameObject& hands = runtime().createObject("Hands", &player.transform());
+  auto* weapons = hands.addComponent<weaponselector>();
   auto& gun = trigger<GunPickUp>("Gun", {0, 0, 20});
   gun.index = 4;
   runtime().advanceFrames(2);

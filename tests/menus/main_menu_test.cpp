@@ -1,4 +1,8 @@
 // The main menu, the profile panel and the timed ad offer of the shipped menu scene.
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "menus/auto_reward.h"
 #include "menus/main_menu_handler.h"
 #include "menus/profile_script.h"
@@ -58,6 +62,31 @@ TEST_F(MainMenuTest, NameIsAskedUntilConfirmedAndStored) {
   openProfile();
   EXPECT_FALSE(shown(std::string(kProfile) + "/NamePanel"));
   EXPECT_EQ(textOf(std::string(kProfile) + "/Name"), "Aster");
+}
+
+TEST(ProfileRestart, NameEnteredIsShownAgainAfterARestart) {
+  const auto dir = std::filesystem::temp_directory_path() / ("bv_menus_profile_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const auto store = dir / "settings.db";
+  {
+    MenusTestRun run;
+    ASSERT_TRUE(run.settings().openFile(store));
+    run.loadMenus();
+    run.tapButton("Canvas/MainMenu/Profile");
+    ASSERT_TRUE(run.events().typeText("Canvas/Profile/NamePanel/Input", "Aster Vale"));
+    run.tapButton("Canvas/Profile/NamePanel/Ok");
+    run.rt().quit();
+    run.rt().advanceFrames(1);  // the frame end commits the store
+  }
+  {
+    MenusTestRun run;
+    ASSERT_TRUE(run.settings().openFile(store));
+    run.loadMenus();
+    run.tapButton("Canvas/MainMenu/Profile");
+    EXPECT_FALSE(run.shown("Canvas/Profile/NamePanel"));
+    EXPECT_EQ(run.textOf("Canvas/Profile/Name"), "Aster Vale");
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(MainMenuTest, ConfirmingWithNothingTypedKeepsTheName) {

@@ -125,4 +125,19 @@ class MenusTest : public ::testing::Test {
   services::RecordingAnalytics* analytics = nullptr;
 };
 
+// The fixture as a plain object, for tests that need two runs one after the other.
+class MenusTestRun : public MenusTest {
+ public:
+  using MenusTest::events;
+  using MenusTest::loadMenus;
+  using MenusTest::rt;
+  using MenusTest::settings;
+  using MenusTest::shown;
+  using MenusTest::tapButton;
+  using MenusTest::textOf;
+
+ private:
+  void TestBody() override {}
+};
+
 }  // namespace bv::test

@@ -5,6 +5,8 @@
 #include "platform/kits/car_ai_driver.h"
 #include "platform/kits/car_camera.h"
 #include "platform/kits/car_controller.h"
+#include "platform/kits/minimap.h"
+#include "platform/kits/screen_fader.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "vehicles_fixture.h"
@@ -28,6 +30,7 @@ const char* kScene = R"({"objects": [
    {"name": "CarControls", "active": false, "children": [
      {"prefab": "prefabs/vehicle_camera.json", "name": "CarCamera"}]}]},
  {"name": "HeleCutScene", "active": false},
+ {"name": "Map", "components": [{"type": "MiniMap", "target": "Player"}]},
  {"prefab": "prefabs/vehicle_camera.json", "name": "VehicalCamera", "active": false},
  {"name": "Player", "tag": "Player", "position": [0, 1, 0],
   "components": [{"type": "SphereCollider", "isTrigger": true, "radius": 2.5},
@@ -37,7 +40,7 @@ const char* kScene = R"({"objects": [
  {"prefab": "prefabs/city_car_1.json", "name": "CityCar", "position": [30, 0.6, 0]},
  {"name": "Switcher", "position": [0, 20, 0], "components": [{"type": "ChangePlayerMode",
    "VehicalCamera": "VehicalCamera", "player": "Player", "VehicalControlls": "HUD/VehicleControls",
-   "FPSControls": "HUD/FPSControls", "currentVehical": "LevelCar",
+   "FPSControls": "HUD/FPSControls", "currentVehical": "LevelCar", "map": "Map",
    "rccCarInbtn": "HUD/RccIn", "rccCarOutBtn": "HUD/RccOut"}]}
 ]})";
 
@@ -61,8 +64,14 @@ class SwitchingTest : public VehiclesTest {
     EXPECT_TRUE(active("Player"));
     EXPECT_EQ(object("Player").transform().parent(), nullptr);
     EXPECT_EQ(render::Camera::main(runtime)->gameObject().name(), "FPSCamera");
+    EXPECT_EQ(mapTarget(), &object("Player"));
     EXPECT_FALSE(switcher->switching());
   }
+  GameObject* mapTarget() {
+    auto& map = component<kits::MiniMap>("Map");
+    return map.target ? &map.target->gameObject() : nullptr;
+  }
+  float cover() { return runtime.service<kits::ScreenFader>().alpha(); }
   void expectSwitchButtonsHidden() {
     for (const char* b : {"HUD/GetIn", "HUD/GetOut", "HUD/RccIn", "HUD/RccOut"})
       EXPECT_FALSE(active(b)) << b;
@@ -87,7 +96,9 @@ TEST_F(SwitchingTest, GettingInAndOutOfTheLevelsVehicleSwapsCamerasControlsAndBo
   EXPECT_TRUE(switcher->switching());
   runtime.advance(0.3);
   EXPECT_TRUE(active("HUD/FPSControls"));  // still behind the fade's first wait
+  EXPECT_EQ(cover(), 1.0f);
   runtime.advance(0.3);
+  EXPECT_EQ(mapTarget(), &object("LevelCar"));
 
   GameObject& car = object("LevelCar");
   EXPECT_TRUE(car.activeInHierarchy());
@@ -104,6 +115,7 @@ TEST_F(SwitchingTest, GettingInAndOutOfTheLevelsVehicleSwapsCamerasControlsAndBo
   EXPECT_FALSE(active("HUD/GetIn"));
   runtime.advance(0.5);
   EXPECT_FALSE(switcher->switching());
+  EXPECT_EQ(cover(), 0.0f);
 
   // Drive off along +X, then leave: the player stands where the car is, the car is gone.
   sticks().setAxis("Vertical", 1.0f);
@@ -159,6 +171,7 @@ TEST_F(SwitchingTest, ACityCarIsTakenOverForGoodAndLeftParkedWhereItStops) {
   EXPECT_EQ(component<kits::VehicleCamera>("HUD/CarControls/CarCamera").targetCar.get(), &car);
   EXPECT_EQ(render::Camera::main(runtime)->gameObject().name(), "CarCamera");
   EXPECT_EQ(object("Player").transform().parent(), &car.transform());
+  EXPECT_EQ(mapTarget(), &car);
   EXPECT_TRUE(active("HUD/RccOut"));
 
   sticks().setAxis("Vertical", 1.0f);

@@ -157,7 +157,7 @@ void addPaint(Files& files, const std::string& kind, int item, double shade = 1.
 void bikes(Files& files) {
   for (int i = 1; i <= 5; ++i) {
     WheeledSpec s{"Bike" + std::to_string(i), "Bike", paintFile("bike", i), {0.5, 0.6, 2.0},
-                  220.0 + 10 * i, 0.33, 100.0 + 15 * i, 500.0 + 80 * i, 1500, 28, 30, true, false, false};
+                  220.0 + 10 * i, 0.33, 100.0 + 15 * i, 350.0 + 50 * i, 1500, 28, 400, true, false, false};
     Json bike = wheeled(s);
     addRiders(bike, s);
     files["prefabs/bike_" + std::to_string(i) + ".json"] = dump(prefab(bike));

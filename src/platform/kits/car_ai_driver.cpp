@@ -29,6 +29,13 @@ void CarAIDriver::onEnable() {
   if (auto* car = getComponent<VehicleController>()) car->aiDriven = true;
 }
 
+void CarAIDriver::setCurrentWaypoint(int index) {
+  if (index >= 0 && index < static_cast<int>(waypoints.size())) {
+    current_ = index;
+    finished_ = false;
+  }
+}
+
 void CarAIDriver::advanceWaypoint(const Transform& self) {
   // Several waypoints may lie within reach (a tight loop): take them all this step.
   for (size_t guard = 0; guard < waypoints.size() && !finished_; ++guard) {

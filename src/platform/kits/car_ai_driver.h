@@ -32,6 +32,8 @@ class CarAIDriver : public Behaviour {
   std::uint32_t obstacleLayers = 0xFFFFFFFBu;  // every layer but "Ignore Raycast"
 
   [[nodiscard]] int currentWaypoint() const { return current_; }
+  // Heads for that waypoint next (a car placed part-way along its route).
+  void setCurrentWaypoint(int index);
   // Something was in the way in the last step.
   [[nodiscard]] bool obstacleAhead() const { return obstacle_; }
   // The speed the driver aimed for in the last step (km/h).

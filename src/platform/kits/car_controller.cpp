@@ -40,13 +40,16 @@ void CarController::drive(Rigidbody& body, float dt) {
   markSkids();
 }
 
-// A torque about the axis that tips the body's up back to world up, damped by its roll rate.
+// An angular acceleration that rolls the body back upright about its forward axis, damped by
+// its roll rate (critically damped at `uprightTorque`). Pitch is left to the suspension, so
+// the body follows ramps and kerbs.
 void CarController::keepUpright(Rigidbody& body) {
   if (uprightTorque <= 0.0f) return;
-  Vector3 tilt = Vector3::cross(transform().up(), Vector3::up());  // |tilt| = sin(angle)
-  Vector3 spin = body.angularVelocity();
-  Vector3 tipping = spin - Vector3::up() * Vector3::dot(spin, Vector3::up());  // yaw is free
-  body.addTorque((tilt * 10.0f - tipping * 2.0f) * (uprightTorque * body.mass()));
+  Vector3 forward = transform().forward();
+  float lean = Vector3::dot(Vector3::cross(transform().up(), Vector3::up()), forward);  // sin(roll)
+  float rate = Vector3::dot(body.angularVelocity(), forward);
+  float accel = lean * uprightTorque - rate * 2.0f * std::sqrt(uprightTorque);
+  body.addTorque(forward * accel, ForceMode::Acceleration);
 }
 
 void CarController::markSkids() {

@@ -3,7 +3,7 @@
 // physics module's wheel colliders. Each fixed step it turns the driver's inputs into motor
 // torque on the driven wheels (none beyond the maximum speed), brake torque (and a light
 // engine brake when neither pedal is pressed), a steer angle that follows the input at
-// `steerSpeed` and narrows with speed, and an upright torque that keeps two-wheelers and
+// `steerSpeed` and narrows with speed, and a roll-back torque that keeps two-wheelers and
 // tall trucks on their wheels. Each frame the wheel models follow their colliders, and
 // wheels that slide leave marks with the scene's SkidmarksManager.
 
@@ -41,7 +41,7 @@ class CarController : public VehicleController {
   float maxSteerAngle = 30.0f;      // degrees at a standstill
   float highSpeedSteerAngle = 10.0f;  // degrees at the maximum speed
   float steerSpeed = 120.0f;        // degrees per second the wheels turn
-  float uprightTorque = 4.0f;       // per kg: how hard the body is held upright
+  float uprightTorque = 4.0f;       // 1/s²: how hard the body is rolled back upright
   float skidSlip = 1.0f;            // tyre slip above which a wheel marks the road
 
   // The steer angle now (degrees).

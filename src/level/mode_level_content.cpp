@@ -1,0 +1,28 @@
+#include "level/mode_level_content.h"
+
+#include <algorithm>
+
+#include "level/game_manager.h"
+#include "level/level_helpers.h"
+#include "level/level_manager.h"
+#include "platform/core/reflect.h"
+
+namespace bv {
+
+void ModeLevelContent::start() {
+  const int mode = GameManager::Instance(runtime()).currentMode;
+  if (std::find(modes.begin(), modes.end(), mode) == modes.end()) return;
+  LevelManager* level = LevelManager::Instance(runtime());
+  if (!level) return;
+  for (Level_Data& record : level->Levels) level::setActive(record.LevelObject, false);
+  if (Level_Data* record = level->currentRecord()) {
+    level::setActive(record->LevelObject, true);
+    // The level's own objective count, as the controller takes it for modes 1 and 2.
+    level->Objectives = record->Objective;
+    level->LevelTime = record->LevelTime;
+  }
+}
+
+void ModeLevelContent::reflect(TypeBuilder<ModeLevelContent>& t) { t.field("modes", &ModeLevelContent::modes); }
+
+}  // namespace bv
