@@ -36,16 +36,6 @@ void GameManagerPuzzle::start() {
   size = sizeForLevel(level);
   pieces.clear();
   CreateGamePieces(kGap);
-  armLevel();
-}
-
-void GameManagerPuzzle::armLevel() {
-  Runtime& rt = runtime();
-  LevelManager* level = LevelManager::Instance(rt);
-  if (!level || GameManager::Instance(rt).currentMode != kPuzzleMode) return;
-  level->Objectives = 1;
-  // The record the controller's timer bar and the revive read too.
-  if (const Level_Data* record = level->currentRecord()) level->LevelTime = record->LevelTime;
 }
 
 Vector3 GameManagerPuzzle::cellPosition(int cell) const {

@@ -10,9 +10,8 @@
 //
 // The empty cell keeps its piece, undrawn, so a tap on it is a tap on a piece that cannot
 // move. The board takes no taps while the level has failed (time up, before a revive).
-// In mode 8 the controller activates no level content, so the board arms the level itself:
-// one objective (the picture) and the time budget of the controller's current record (the
-// one its timer bar and the revive read).
+// The scene switches the puzzle on as the level content of mode 8 (`ModeLevelContent`), which
+// also takes the level's objective and time budget from its record.
 
 #include <string>
 #include <vector>
@@ -33,7 +32,6 @@ class GameManagerPuzzle : public Behaviour {
   static constexpr float kGap = 0.01f;
   static constexpr float kShuffleDelay = 0.1f;
   static constexpr int kPictureCycle = 20;
-  static constexpr int kPuzzleMode = 8;
 
   // ---- designer settings
   Ref<Transform> gameTransform;  // the board: pieces laid out in its local -1..+1 square
@@ -83,7 +81,6 @@ class GameManagerPuzzle : public Behaviour {
   void CreateGamePieces(float gap);
   Vector3 cellPosition(int cell) const;
   void layOutFromBoard();
-  void armLevel();
   void takeTap();
   void showSolvedPicture();
 

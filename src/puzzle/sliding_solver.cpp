@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <deque>
 
 namespace bv::puzzle {
 
@@ -56,12 +55,19 @@ class StageSearch {
         int nr = row + dr, nc = column + dc;
         if (nr < 0 || nr >= size || nc < 0 || nc >= size) continue;
         int n = compact[static_cast<size_t>(nr * size + nc)];
-        if (n >= 0) neighbours_[static_cast<size_t>(r)].push_back(n);
+        if (n < 0) continue;
+        Neighbours& around = neighbours_[static_cast<size_t>(r)];
+        around.cells[static_cast<size_t>(around.count++)] = n;
       }
     }
-    for (int t : stage.targets) homes_.push_back(compact[static_cast<size_t>(t)]);
-    stateCount_ = regions_;
-    for (int i = 0; i < tracked_; ++i) stateCount_ *= regions_;
+    int power = 1;
+    for (size_t i = 0; i < stage.targets.size(); ++i) {
+      const int t = stage.targets[i];
+      powers_[i] = power;
+      goalRest_ += compact[static_cast<size_t>(t)] * power;
+      power *= regions_;
+    }
+    stateCount_ = power * regions_;
     compact_ = std::move(compact);
   }
 
@@ -90,72 +96,68 @@ class StageSearch {
     }
     return true;
   }
-  bool isGoal(const std::array<int, kMaxTracked + 1>& d) const {
-    for (int i = 0; i < tracked_; ++i) {
-      if (d[static_cast<size_t>(i + 1)] != homes_[static_cast<size_t>(i)]) return false;
-    }
-    return true;
-  }
+  // Every tracked piece at home, the empty cell anywhere.
+  bool isGoal(int state) const { return state / regions_ == goalRest_; }
 
-  // Each state reached by one move of the empty cell, with the region it moved into.
+  // Each state reached by one move of the empty cell, with the region it moved into. Worked
+  // on the packed number: the empty cell is the lowest digit, a piece it swaps with changes
+  // one digit of the rest.
   template <class F>
   void forEachMove(int state, F&& visit) const {
-    std::array<int, kMaxTracked + 1> d = unpack(state);
-    int empty = d[0];
-    for (int to : neighbours_[static_cast<size_t>(empty)]) {
-      std::array<int, kMaxTracked + 1> next = d;
-      next[0] = to;
-      for (int i = 1; i <= tracked_; ++i) {
-        if (next[static_cast<size_t>(i)] == to) next[static_cast<size_t>(i)] = empty;
+    const int empty = state % regions_;
+    const int rest = state / regions_;
+    const Neighbours& around = neighbours_[static_cast<size_t>(empty)];
+    for (int k = 0; k < around.count; ++k) {
+      const int to = around.cells[static_cast<size_t>(k)];
+      int next = rest;
+      for (int i = 0; i < tracked_; ++i) {
+        const int power = powers_[static_cast<size_t>(i)];
+        if (rest / power % regions_ == to) next += (empty - to) * power;
       }
-      visit(pack(next), to);
+      visit(next * regions_ + to);
     }
   }
 
   // The regions the empty cell moves through, shortest first; nullopt when no goal is reached.
   std::optional<std::vector<int>> shortestPath(int start) const {
     std::vector<std::int32_t> parent(static_cast<size_t>(stateCount_), -1);
-    std::deque<int> queue{start};
+    std::vector<int> queue{start};
+    queue.reserve(static_cast<size_t>(stateCount_));
     parent[static_cast<size_t>(start)] = start;
-    while (!queue.empty()) {
-      int state = queue.front();
-      queue.pop_front();
-      if (isGoal(unpack(state))) {
-        std::vector<int> path;
-        for (int s = state; s != start; s = parent[static_cast<size_t>(s)]) {
-          path.push_back(unpack(s)[0]);
-        }
-        std::reverse(path.begin(), path.end());
-        return path;
-      }
-      forEachMove(state, [&](int next, int) {
-        if (parent[static_cast<size_t>(next)] >= 0) return;
+    int goal = isGoal(start) ? start : -1;
+    for (size_t head = 0; goal < 0 && head < queue.size(); ++head) {
+      const int state = queue[head];
+      forEachMove(state, [&](int next) {
+        if (goal >= 0 || parent[static_cast<size_t>(next)] >= 0) return;
         parent[static_cast<size_t>(next)] = state;
+        if (isGoal(next)) goal = next;
         queue.push_back(next);
       });
     }
-    return std::nullopt;
+    if (goal < 0) return std::nullopt;
+    std::vector<int> path;
+    for (int s = goal; s != start; s = parent[static_cast<size_t>(s)]) path.push_back(s % regions_);
+    std::reverse(path.begin(), path.end());
+    return path;
   }
 
   // The farthest any state is from a goal: the stage's worst case (moves are reversible, so
   // a search outwards from every goal at once measures it).
   int worstCase() const {
     std::vector<std::int16_t> depth(static_cast<size_t>(stateCount_), -1);
-    std::deque<int> queue;
+    std::vector<int> queue;
     for (int s = 0; s < stateCount_; ++s) {
-      auto d = unpack(s);
-      if (distinct(d) && isGoal(d)) {
+      if (isGoal(s) && distinct(unpack(s))) {
         depth[static_cast<size_t>(s)] = 0;
         queue.push_back(s);
       }
     }
     int worst = 0;
-    while (!queue.empty()) {
-      int state = queue.front();
-      queue.pop_front();
-      int here = depth[static_cast<size_t>(state)];
+    for (size_t head = 0; head < queue.size(); ++head) {
+      const int state = queue[head];
+      const int here = depth[static_cast<size_t>(state)];
       worst = std::max(worst, here);
-      forEachMove(state, [&](int next, int) {
+      forEachMove(state, [&](int next) {
         if (depth[static_cast<size_t>(next)] >= 0) return;
         depth[static_cast<size_t>(next)] = static_cast<std::int16_t>(here + 1);
         queue.push_back(next);
@@ -170,8 +172,13 @@ class StageSearch {
   int stateCount_ = 0;
   std::vector<int> cells_;
   std::vector<int> compact_;
-  std::vector<int> homes_;
-  std::vector<std::vector<int>> neighbours_;
+  std::array<int, kMaxTracked> powers_{};  // place value of each tracked piece's digit in the rest
+  int goalRest_ = 0;
+  struct Neighbours {
+    std::array<int, 4> cells{};
+    int count = 0;
+  };
+  std::vector<Neighbours> neighbours_;
 };
 
 }  // namespace

@@ -17,10 +17,16 @@ class PuzzleLevelTest : public bv::test::LevelTest {
   // Mode 8 with a 40-second budget, the puzzle placed in the scene, past its shuffle.
   void play(int levelNumber) {
     settings().setInt("Coins", 0);
+    // As the gameplay scene holds it: the puzzle is mode 8's level content, switched on by
+    // the scene's level-content starter.
     load(8, levelNumber, [](Json& scene, Json& manager) {
-      manager["modes"][7]["levelData"] = Json::parse(R"([{"Objective": 1, "isTimeBased": true, "LevelTime": 40}])");
+      manager["modes"][7]["levelData"] = Json::parse(
+          R"([{"LevelObject": "Puzzle", "Objective": 1, "isTimeBased": true, "LevelTime": 40}])");
       for (Json& object : test::puzzleObjects()) scene["objects"].push_back(object);
+      scene["objects"][scene["objects"].size() - 2]["active"] = false;  // the puzzle root
+      scene["objects"].push_back(Json::parse(R"({"name": "LevelStart", "components": [{"type": "ModeLevelContent"}]})"));
     });
+    runtime().advanceFrames(2);
     for (int tries = 0; tries < 10 && (puzzle().shuffling || puzzle().board().solved()); ++tries) {
       runtime().advance(0.2);
     }
