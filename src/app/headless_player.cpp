@@ -1,6 +1,7 @@
 #include "app/headless_player.h"
 
 #include <atomic>
+#include <optional>
 #include <chrono>
 #include <csignal>
 #include <iostream>
@@ -77,20 +78,23 @@ int runPlayer(const Options& options, const AttachPresenter& attach) {
     presenter = attach(*runtime, hooks, status);
     if (!presenter && status != 0) return status;
   }
+  // Without a limit the player runs paced in real time until it is stopped.
+  bool paced = options.realtime || (!options.seconds && !options.script);
+  // Fast runs wait for background work each frame, so they repeat exactly.
+  std::optional<BackgroundWorkSync> backgroundWork;
+  if (!paced) backgroundWork.emplace(runtime->log());
   if (runtime->sceneCountInBuildSettings() == 0 || !runtime->loadSceneNow(0)) {
     std::cerr << "brumvale: scene 0 could not be loaded from " << options.dataRoot.string() << "\n";
     return 2;
   }
-  // Without a limit the player runs paced in real time until it is stopped.
-  bool paced = options.realtime || (!options.seconds && !options.script);
+  if (backgroundWork) backgroundWork->afterFrame();
   const double step = runtime->frameInterval();
   auto next = std::chrono::steady_clock::now();
-  BackgroundWorkSync backgroundWork;
   while (!runtime->quitRequested() && !interrupted) {
     if (presenter && !presenter->beforeFrame()) break;
     runtime->tick(step);
     if (presenter) presenter->afterFrame();
-    if (!paced) backgroundWork.afterFrame(runtime->log());
+    if (backgroundWork) backgroundWork->afterFrame();
     if (options.script) {
       driver.step(*runtime, hooks);
       if (driver.finished()) break;

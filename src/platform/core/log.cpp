@@ -21,18 +21,41 @@ const char* prefixOf(LogLevel level) {
 Log::Log() = default;
 
 Log::~Log() {
+  for (LogLine& line : deferred_) emit(std::move(line));
   if (file_) std::fclose(file_);
 }
 
 void Log::write(LogLevel level, std::string_view text) {
   std::lock_guard lock(mutex_);
   LogLine line{level, std::string(text)};
+  if (deferring_ && std::this_thread::get_id() != owner_) {
+    deferred_.push_back(std::move(line));
+    return;
+  }
+  emit(std::move(line));
+}
+
+void Log::deferOtherThreads(bool enabled) {
+  if (!enabled) flushDeferred();
+  std::lock_guard lock(mutex_);
+  deferring_ = enabled;
+  owner_ = std::this_thread::get_id();
+}
+
+void Log::flushDeferred() {
+  std::lock_guard lock(mutex_);
+  std::vector<LogLine> lines;
+  lines.swap(deferred_);
+  for (LogLine& line : lines) emit(std::move(line));
+}
+
+void Log::emit(LogLine line) {
   if (console_) {
-    auto& stream = level == LogLevel::Info ? std::cout : std::cerr;
-    stream << prefixOf(level) << line.text << '\n';
+    auto& stream = line.level == LogLevel::Info ? std::cout : std::cerr;
+    stream << prefixOf(line.level) << line.text << '\n';
   }
   if (file_) {
-    std::fprintf(file_, "%s%s\n", prefixOf(level), line.text.c_str());
+    std::fprintf(file_, "%s%s\n", prefixOf(line.level), line.text.c_str());
     std::fflush(file_);
   }
   for (auto& sink : sinks_) sink(line);

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace bv {
@@ -40,6 +41,13 @@ class Log {
   // Extra sinks are called under the log's lock: they must not log themselves.
   void addSink(Sink sink);
 
+  // While on, lines written on threads other than the caller's (the main thread) wait until
+  // flushDeferred() instead of going out at once, so a run that waits for its background
+  // work each frame puts them in the same place every time. Off by default.
+  void deferOtherThreads(bool enabled);
+  // Writes the waiting lines, in the order they were written. Main thread.
+  void flushDeferred();
+
   // The capture keeps every line written since the last clear.
   std::vector<LogLine> captured() const;
   bool contains(std::string_view fragment) const;
@@ -53,6 +61,11 @@ class Log {
   std::FILE* file_ = nullptr;
   std::vector<Sink> sinks_;
   std::vector<LogLine> capture_;
+  bool deferring_ = false;
+  std::thread::id owner_;
+  std::vector<LogLine> deferred_;
+
+  void emit(LogLine line);  // under mutex_
 };
 
 }  // namespace bv
