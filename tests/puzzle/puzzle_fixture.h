@@ -7,6 +7,7 @@
 #include <string>
 
 #include "level/game_manager.h"
+#include "level/register_level_types.h"
 #include "platform/animation/register_animation_types.h"
 #include "platform/audio/register_audio_types.h"
 #include "platform/core/runtime.h"
@@ -61,6 +62,7 @@ inline void registerPuzzleSceneTypes() {
   audio::registerAudioTypes();
   animation::registerAnimationTypes();
   registerPuzzleTypes();
+  level::registerLevelTypes();  // the prefab asks the level's start calls to switch the player off
 }
 
 // Taps and inspection of a loaded puzzle.
