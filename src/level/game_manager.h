@@ -12,6 +12,12 @@ namespace bv {
 
 class GameManager {
  public:
+  // The play modes with rules of their own, and the level counts.
+  static constexpr int kFreeMode = 4;
+  static constexpr int kPuzzleMode = 8;
+  static constexpr int kModeLevels = 20;     // levels of each of modes 1 to 7
+  static constexpr int kPuzzleLevels = 200;  // levels of mode 8
+
   static GameManager& Instance(Runtime& runtime) { return runtime.service<GameManager>(); }
 
   int CurrentLevel = 1;     // level chosen or being played, from 1

@@ -22,10 +22,6 @@ using level::setActive;
 using progress::GameConstant;
 
 namespace {
-constexpr int kPuzzleMode = 8;
-constexpr int kFreeMode = 4;
-constexpr int kPuzzleLevels = 200;
-constexpr int kModeLevels = 20;
 constexpr float kBlackScreenSeconds = 1.2f;
 constexpr float kLevelEndDelay = 0.75f;
 constexpr float kVictorySeconds = 3.0f;
@@ -37,7 +33,7 @@ constexpr float kModeTwoOpeningSeconds = 8.3f;
 LevelManager* LevelManager::Instance(Runtime& runtime) { return runtime.instance<LevelManager>(); }
 
 Level_Data* LevelManager::currentRecord() {
-  const int index = GameManager::Instance(runtime()).currentMode == kPuzzleMode ? 0 : Current - 1;
+  const int index = GameManager::Instance(runtime()).currentMode == GameManager::kPuzzleMode ? 0 : Current - 1;
   if (index < 0 || index >= static_cast<int>(Levels.size())) return nullptr;
   return &Levels[static_cast<size_t>(index)];
 }
@@ -73,7 +69,7 @@ void LevelManager::awake() {
   }
 
   const int mode = game.currentMode;
-  if (mode == kFreeMode) {
+  if (mode == GameManager::kFreeMode) {
     if (PlayerMain && PlayerMain->transform().parent()) {
       PlayerMain->transform().parent()->gameObject().setActive(true);
     }
@@ -89,7 +85,7 @@ void LevelManager::awake() {
 
   if (mode == 1 || mode == 2) {
     CustomAnalytics::logDesignEvent(rt, level::levelEvent(mode, "Level_Started_", Current));
-  } else if (mode == kFreeMode) {
+  } else if (mode == GameManager::kFreeMode) {
     CustomAnalytics::logDesignEvent(rt, "Free_Mode_Start");
   }
 
@@ -101,7 +97,7 @@ void LevelManager::awake() {
     placePlayerAtSpawn();
     rt.destroy(blackScreen, kBlackScreenSeconds);
     activateLevel();
-  } else if (mode == kFreeMode) {
+  } else if (mode == GameManager::kFreeMode) {
     rt.destroy(blackScreen, kBlackScreenSeconds);
     if (!Levels.empty()) setActive(Levels[0].LevelObject, true);
     ShowInstructionForFreeMode();
@@ -204,7 +200,7 @@ Routine LevelManager::OnLevelStatus() {
   setActive(SFX_Elements.CoundDownSFX, false);
   const int mode = game.currentMode;
   if (!levelWon_) {
-    if (mode == kPuzzleMode) {
+    if (mode == GameManager::kPuzzleMode) {
       setActive(rewardedVideoPanel, true);
     } else {
       if (SFX_Elements.FXAudioSource && SFX_Elements.LevelFailedSFX) {
@@ -213,7 +209,7 @@ Routine LevelManager::OnLevelStatus() {
       setActive(Game_Elements.LevelFailed, true);
       if (failCoins) failCoins->text = std::to_string(level::settings(rt).getInt(GameConstant::coins, 0));
     }
-    if (mode == kFreeMode) {
+    if (mode == GameManager::kFreeMode) {
       CustomAnalytics::logDesignEvent(rt, "Free_Mode_Failed" + std::to_string(game.FreeModeCount));
     } else if (std::string event = level::levelEvent(mode, "Level_Failed_", Current); !event.empty()) {
       CustomAnalytics::logDesignEvent(rt, event);
@@ -232,7 +228,7 @@ void LevelManager::UpdateLevel() {
   const int k = mode - 1;
   const std::string key = GameConstant::key(GameConstant::unlockLevels, k);
   if (level::settings(rt).getInt(key, 1) != Current) return;  // a replay opens nothing
-  const int last = mode == kPuzzleMode ? kPuzzleLevels : kModeLevels;
+  const int last = mode == GameManager::kPuzzleMode ? GameManager::kPuzzleLevels : GameManager::kModeLevels;
   if (Current >= last) return;
   level::addToKey(rt, key, 1, 1);
 }
@@ -247,7 +243,7 @@ Routine LevelManager::waitForVicyoryDailouge() {
   setActive(Victory, false);
   HideOrActiveCanvas(false);
   const int mode = game.currentMode;
-  if (mode == kPuzzleMode) {
+  if (mode == GameManager::kPuzzleMode) {
     startRoutine(ShowAds(0, 1.0f), "ShowAds");
     if (SFX_Elements.FXAudioSource && SFX_Elements.LevelCompleteSFX) {
       SFX_Elements.FXAudioSource->playOneShot(SFX_Elements.LevelCompleteSFX);

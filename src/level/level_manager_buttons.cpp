@@ -19,8 +19,6 @@ using progress::GameConstant;
 namespace {
 constexpr int kMenuScene = 1;
 constexpr int kGameplayScene = 2;
-constexpr int kPuzzleMode = 8;
-constexpr int kPuzzleLevels = 200;
 constexpr float kTimerStep = 2.0f;
 constexpr float kCountdownFrom = 15.0f;
 constexpr double kInterstitialDelay = 0.1;
@@ -100,8 +98,8 @@ void LevelManager::NextLevel() {
   if (auto* sound = sound::SoundManager::Instance(rt)) sound->PlayNextSound();
   // After levels 10, 15 and 20 the player returns to the menus; the puzzle goes on to its
   // last level and then returns too.
-  const bool next = game.currentMode == kPuzzleMode
-                        ? Current < kPuzzleLevels
+  const bool next = game.currentMode == GameManager::kPuzzleMode
+                        ? Current < GameManager::kPuzzleLevels
                         : Current <= 19 && !(Current > 6 && Current % 5 == 0);
   if (next) {
     setActive(Game_Elements.LoadingScreen, true);

@@ -17,7 +17,6 @@ namespace bv {
 using level::setActive;
 
 namespace {
-constexpr int kFreeMode = 4;
 constexpr double kBadgeSeconds = 2.0;
 constexpr float kMovingScoreSeconds = 2.0f;
 
@@ -47,7 +46,7 @@ void LevelManager::ShowInGameInstruction(const std::vector<Instructions>& pages)
   const bool severalPages = ins.size() >= 2;
   setTitleBar(Game_Elements.Instruction_Name_Text, severalPages);
   setActive(Game_Elements.skipBtn, severalPages);
-  if (GameManager::Instance(rt).currentMode == kFreeMode) {
+  if (GameManager::Instance(rt).currentMode == GameManager::kFreeMode) {
     setActive(continuebtn2, false);
     setActive(continuebtn1, true);
   }

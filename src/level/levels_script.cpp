@@ -13,7 +13,6 @@ namespace bv {
 using level::setActive;
 
 namespace {
-constexpr int kFreeMode = 4;
 constexpr float kEnemyKilledDelay = 2.0f;
 constexpr float kInitForLevel1Delay = 2.0f;
 }  // namespace
@@ -131,7 +130,7 @@ void LevelsScript::OnMissionComplete() {
     return;
   }
   GameManager& game = GameManager::Instance(rt);
-  if (game.currentMode == kFreeMode) {
+  if (game.currentMode == GameManager::kFreeMode) {
     CustomAnalytics::logDesignEvent(rt, "Free_Mode_Mission_Complete" + std::to_string(game.FreeModeCount));
     game.FreeModeCount += 1;
     if (level) {
