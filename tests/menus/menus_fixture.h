@@ -53,6 +53,8 @@ class MenusTest : public ::testing::Test {
     config.productName = "Brum Vale";
     config.applicationId = "com.example.brum";
     config.platformName = "Android";
+    // Opened addresses are recorded, never handed to the desktop, whatever the environment.
+    config.desktop = device::DesktopMode::Off;
     auto& device = services().useDevice(config);
     device.setWallClock([this] { return now_; });
     ads::SimulatedAdsConfig ads;
