@@ -1,5 +1,6 @@
 #include "level/level_helpers.h"
 
+#include "audio/sound_manager.h"
 #include "level/links/ai_car_driver.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/box_collider.h"
@@ -28,6 +29,10 @@ void playSource(audio::AudioSource* source) {
   if (!source) return;
   source->setEnabled(true);
   source->play();
+}
+
+void clickSound(Runtime& runtime) {
+  if (auto* sound = sound::SoundManager::Instance(runtime)) sound->PlayClickSound();
 }
 
 void setKinematic(GameObject* object, bool kinematic) {

@@ -17,6 +17,9 @@ inline void setActive(const Ref<GameObject>& object, bool active) {
   if (object) object->setActive(active);
 }
 
+// The interface click, when the scene has a sound manager.
+void clickSound(Runtime& runtime);
+
 inline bool isActive(const Ref<GameObject>& object) {
   return object && object->activeInHierarchy();
 }

@@ -13,6 +13,7 @@
 
 namespace bv {
 
+using level::clickSound;
 using level::setActive;
 using progress::GameConstant;
 
@@ -27,9 +28,6 @@ constexpr double kNextLevelClickedDelay = 10.0;
 
 void pauseAudio(Runtime& runtime, bool paused) {
   runtime.service<audio::AudioListener>().setPaused(paused);
-}
-void clickSound(Runtime& runtime) {
-  if (auto* sound = sound::SoundManager::Instance(runtime)) sound->PlayClickSound();
 }
 }  // namespace
 

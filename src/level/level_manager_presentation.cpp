@@ -14,6 +14,7 @@
 
 namespace bv {
 
+using level::clickSound;
 using level::setActive;
 
 namespace {
@@ -21,9 +22,6 @@ constexpr double kBadgeSeconds = 2.0;
 constexpr float kMovingScoreSeconds = 2.0f;
 
 void resumeAudio(Runtime& runtime) { runtime.service<audio::AudioListener>().setPaused(false); }
-void clickSound(Runtime& runtime) {
-  if (auto* sound = sound::SoundManager::Instance(runtime)) sound->PlayClickSound();
-}
 // The title's parent object is the title bar.
 void setTitleBar(const Ref<ui::Text>& title, bool shown) {
   if (!title) return;

@@ -12,10 +12,6 @@ namespace bv {
 
 namespace {
 
-void setActive(const Ref<GameObject>& object, bool active) {
-  if (object) object->setActive(active);
-}
-
 void fillIfEmpty(std::string& field, const std::string& value) {
   if (field.empty()) field = value;
 }
@@ -34,23 +30,23 @@ void ConsentHandler::start() {
   Transform* first = transform().getChild(0);
   dilog = first ? &first->gameObject() : nullptr;
   if (progress::GameConstant::isConsentGiven(runtime().service<storage::Settings>())) {
-    setActive(dilog, false);
+    setActiveIfSet(dilog, false);
     InitilizedSDKs(true);
     return;
   }
   if (PrivacyPolicyLink.empty()) PrivacyPolicyLink = TempPrivacyPolicyLink;
-  setActive(dilog, true);
+  setActiveIfSet(dilog, true);
 }
 
 void ConsentHandler::Yes() {
   runtime().service<storage::Settings>().setInt(progress::GameConstant::isConsentAccept, 1);
   InitilizedSDKs(true);
-  setActive(dilog, false);
+  setActiveIfSet(dilog, false);
 }
 
 void ConsentHandler::No() {
   InitilizedSDKs(false);
-  setActive(dilog, false);
+  setActiveIfSet(dilog, false);
 }
 
 void ConsentHandler::openPrivacyPolicy() {

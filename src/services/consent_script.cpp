@@ -10,14 +10,6 @@
 
 namespace bv {
 
-namespace {
-
-void setActive(const Ref<GameObject>& object, bool active) {
-  if (object) object->setActive(active);
-}
-
-}  // namespace
-
 bool ConsentScript::consentValue(Runtime& runtime) { return runtime.service<ServiceStatics>().consentValue; }
 
 void ConsentScript::awake() {
@@ -32,22 +24,22 @@ void ConsentScript::start() {
   const bool accepted = runtime().service<storage::Settings>().getInt(kConsentAccepted, 0) == 1;
   runtime().service<ServiceStatics>().consentValue = accepted;
   if (accepted) {
-    setActive(consentDailouge, false);
+    setActiveIfSet(consentDailouge, false);
     InitilizedSDKs(true);
     return;
   }
   if (PrivacyPolicyLink.empty()) PrivacyPolicyLink = TempPrivacyPolicyLink;
-  setActive(consentDailouge, true);
+  setActiveIfSet(consentDailouge, true);
 }
 
 void ConsentScript::Yes() {
-  setActive(consentDailouge, false);
+  setActiveIfSet(consentDailouge, false);
   runtime().service<storage::Settings>().setInt(kConsentAccepted, 1);
   InitilizedSDKs(true);
 }
 
 void ConsentScript::No() {
-  setActive(consentDailouge, false);
+  setActiveIfSet(consentDailouge, false);
   InitilizedSDKs(false);
 }
 

@@ -6,22 +6,15 @@
 
 namespace bv {
 
-namespace {
-
-void setActive(const Ref<GameObject>& object, bool active) {
-  if (object) object->setActive(active);
-}
-
-}  // namespace
 
 void StaticCP::start() { invokeRepeating("ChangeCP", kFlipPeriod, kFlipPeriod); }
 
 void StaticCP::ChangeCP() {
   const bool showFirst = is2nd;
-  setActive(Front1, showFirst);
-  setActive(back1, showFirst);
-  setActive(front2, !showFirst);
-  setActive(Back2, !showFirst);
+  setActiveIfSet(Front1, showFirst);
+  setActiveIfSet(back1, showFirst);
+  setActiveIfSet(front2, !showFirst);
+  setActiveIfSet(Back2, !showFirst);
   is2nd = !showFirst;
 }
 

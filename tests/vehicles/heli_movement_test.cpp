@@ -11,7 +11,7 @@
 namespace bv::test {
 namespace {
 
-const char* kScene = R"({"objects": [
+const char* kHeliScene = R"({"objects": [
  {"name": "Ground", "tag": "Ground", "layer": 8, "position": [0, -0.5, 0],
   "components": [{"type": "BoxCollider", "size": [600, 1, 600]}]},
  {"name": "Controller", "active": false, "components": [{"type": "LevelManager", "t1": "Tutorial"}]},
@@ -23,7 +23,7 @@ class HeliTest : public VehiclesTest {
  protected:
   void SetUp() override {
     snappySticks();
-    load(kScene, 6);
+    load(kHeliScene, 6);
     runtime.advance(1.0);
     heli = &component<HeliMovement>("Heli");
     body = heli->rb.get();

@@ -148,4 +148,9 @@ T* Component::getComponentInChildren(bool includeInactive) const {
   return gameObject_->getComponentInChildren<T>(includeInactive);
 }
 
+// Switches an optional object: an unset or destroyed reference is skipped.
+inline void setActiveIfSet(const Ref<GameObject>& object, bool active) {
+  if (object) object->setActive(active);
+}
+
 }  // namespace bv

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "platform/physics/finite_checks.h"
 #include "platform/physics/world_impl.h"
 
 namespace bv::physics {
@@ -34,9 +35,6 @@ void installChildPairHooks() {
   });
 }
 
-bool finite(Vector3 v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 }  // namespace
 

@@ -1,14 +1,13 @@
 #include "platform/physics/physics_world_2d.h"
 
+#include "platform/physics/finite_checks.h"
+
 #include <cmath>
 
 namespace bv::physics {
 
 namespace {
 
-bool finite(Vector3 v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 bool validDesc(const Box2DDesc& d) {
   return finite(d.position) && std::isfinite(d.rotation) && std::isfinite(d.size.x) &&

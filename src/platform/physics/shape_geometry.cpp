@@ -1,5 +1,7 @@
 #include "platform/physics/shape_geometry.h"
 
+#include "platform/physics/finite_checks.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -11,9 +13,6 @@ namespace {
 constexpr float kMinExtent = 1e-4f;
 constexpr float kBoxMargin = 0.04f;
 
-bool finite(Vector3 v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 float component(Vector3 v, int axis) {
   return axis == 0 ? v.x : (axis == 1 ? v.y : v.z);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/physics/finite_checks.h"
 #include "platform/physics/world_impl.h"
 
 namespace bv::physics {
@@ -13,16 +14,7 @@ constexpr float kMinMass = 1e-4f;
 constexpr float kMaxMass = 1e9f;
 constexpr float kSleepLinear = 0.05f;   // m/s
 constexpr float kSleepAngular = 0.05f;  // rad/s
-constexpr float kFriction = 0.6f;
 
-bool finite(Vector3 v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-bool finite(const Pose& p) {
-  return finite(p.position) && std::isfinite(p.rotation.x) && std::isfinite(p.rotation.y) &&
-         std::isfinite(p.rotation.z) && std::isfinite(p.rotation.w) &&
-         Quaternion::dot(p.rotation, p.rotation) > 1e-12f;
-}
 
 float cleanDrag(float d) {
   return std::isfinite(d) ? std::max(d, 0.0f) : 0.0f;

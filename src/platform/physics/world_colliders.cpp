@@ -4,22 +4,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/physics/finite_checks.h"
 #include "platform/physics/world_impl.h"
 
 namespace bv::physics {
 
 namespace {
 
-constexpr float kFriction = 0.6f;
 
-bool finite(Vector3 v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-bool finite(const Pose& p) {
-  return finite(p.position) && std::isfinite(p.rotation.x) && std::isfinite(p.rotation.y) &&
-         std::isfinite(p.rotation.z) && std::isfinite(p.rotation.w) &&
-         Quaternion::dot(p.rotation, p.rotation) > 1e-12f;
-}
 bool validLayer(int layer) {
   return layer >= 0 && layer < kLayerCount;
 }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/physics/finite_checks.h"
 #include "platform/physics/query_callbacks.h"
 
 namespace bv::physics {
@@ -20,9 +21,6 @@ constexpr int kSlideIterations = 4;
 constexpr int kRecoverIterations = 4;
 constexpr float kBackOff = 1e-3f;  // stop this short of a hit so the next sweep starts clear
 
-bool finite(Vector3 v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 ControllerSettings clean(const ControllerSettings& s) {
   ControllerSettings out = s;

@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/physics/finite_checks.h"
 #include "platform/physics/query_callbacks.h"
 
 namespace bv::physics {
 
 namespace {
 
-bool finite(Vector3 v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 // Normalised direction and clamped length, or nothing for a ray that cannot hit.
 bool prepareRay(Vector3 direction, float maxDistance, Vector3& unit, float& length) {
