@@ -101,7 +101,7 @@ def texture(name):
     return {"type": "Texture", "name": name, "width": 4, "height": 4}
 
 
-# ---- 3D models: placeholders with the vehicle and character names of the prefabs ------------
+# ---- 3D models: showcase models of one primitive each, named as the vehicle and character prefabs
 
 def model(name, primitive, material, position, active=False, components=None, children=None):
     comps = [{"type": "MeshFilter", "mesh": {"type": "Mesh", "primitive": primitive}},
