@@ -1,5 +1,6 @@
 #include "services/assets_loading_script.h"
 
+#include "platform/core/game_object.h"
 #include "platform/core/reflect.h"
 #include "platform/core/runtime.h"
 #include "platform/storage/settings_service.h"
@@ -18,6 +19,7 @@ void AssetsLoadingScript::start() {
 void AssetsLoadingScript::StartDisclaimer() { startRoutine(Disclaimer(), "AssetsLoadingScript.Disclaimer"); }
 
 Routine AssetsLoadingScript::Disclaimer() {
+  setActiveIfSet(disclaimerText, true);
   co_await wait(kDisclaimerSeconds);
   StartLoading();
 }
@@ -41,6 +43,7 @@ void AssetsLoadingScript::barset() {
 
 void AssetsLoadingScript::reflect(TypeBuilder<AssetsLoadingScript>& t) {
   t.field("FillBar", &AssetsLoadingScript::FillBar)
+      .field("disclaimerText", &AssetsLoadingScript::disclaimerText)
       .method("StartDisclaimer", &AssetsLoadingScript::StartDisclaimer)
       .method("StartLoading", &AssetsLoadingScript::StartLoading)
       .method("barset", &AssetsLoadingScript::barset);

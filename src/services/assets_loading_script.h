@@ -21,6 +21,8 @@ class AssetsLoadingScript : public Behaviour {
 
   // ---- settings
   Ref<ui::Image> FillBar;  // fill amount 0 to 1 is the bar
+  // The disclaimer's text: hidden behind the consent dialog, shown when the disclaimer starts.
+  Ref<GameObject> disclaimerText;
 
   void awake() override;
   void start() override;

@@ -87,8 +87,11 @@ TEST_F(StartupSceneTest, FirstRunWaitsForTheAnswerThenDisclaimerAndBar) {
   EXPECT_EQ(remote->fetchCount(), 0);
   EXPECT_FALSE(manager().is_initialized);
 
+  // The disclaimer stays hidden behind the dialog until the answer starts it.
+  EXPECT_FALSE(runtime().findIncludingInactive("Canvas/Disclaimer")->activeSelf());
   click("Yes");
   EXPECT_FALSE(dialogShown());
+  EXPECT_TRUE(runtime().findIncludingInactive("Canvas/Disclaimer")->activeSelf());
   EXPECT_EQ(settings().getInt("IsConsentAccept", 0), 1);
   ASSERT_TRUE(waitFor([&] { return CustomAnalytics::IsFireBaseOkToUse(runtime()); }));
   EXPECT_EQ(remote->fetchCount(), 1);
