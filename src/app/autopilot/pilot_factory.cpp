@@ -1,0 +1,13 @@
+#include "app/autopilot/level_pilot.h"
+
+namespace bv::app::autopilot {
+
+// Each mode's pilot joins here as it is built.
+std::unique_ptr<LevelPilot> makeLevelPilot(int mode) {
+  switch (mode) {
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace bv::app::autopilot
