@@ -32,6 +32,9 @@ class LevelPilot {
   // Why the level is going wrong, when the pilot knows ("no path to the finish line");
   // the summary line of a lost level carries it.
   virtual std::string problem() const { return {}; }
+  // Free mode has no level-end panels: its pilot says when the mission it took on is done
+  // (the mission-complete pop-up showed). The other modes end on their panels.
+  virtual bool missionDone() const { return false; }
 };
 
 // The pilot for a play mode (1, 2, 4 or 8); null when the mode has none.
