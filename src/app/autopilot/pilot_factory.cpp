@@ -1,10 +1,14 @@
 #include "app/autopilot/level_pilot.h"
 
+#include "app/autopilot/puzzle_pilot.h"
+
 namespace bv::app::autopilot {
 
 // Each mode's pilot joins here as it is built.
 std::unique_ptr<LevelPilot> makeLevelPilot(int mode) {
   switch (mode) {
+    case 8:
+      return std::make_unique<PuzzlePilot>();
     default:
       return nullptr;
   }
