@@ -63,7 +63,7 @@ void PuzzlePilot::step(PilotContext& context) {
     return;
   }
   Runtime& runtime = context.runtime;
-  GameObject* boardObject = runtime.find(kBoardPath);
+  GameObject* boardObject = runtime.find(boardPath_);
   if (!boardObject) {
     problem_ = "no puzzle board on the screen";
     return;
@@ -84,7 +84,7 @@ void PuzzlePilot::step(PilotContext& context) {
   if (plan_.empty()) return;
   const int cell = plan_.back();
   plan_.pop_back();
-  const std::string piece = std::string(kBoardPath) + "/" + std::to_string(board->pieceAt(cell));
+  const std::string piece = boardPath_ + "/" + std::to_string(board->pieceAt(cell));
   expected_ = board;
   expected_->tryMove(cell);
   if (!context.input.tap) {

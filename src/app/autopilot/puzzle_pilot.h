@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/autopilot/level_pilot.h"
@@ -31,10 +32,13 @@ class PuzzlePilot final : public LevelPilot {
  public:
   static constexpr const char* kBoardPath = "Levels/Mode8/Puzzle/Board";
 
+  explicit PuzzlePilot(std::string boardPath = kBoardPath) : boardPath_(std::move(boardPath)) {}
+
   void step(PilotContext& context) override;
   std::string problem() const override { return problem_; }
 
  private:
+  std::string boardPath_;
   std::vector<int> plan_;               // cells still to tap, in order
   std::optional<puzzle::SlidingBoard> expected_;  // the board the last tap should give
   std::string problem_;
