@@ -114,7 +114,13 @@ void AutopilotRun::stepLevel(Runtime& runtime, const ScriptHooks& input) {
     }
     startLevel(runtime, nextLevel_ > 0 ? nextLevel_ : 1);
   }
-  if (leaving_) return;
+  if (leaving_) {
+    if (runtime.time().realSeconds() - panelSince_ > kLeaveSecondsLimit) {
+      out_ << "autopilot: " << what(nextLevel_) << " not played: Next on the level-complete panel did not lead on\n";
+      finish(1);
+    }
+    return;
+  }
   if (levelRun_->outcome() == LevelOutcome::Playing) {
     levelRun_->step(runtime, input);
     // Every call mission was done once: the call came round to one already completed.

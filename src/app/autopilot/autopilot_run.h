@@ -30,6 +30,8 @@ class AutopilotRun {
  public:
   // Longest way through the menus to one level, in seconds of frame time.
   static constexpr double kMenuSecondsLimit = 120.0;
+  // Longest wait for Next on the level-complete panel to lead on, in seconds of frame time.
+  static constexpr double kLeaveSecondsLimit = 30.0;
   // Most free-mode missions `4:all` takes on before it gives up finding a repeated one.
   static constexpr int kMaxFreeModeMissions = 30;
 
@@ -61,7 +63,7 @@ class AutopilotRun {
   int nextLevel_ = 0;       // the level to play next; 0: the highest open one
   bool itemScreensVisited_ = false;
   bool leaving_ = false;    // Next was pressed: waiting for the scene to change
-  double panelSince_ = -1.0;
+  double panelSince_ = -1.0;  // when the won level's end panel was first seen
   std::set<std::string> missionsDone_;  // free mode: the missions completed, by their instructions
   int missionsWon_ = 0;
   bool finished_ = false;

@@ -78,14 +78,9 @@ bool LevelRun::handlePanels(Runtime& runtime, const ScriptHooks& input) {
     outcome_ = LevelOutcome::Won;
     return true;
   }
-  if (screen::shown(runtime, "Panels/Reward")) {
-    // After a win the ad pays 500 coins; after a puzzle failure it revives. Either way: watch.
-    if (!rewardAdChosen_ && input.ad) input.ad("watch");
-    rewardAdChosen_ = true;
-    return true;
-  }
-  rewardAdChosen_ = false;
+  // The unlock pop-up comes up over the victory banner and may stay over the reward panel.
   if (screen::shown(runtime, "Panels/Unlock/PopUp")) {
+    win(runtime);
     if (screen::pressable(runtime, "Panels/Unlock/PopUp/Ok")) {
       pressAfterReading(runtime, input, "unlock", "Panels/Unlock/PopUp/Ok");
     } else if (readFor(runtime, "unlock") && screen::pressable(runtime, "Panels/Unlock/PopUp/Select")) {
@@ -96,6 +91,13 @@ bool LevelRun::handlePanels(Runtime& runtime, const ScriptHooks& input) {
     }
     return true;
   }
+  if (screen::shown(runtime, "Panels/Reward")) {
+    // After a win the ad pays 500 coins; after a puzzle failure it revives. Either way: watch.
+    if (!rewardAdChosen_ && input.ad) input.ad("watch");
+    rewardAdChosen_ = true;
+    return true;
+  }
+  rewardAdChosen_ = false;
   if (screen::shown(runtime, "Panels/Victory")) {
     win(runtime);
     return true;
