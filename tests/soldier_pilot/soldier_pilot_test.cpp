@@ -13,6 +13,7 @@
 #include "app/game_setup.h"
 #include "level/game_manager.h"
 #include "platform/core/runtime.h"
+#include "platform/ui/text.h"
 
 namespace bv {
 namespace {
@@ -50,6 +51,9 @@ void traceLevel(Runtime& runtime, int mode, int levelNumber) {
                 std::to_string(static_cast<int>(q.x)) + ", " + std::to_string(static_cast<int>(q.z)) + ")";
       }
     }
+  }
+  if (GameObject* ammo = runtime.find("PlayerRoot/PlayerMain/FpsHud/AmmoText")) {
+    if (auto* text = ammo->getComponent<ui::Text>()) line += " ammo " + text->text;
   }
   for (const char* panel : {"Panels/Instructions", "Panels/Victory", "Panels/LevelFailed"}) {
     if (panelShown(runtime, panel)) line += std::string(" [") + panel + "]";

@@ -104,7 +104,7 @@ SoldierPilot::Target SoldierPilot::chooseTarget(const PlayerView& view) {
         continue;
       }
       Target candidate{enemy, aim, Vector3::distance(view.eye, aim),
-                       skills_.clearLineOfSight(aim, enemy)};
+                       skills_.clearLineOfSight(aim, enemy, 0.6f)};
       bool better = !best.object || (candidate.inSight && !best.inSight) ||
                     (candidate.inSight == best.inSight && candidate.distance < best.distance);
       if (better) best = candidate;
@@ -120,7 +120,8 @@ void SoldierPilot::engage(const Target& target) {
   if (!target.inSight || target.distance > range) {
     // Creatures come to the player; walk only to find one, or to close in on a gunman.
     if (!creature || !target.inSight) {
-      skills_.walkTo(target.object->transform().position(), range * 0.7f);
+      // Out of sight: walk on until it comes into view (round the corner).
+      skills_.walkTo(target.object->transform().position(), target.inSight ? range * 0.7f : 2.0f);
       if (skills_.lastPathFailed()) problem_ = "no path to " + target.object->name();
     } else {
       skills_.stopWalking();
@@ -192,11 +193,13 @@ bool SoldierPilot::runCheckpoints(const PlayerView& view) {
   return false;
 }
 
-// Keep the view level, facing where the walk goes.
+// Keep the view level, facing where the walk goes (the path's next corner), and run.
 void SoldierPilot::lookAlong(const PlayerView& view, Vector3 goal) {
-  Vector3 ahead = goal;
+  Vector3 direction = skills_.walkDirection();
+  Vector3 ahead = direction.sqrMagnitude() > 0.5f ? view.eye + direction * 10.0f : goal;
   ahead.y = view.eye.y;
   if (soldierFlatDistance(ahead, view.eye) > 1.0f) skills_.aimAt(ahead);
+  skills_.run();
 }
 
 }  // namespace bv::app::autopilot
