@@ -1,4 +1,5 @@
 #include "app/autopilot/level_pilot.h"
+#include "app/autopilot/soldier_pilot.h"
 
 #include "app/autopilot/puzzle_pilot.h"
 
@@ -9,6 +10,9 @@ std::unique_ptr<LevelPilot> makeLevelPilot(int mode) {
   switch (mode) {
     case 8:
       return std::make_unique<PuzzlePilot>();
+    case 1:
+    case 2:
+      return std::make_unique<SoldierPilot>();
     default:
       return nullptr;
   }
