@@ -1,7 +1,8 @@
 #include "app/autopilot/level_pilot.h"
-#include "app/autopilot/soldier_pilot.h"
 
+#include "app/autopilot/mission_pilot.h"
 #include "app/autopilot/puzzle_pilot.h"
+#include "app/autopilot/soldier_pilot.h"
 
 namespace bv::app::autopilot {
 
@@ -13,6 +14,8 @@ std::unique_ptr<LevelPilot> makeLevelPilot(int mode) {
     case 1:
     case 2:
       return std::make_unique<SoldierPilot>();
+    case 4:
+      return std::make_unique<MissionPilot>();
     default:
       return nullptr;
   }
