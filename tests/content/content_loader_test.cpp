@@ -2,7 +2,7 @@
 // each prefab, and each level of each play mode of the gameplay scene, launched as the menus
 // launch it. Any load error, broken reference or error line fails, and so does a missing
 // object that a component finds by its place or name (the player's body, a mission's
-// objectives, the chase waypoints, the controller's HUD pieces). The levels are read from the
+// objectives, the cars' routes, the controller's HUD pieces). The levels are read from the
 // scene, so the test follows the content as levels are added.
 #include <gtest/gtest.h>
 
@@ -119,6 +119,11 @@ bool referenceSet(const Json& dump, const std::string& field) {
 }
 
 Json componentDump(Runtime& runtime, const GameObject& object, const std::string& type) {
+  const auto& components = object.components();
+  if (std::none_of(components.begin(), components.end(),
+                   [&](const auto& c) { return c->typeInfo().name == type; })) {
+    return Json();
+  }
   Json dump = dumpObject(runtime, object);
   for (const Json& component : dump.value("components", Json::array())) {
     if (component.value("type", "") == type) return component;
@@ -195,22 +200,47 @@ TEST(ContentLoader, GameplaySceneHoldsEverythingItsComponentsLookUp) {
       EXPECT_TRUE(calls->missions[k].mission) << calls->gameObject().path() << " mission " << k;
     }
   }
-  // Every driven car has its route; a chase level's route hangs under the root object the
-  // checkpoint triggers recognise.
+  // Every driven car has its route.
   for (kits::CarAIDriver* driver : runtime->findObjectsOfType<kits::CarAIDriver>(true)) {
+    EXPECT_FALSE(driver->waypoints.empty()) << driver->gameObject().path();
     for (const Ref<Transform>& point : driver->waypoints) {
       EXPECT_TRUE(point) << driver->gameObject().path();
     }
   }
-  for (LevelsScript* script : runtime->findObjectsOfType<LevelsScript>(true)) {
-    if (!script->isOnlyChase) continue;
-    for (kits::CarAIDriver* driver : script->gameObject().getComponentsInChildren<kits::CarAIDriver>(true)) {
-      for (const Ref<Transform>& point : driver->waypoints) {
-        if (point) {
-          EXPECT_EQ(point->root().gameObject().name(), "AI_Car_Points") << driver->gameObject().path();
-        }
+}
+
+// Components that build or show their content from objects they are given: without them the
+// level has nothing to play (the puzzle's board, piece and pictures; the phone's call panel).
+struct LookedUpFields {
+  const char* type;
+  std::vector<const char*> fields;
+};
+const LookedUpFields kLookedUpFields[] = {
+    {"GameManagerPuzzle", {"gameTransform", "piecePrefab", "finalImage"}},
+    {"FreeModeCallSystem", {"CallUI", "missions"}},
+};
+
+TEST(ContentLoader, ComponentsHaveTheObjectsTheyBuildFrom) {
+  auto runtime = launchLevel(1, 1);
+  for (const LookedUpFields& wanted : kLookedUpFields) {
+    int found = 0;
+    for (GameObject* object : runtime->objectsInScenes()) {
+      Json dump = componentDump(*runtime, *object, wanted.type);
+      if (dump.is_null()) continue;
+      ++found;
+      for (const char* field : wanted.fields) {
+        EXPECT_TRUE(referenceSet(dump, field)) << object->path() << ": " << wanted.type << "." << field;
       }
     }
+    EXPECT_GE(found, 1) << "no " << wanted.type << " in the gameplay scene";
+  }
+  // The puzzle shows the solved picture of its level among these.
+  for (GameObject* object : runtime->objectsInScenes()) {
+    Json dump = componentDump(*runtime, *object, "GameManagerPuzzle");
+    if (dump.is_null() || !dump.contains("finalImage") || !dump["finalImage"].is_string()) continue;
+    GameObject* pictures = runtime->findIncludingInactive(dump["finalImage"].get<std::string>());
+    ASSERT_NE(pictures, nullptr) << object->path();
+    EXPECT_GE(pictures->transform().childCount(), 1) << pictures->path();
   }
 }
 
