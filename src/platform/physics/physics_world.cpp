@@ -233,11 +233,14 @@ void PhysicsWorld::step(float dt) {
   // maxSubSteps 0: exactly one step of dt.
   m.world.stepSimulation(dt, 0, dt);
 
+  // Only dynamic bodies moved in the step (kinematic ones were placed, and their bounds
+  // refreshed, before it): their triggers follow and their bounds are refreshed for queries
+  // made before the next step.
   m.bodies.forEach([&](BodyId, BodyRecord& b) {
-    if (b.rigid->isActive()) m.syncTriggers(b);
+    if (b.kinematic || !b.rigid->isActive()) return;
+    m.syncTriggers(b);
+    if (b.rigid->getWorldArrayIndex() >= 0) m.world.updateSingleAabb(b.rigid.get());
   });
-  // Fresh bounds for queries made before the next step.
-  m.world.updateAabbs();
 
   m.collectContacts();
 }
