@@ -60,6 +60,7 @@ PhysicsWorld::Impl::Impl() {
   world.getPairCache()->setOverlapFilterCallback(&filter);
   // Only moving objects refresh their bounds each step; static ones do so when moved.
   world.setForceUpdateAllAabbs(false);
+  broadphase.setVelocityPrediction(1.0f);
   installChildPairHooks();
 }
 
