@@ -60,6 +60,9 @@ PhysicsWorld::Impl::Impl() {
   world.getPairCache()->setOverlapFilterCallback(&filter);
   // Only moving objects refresh their bounds each step; static ones do so when moved.
   world.setForceUpdateAllAabbs(false);
+  // Moving bounds grow by their half size along the motion, so a body walking at a few metres
+  // a second is re-inserted (and re-paired) every few steps instead of every step. Wider
+  // bounds only add candidate pairs; the narrowphase decides what touches.
   broadphase.setVelocityPrediction(1.0f);
   installChildPairHooks();
 }
