@@ -16,6 +16,7 @@
 //   9. destruction of objects marked for it;
 //  10. a pending scene load;
 //  11. end of frame (the settings store commits).
+// FrameProfile (profile()) times each of these steps when switched on.
 // Behaviours added or removed during a loop are neither skipped nor run twice: removals
 // leave a hole until the loop ends, additions join the next frame.
 
@@ -30,6 +31,7 @@
 #include <vector>
 
 #include "platform/core/asset.h"
+#include "platform/core/frame_profile.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -56,6 +58,8 @@ class Runtime {
   const Time& time() const { return time_; }
   AssetDatabase& assets() { return assets_; }
   RoutineScheduler& scheduler() { return scheduler_; }
+  // Where the frames' time goes, when switched on (frame_profile.h).
+  FrameProfile& profile() { return profile_; }
   const std::filesystem::path& dataRoot() const { return assets_.dataRoot(); }
 
   // ---- the frame
@@ -260,7 +264,9 @@ class Runtime {
   void tearDown(GameObject& object, bool runCallbacks);
   void flushDestroyed();
   void runStarts();
-  void runFixedSteps();
+  void runFixedSteps(FrameLap& frame);
+  template <class F>
+  void runHooks(FrameLap& frame, FramePhase phase, F&& hook);
   void processPendingLoad();
   bool replaceScenes(const Json& json, const std::string& path, int buildIndex);
   GameObject* findIn(std::string_view nameOrPath, bool includeInactive) const;
@@ -269,6 +275,7 @@ class Runtime {
   RuntimeOptions options_;
   Log log_;
   Time time_;
+  FrameProfile profile_;
   AssetDatabase assets_;
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null when destroyed
   size_t liveObjects_ = 0;
