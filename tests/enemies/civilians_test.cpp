@@ -90,7 +90,8 @@ TEST_F(CiviliansTest, ASplineWalkerRunsWhileAHitVolumeIsNearAndWalksAgainWhenItL
 
 // Under the project's layer matrix the walker's danger area meets only the layers hit volumes
 // live on (player, enemies, vehicles, weapons): the city's static colliders and the other
-// civilians around it are never paired with it, and a hit volume still makes it run.
+// civilians around it are never paired with it, and a hit volume still makes it run. The area
+// is a sensor, not a surface: shots and sight lines pass through it.
 TEST_F(CiviliansTest, UnderTheProjectMatrixTheDangerAreaHearsOnlyHitVolumeLayers) {
   runtime.service<Physics>().setLayerCollisionMatrix(
       runtime.service<input::ProjectSettings>().config().physics.layerCollisions);
@@ -98,12 +99,13 @@ TEST_F(CiviliansTest, UnderTheProjectMatrixTheDangerAreaHearsOnlyHitVolumeLayers
   GameObject& walker = spawn("civilian_walker", {0, 0, 0});
   auto* area = walker.transform().find("DangerArea")->gameObject().getComponent<SphereCollider>();
   ASSERT_TRUE(area && area->isTrigger());
+  EXPECT_FALSE(Physics::of(*area).raycast({8, 1, 0}, {-1, 0, 0}, 4.0f));  // into the area
   auto* mover = walker.getComponent<kits::SplineMover>();
   frames(2);
   struct Case {
     const char* layer;
     bool runs;
-  } cases[] = {{"Default", false}, {"Ground", false}, {"Civilian", false}, {"Trigger", false},
+  } cases[] = {{"Default", false}, {"Ground", false}, {"Civilian", false}, {"Ignore Raycast", false},
                {"Player", true},   {"Enemy", true},   {"Vehicle", true},   {"Weapon", true}};
   for (const Case& c : cases) {
     GameObject& volume = runtime.createObject("HitVolume");

@@ -152,6 +152,16 @@ constexpr std::uint32_t callbackMaskOf() {
       mask |= kCallsFixedUpdate;
     if constexpr (!std::is_same_v<decltype(&T::lateUpdate), decltype(&Behaviour::lateUpdate)>)
       mask |= kCallsLateUpdate;
+    constexpr bool triggers =
+        !std::is_same_v<decltype(&T::onTriggerEnter), decltype(&Behaviour::onTriggerEnter)> ||
+        !std::is_same_v<decltype(&T::onTriggerStay), decltype(&Behaviour::onTriggerStay)> ||
+        !std::is_same_v<decltype(&T::onTriggerExit), decltype(&Behaviour::onTriggerExit)>;
+    constexpr bool collisions =
+        !std::is_same_v<decltype(&T::onCollisionEnter), decltype(&Behaviour::onCollisionEnter)> ||
+        !std::is_same_v<decltype(&T::onCollisionStay), decltype(&Behaviour::onCollisionStay)> ||
+        !std::is_same_v<decltype(&T::onCollisionExit), decltype(&Behaviour::onCollisionExit)>;
+    if constexpr (triggers) mask |= kCallsTriggerContacts;
+    if constexpr (collisions) mask |= kCallsCollisionContacts;
   }
   return mask;
 }

@@ -57,11 +57,15 @@ struct MethodInfo {
   std::function<void(void* self, Component* component, const Value& argument)> call;
 };
 
-// Lifecycle callbacks a behaviour overrides; only those are scheduled.
+// Lifecycle callbacks a behaviour overrides; only those are scheduled. The contact bits say
+// that at least one of the trigger (or collision) callbacks is overridden: contact delivery
+// skips the behaviours that would only run the empty default.
 enum CallbackBits : std::uint32_t {
   kCallsUpdate = 1u << 0,
   kCallsFixedUpdate = 1u << 1,
   kCallsLateUpdate = 1u << 2,
+  kCallsTriggerContacts = 1u << 3,
+  kCallsCollisionContacts = 1u << 4,
 };
 
 struct TypeInfo {

@@ -60,15 +60,20 @@ void call(Behaviour& b, ContactKind k, Collider& other, const Collision& collisi
   }
 }
 
-// Every behaviour of the object, enabled or not (a disabled script may want to wake up on
-// a contact), taken before any of them runs.
+// Every behaviour of the object that has a callback of this kind, enabled or not (a disabled
+// script may want to wake up on a contact), taken before any of them runs. Behaviours with
+// only the empty defaults are left out: the call would do nothing.
 void deliver(Runtime& runtime, GameObject& object, ContactKind kind, const Ref<Collider>& other,
-             const Collision& collision) {
+             const Collision& collision, std::vector<Ref<Behaviour>>& receivers) {
   if (!object.activeInHierarchy()) return;
-  std::vector<Ref<Behaviour>> receivers;
-  for (const auto& c : object.components())
-    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->destroyed())
-      receivers.emplace_back(b);
+  const std::uint32_t wanted = isTrigger(kind) ? kCallsTriggerContacts : kCallsCollisionContacts;
+  receivers.clear();
+  for (const auto& c : object.components()) {
+    // The bit is set only for behaviour types, so the cast below is safe.
+    if (!(c->typeInfo().callbacks & wanted)) continue;
+    auto* b = static_cast<Behaviour*>(c.get());
+    if (!b->destroyed()) receivers.emplace_back(b);
+  }
   for (const Ref<Behaviour>& ref : receivers) {
     Behaviour* b = ref.get();
     Collider* o = other.get();
@@ -84,6 +89,7 @@ void Physics::dispatch() {
   std::span<const ContactEvent> span = world_.contactEvents();
   if (span.empty()) return;
   std::vector<ContactEvent> events(span.begin(), span.end());
+  std::vector<Ref<Behaviour>> receivers;  // reused: callbacks cannot start another dispatch
   auto lookup = [&](physics::ColliderId id, std::uint64_t user) -> Ref<Collider> {
     Collider* c = colliders_.at(user);
     return c && c->id_ == id ? Ref<Collider>(c) : Ref<Collider>();
@@ -109,10 +115,10 @@ void Physics::dispatch() {
         if (!exit) collision.contacts.push_back({e.point, normal, self, other});
       }
       GameObject& own = self->gameObject();
-      deliver(runtime_, own, e.kind, other, collision);
+      deliver(runtime_, own, e.kind, other, collision, receivers);
       Rigidbody* body = self ? self->attachedRigidbody() : nullptr;
       if (body && &body->gameObject() != &own)
-        deliver(runtime_, body->gameObject(), e.kind, other, collision);
+        deliver(runtime_, body->gameObject(), e.kind, other, collision, receivers);
     }
   }
 }

@@ -60,6 +60,10 @@ PhysicsWorld::Impl::Impl() {
   world.getPairCache()->setOverlapFilterCallback(&filter);
   // Only moving objects refresh their bounds each step; static ones do so when moved.
   world.setForceUpdateAllAabbs(false);
+  // Moving bounds grow by their half size along the motion, so a body walking at a few metres
+  // a second is re-inserted (and re-paired) every few steps instead of every step. Wider
+  // bounds only add candidate pairs; the narrowphase decides what touches.
+  broadphase.setVelocityPrediction(1.0f);
   installChildPairHooks();
 }
 
@@ -233,11 +237,14 @@ void PhysicsWorld::step(float dt) {
   // maxSubSteps 0: exactly one step of dt.
   m.world.stepSimulation(dt, 0, dt);
 
+  // Only dynamic bodies moved in the step (kinematic ones were placed, and their bounds
+  // refreshed, before it): their triggers follow and their bounds are refreshed for queries
+  // made before the next step.
   m.bodies.forEach([&](BodyId, BodyRecord& b) {
-    if (b.rigid->isActive()) m.syncTriggers(b);
+    if (b.kinematic || !b.rigid->isActive()) return;
+    m.syncTriggers(b);
+    if (b.rigid->getWorldArrayIndex() >= 0) m.world.updateSingleAabb(b.rigid.get());
   });
-  // Fresh bounds for queries made before the next step.
-  m.world.updateAabbs();
 
   m.collectContacts();
 }

@@ -47,13 +47,30 @@ void PhysicsWorld::Impl::collectContacts() {
     return fromBt(b->kinematic ? b->rigid->getLinearVelocity() : b->preStepVelocity);
   };
 
+  // Trigger objects stand alone (never compound children), so their manifolds are theirs.
+  auto isTriggerObject = [&](const btCollisionObject* o) {
+    if (static_cast<ObjectKind>(o->getUserIndex2()) != ObjectKind::Collider) return false;
+    const ColliderRecord* c = resolve(o, -1);
+    return c && c->isTrigger;
+  };
+
   int manifolds = dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
-    const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+    btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
     int points = manifold->getNumContacts();
     if (points == 0) continue;
     const btCollisionObject* o0 = manifold->getBody0();
     const btCollisionObject* o1 = manifold->getBody1();
+    // Nothing pushes on a trigger pair, so its points need not persist: read this step's and
+    // drop them, and the next step's narrowphase finds the overlap afresh. A kept point would
+    // hold its first normal while a shape passes through, and stay deep after the shapes part
+    // for as long as their broadphase bounds still overlap.
+    struct ClearAfter {
+      btPersistentManifold* manifold;
+      ~ClearAfter() {
+        if (manifold) manifold->clearManifold();
+      }
+    } clearAfter{isTriggerObject(o0) || isTriggerObject(o1) ? manifold : nullptr};
     for (int j = 0; j < points; ++j) {
       const btManifoldPoint& p = manifold->getContactPoint(j);
       float distance = p.getDistance();

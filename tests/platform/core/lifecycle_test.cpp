@@ -75,9 +75,23 @@ TEST_F(Lifecycle, ObjectsCreatedOrDestroyedDuringUpdate) {
   EXPECT_EQ(calls.joined(), "made.start made.update made.lateUpdate");
 }
 
+// Contact delivery asks these bits whether a behaviour has any trigger or collision callback.
+class HearsTriggerExits : public Behaviour {
+  BV_COMPONENT(HearsTriggerExits, Behaviour)
+ public:
+  void onTriggerExit(Collider&) override {}
+};
+class HearsCollisionStays : public HearsTriggerExits {
+  BV_COMPONENT(HearsCollisionStays, HearsTriggerExits)
+ public:
+  void onCollisionStay(const Collision&) override {}
+};
+
 TEST_F(Lifecycle, OnlyOverriddenCallbacksAreScheduled) {
   EXPECT_EQ(typeOf<Quiet>().callbacks, 0u);
   EXPECT_EQ(typeOf<Recorder>().callbacks, kCallsUpdate | kCallsFixedUpdate | kCallsLateUpdate);
+  EXPECT_EQ(typeOf<HearsTriggerExits>().callbacks, kCallsTriggerContacts);
+  EXPECT_EQ(typeOf<HearsCollisionStays>().callbacks, kCallsTriggerContacts | kCallsCollisionContacts);
 }
 
 TEST_F(Lifecycle, RefReadsEmptyAfterDestroy) {
