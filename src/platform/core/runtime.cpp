@@ -229,11 +229,15 @@ void Runtime::runStarts() {
 
 // ---------------------------------------------------------------- look-ups
 
+bool Runtime::inScenes(const GameObject* object) const {
+  return object && object->live_ && !object->destroyed() && object->scene_ != templates_;
+}
+
 std::vector<GameObject*> Runtime::objectsInScenes() const {
   std::vector<GameObject*> result;
   result.reserve(liveObjects_);
   for (const auto& o : objects_) {
-    if (o && o->live_ && !o->destroyed() && o->scene_ != templates_) result.push_back(o.get());
+    if (inScenes(o.get())) result.push_back(o.get());
   }
   return result;
 }
@@ -272,17 +276,18 @@ GameObject* Runtime::findIncludingInactive(std::string_view nameOrPath) const {
   return findIn(nameOrPath, true);
 }
 
+// The tag is compared before the walk up the parents, which few objects then need.
 GameObject* Runtime::findWithTag(std::string_view tag) const {
-  for (GameObject* o : objectsInScenes()) {
-    if (o->activeInHierarchy() && o->compareTag(tag)) return o;
+  for (const auto& o : objects_) {
+    if (inScenes(o.get()) && o->compareTag(tag) && o->activeInHierarchy()) return o.get();
   }
   return nullptr;
 }
 
 std::vector<GameObject*> Runtime::findGameObjectsWithTag(std::string_view tag) const {
   std::vector<GameObject*> result;
-  for (GameObject* o : objectsInScenes()) {
-    if (o->activeInHierarchy() && o->compareTag(tag)) result.push_back(o);
+  for (const auto& o : objects_) {
+    if (inScenes(o.get()) && o->compareTag(tag) && o->activeInHierarchy()) result.push_back(o.get());
   }
   return result;
 }

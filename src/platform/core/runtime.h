@@ -99,22 +99,31 @@ class Runtime {
   GameObject* findIncludingInactive(std::string_view nameOrPath) const;
   GameObject* findWithTag(std::string_view tag) const;
   std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag) const;
+  // The type look-ups walk the scenes in creation order and test an object's components
+  // before its place in the hierarchy: most objects of a city carry none of the type asked
+  // for, so the walk up their parents is saved.
   template <class T>
   T* findObjectOfType(bool includeInactive = false) const {
-    for (GameObject* o : objectsInScenes()) {
-      if (!includeInactive && !o->activeInHierarchy()) continue;
-      if (T* t = o->getComponent<T>()) {
-        if (includeInactive || isActiveComponent(t)) return t;
-      }
+    for (const auto& o : objects_) {
+      if (!inScenes(o.get())) continue;
+      T* t = o->getComponent<T>();
+      if (!t) continue;
+      if (includeInactive) return t;
+      if (o->activeInHierarchy() && isActiveComponent(t)) return t;
     }
     return nullptr;
   }
   template <class T>
   std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> result;
-    for (GameObject* o : objectsInScenes()) {
-      if (!includeInactive && !o->activeInHierarchy()) continue;
-      for (T* t : o->getComponents<T>()) {
+    for (const auto& o : objects_) {
+      if (!inScenes(o.get())) continue;
+      int active = includeInactive ? 1 : -1;  // -1: not asked yet
+      for (const auto& c : o->components()) {
+        auto* t = dynamic_cast<T*>(c.get());
+        if (!t || c->destroyed()) continue;
+        if (active < 0) active = o->activeInHierarchy() ? 1 : 0;
+        if (active == 0) break;
         if (includeInactive || isActiveComponent(t)) result.push_back(t);
       }
     }
@@ -122,6 +131,8 @@ class Runtime {
   }
   std::vector<GameObject*> rootObjects(const Scene& scene) const;
   std::vector<GameObject*> objectsInScenes() const;
+  // A live object of a loaded scene (not a template, not destroyed).
+  bool inScenes(const GameObject* object) const;
 
   // ---- single instances: the registered one, else the first found (then registered)
   template <class T>
