@@ -1,7 +1,7 @@
 // One frame of the busiest level of the gameplay scene, launched as the menus launch it: the
-// level whose content holds the most creatures, gunmen, guards, civilians and driven cars
-// (counted in each level's objects, so the choice follows the content as it grows), or the
-// level named by BV_BENCH_MODE / BV_BENCH_LEVEL. Reports the frame's cost (frames per second
+// level with the most creatures, gunmen, guards, civilians and driven cars in play at once
+// after its opening (every level is launched and counted, so the choice follows the content
+// as it grows), or the level named by BV_BENCH_MODE (and BV_BENCH_LEVEL). Reports the frame's cost (frames per second
 // headless as the items rate), then where the frame's time goes: each phase of the frame, each
 // subsystem's hook and the most expensive component callbacks, from the runtime's frame profile.
 //
@@ -49,15 +49,18 @@ struct LevelChoice {
   }
 };
 
-void countActors(const GameObject& object, LevelChoice& choice) {
-  for (const auto& component : object.components()) {
-    auto role = actorRoles().find(component->typeInfo().name);
-    if (role == actorRoles().end()) continue;
-    choice.actors[role->second] += 1;
-    choice.total += 1;
-  }
-  for (int i = 0; i < object.transform().childCount(); ++i) {
-    countActors(object.transform().getChild(i)->gameObject(), choice);
+// The actors in play: active objects with an enabled actor component.
+void countActorsInPlay(Runtime& runtime, LevelChoice& choice) {
+  for (GameObject* object : runtime.objectsInScenes()) {
+    if (!object->activeInHierarchy()) continue;
+    for (const auto& component : object->components()) {
+      auto role = actorRoles().find(component->typeInfo().name);
+      if (role == actorRoles().end()) continue;
+      auto* behaviour = dynamic_cast<const Behaviour*>(component.get());
+      if (behaviour && !behaviour->enabled()) continue;
+      choice.actors[role->second] += 1;
+      choice.total += 1;
+    }
   }
 }
 
@@ -82,40 +85,50 @@ int envNumber(const char* name) {
   return text ? std::atoi(text) : 0;
 }
 
-// The level with the most actors, or the one the environment names.
+std::unique_ptr<Runtime> launchPastOpening(int mode, int level) {
+  auto runtime = launchBenchLevel(mode, level);
+  // Mode 2 rides in the jeep for 8.3 s before its level is switched on.
+  runtime->advance(mode == 2 ? 9.5 : 2.0);
+  return runtime;
+}
+
+// The level with the most actors in play at once once its opening is over (each level is
+// launched and counted), or the one the environment names.
 const LevelChoice& benchLevel() {
   static const LevelChoice chosen = [] {
-    auto runtime = launchBenchLevel(1, 1);
-    LevelManager* controller = LevelManager::Instance(*runtime);
-    LevelChoice best;
-    if (!controller) return best;
-    const int wantedMode = envNumber("BV_BENCH_MODE");
-    const int wantedLevel = envNumber("BV_BENCH_LEVEL");
-    bool found = false;
-    for (std::size_t m = 0; m < controller->modes.size(); ++m) {
-      const auto& records = controller->modes[m].levelData;
-      for (std::size_t l = 0; l < records.size(); ++l) {
-        LevelChoice c;
-        c.mode = static_cast<int>(m + 1);
-        c.level = static_cast<int>(l + 1);
-        if (wantedMode && (c.mode != wantedMode || (wantedLevel && c.level != wantedLevel))) continue;
-        if (records[l].LevelObject) countActors(*records[l].LevelObject, c);
-        if (!found || c.total > best.total) best = c;
-        found = true;
+    std::vector<std::pair<int, int>> candidates;
+    {
+      auto runtime = launchBenchLevel(1, 1);
+      LevelManager* controller = LevelManager::Instance(*runtime);
+      if (!controller) return LevelChoice{};
+      const int wantedMode = envNumber("BV_BENCH_MODE");
+      const int wantedLevel = envNumber("BV_BENCH_LEVEL");
+      for (std::size_t m = 0; m < controller->modes.size(); ++m) {
+        for (std::size_t l = 0; l < controller->modes[m].levelData.size(); ++l) {
+          int mode = static_cast<int>(m + 1), level = static_cast<int>(l + 1);
+          if (wantedMode && (mode != wantedMode || (wantedLevel && level != wantedLevel))) continue;
+          candidates.emplace_back(mode, level);
+        }
       }
+    }
+    LevelChoice best;
+    bool found = false;
+    for (auto [mode, level] : candidates) {
+      LevelChoice c;
+      c.mode = mode;
+      c.level = level;
+      countActorsInPlay(*launchPastOpening(mode, level), c);
+      if (!found || c.total > best.total) best = c;
+      found = true;
     }
     return best;
   }();
   return chosen;
 }
 
-// The level launched and past its opening (mode 2 rides in the jeep for 8.3 s first), with its
-// actors awake and moving.
 std::unique_ptr<Runtime> launchBusiest() {
   const LevelChoice& c = benchLevel();
-  auto runtime = launchBenchLevel(c.mode, c.level);
-  runtime->advance(c.mode == 2 ? 9.5 : 2.0);
-  return runtime;
+  return launchPastOpening(c.mode, c.level);
 }
 
 bool levelOver(Runtime& runtime) {

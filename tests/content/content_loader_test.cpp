@@ -263,8 +263,24 @@ std::vector<LevelKey> everyLevel() {
   return levels;
 }
 
-TEST(ContentLoader, EveryLevelOfEveryModeComesUpWithoutErrors) {
+// Under the sanitizers, where a level start costs many times more, the first and last level of
+// each mode stand for the rest; the plain build opens every one.
+std::vector<LevelKey> levelsToOpen() {
   std::vector<LevelKey> levels = everyLevel();
+#ifdef BV_CONTENT_LEVEL_SAMPLE
+  std::vector<LevelKey> ends;
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    bool first = i == 0 || levels[i - 1].mode != levels[i].mode;
+    bool last = i + 1 == levels.size() || levels[i + 1].mode != levels[i].mode;
+    if (first || last) ends.push_back(levels[i]);
+  }
+  levels = ends;
+#endif
+  return levels;
+}
+
+TEST(ContentLoader, EveryLevelOfEveryModeComesUpWithoutErrors) {
+  std::vector<LevelKey> levels = levelsToOpen();
   ASSERT_FALSE(levels.empty());
   for (const LevelKey& key : levels) {
     const std::string where = "mode " + std::to_string(key.mode) + " level " + std::to_string(key.level);

@@ -133,7 +133,7 @@ SpeechSegment consonantSegment(char c, char next) {
       s.noise = 0.35, s.noiseHz = 6000, s.seconds = 0.11, s.voiced = c == 'z' ? 0.25 : 0.0;
       break;
     case 'f': case 'v':
-      s.noise = 0.2, s.noiseHz = 3500, s.seconds = 0.08, s.voiced = c == 'v' ? 0.3 : 0.0;
+      s.noise = c == 'v' ? 0.1 : 0.2, s.noiseHz = 3500, s.seconds = 0.07, s.voiced = c == 'v' ? 0.5 : 0.0;
       break;
     case 'j':
       s.noise = 0.3, s.noiseHz = 2600, s.seconds = 0.08, s.voiced = 0.3;
@@ -152,9 +152,9 @@ SpeechSegment consonantSegment(char c, char next) {
 // The release burst after a plosive's closure.
 SpeechSegment burstSegment(char c) {
   SpeechSegment s;
-  s.noise = 0.5;
+  s.noise = 0.3;
   s.noiseHz = (c == 'p' || c == 'b') ? 1200 : (c == 'k' || c == 'g' || c == 'q') ? 2500 : 4500;
-  s.seconds = 0.02;
+  s.seconds = 0.015;
   return s;
 }
 
@@ -207,7 +207,7 @@ void speak(std::vector<SpeechSegment> segments, double start, double scale, doub
   OnePoleLowPass glottalTilt;
   glottalTilt.setCutoff(4000.0);
   double cf1 = 500, cf2 = 1500, cf3 = 2500, voiced = 0.0, noisy = 0.0, noiseHz = 4000, stress = 0.0;
-  double phase = 0.0, t = 0.0, lastFlow = 0.0;
+  double phase = 0.0, t = 0.0, lastFlow = 0.0, noise1 = 0.0, noise2 = 0.0;
   std::size_t segment = 0;
   double segmentEnd = segments.empty() ? 0.0 : segments[0].seconds;
   const double glide = 1.0 - std::exp(-kStep / 0.012);
@@ -244,7 +244,12 @@ void speak(std::vector<SpeechSegment> segments, double start, double scale, doub
     lastFlow = flow;
     double aspiration = 0.03 * noise.next();
     double voice = f3.run(f2.run(f1.run((slope + aspiration) * voiced)));
-    out[i] += voice + hiss.run(noise.next() * noisy) * 1.5;
+    // Noise through a band-pass (the difference input puts zeros at 0 Hz and the top end).
+    double n0 = noise.next() * noisy;
+    double band = hiss.run(n0 - noise2) * 0.6;
+    noise2 = noise1;
+    noise1 = n0;
+    out[i] += voice + band;
   }
 }
 
