@@ -72,6 +72,12 @@ def mission_detail(template, group, title, text):
             "missionDiscription": [{"name": title, "discription": text}]}
 
 
+def supplies(ammo_at):
+    """Ammunition for a fight, lying near where it starts; taken once per mission copy."""
+    return {"name": "Supplies", "children": [instance("free_mode_ammo", f"Ammo{k}", pos)
+                                             for k, pos in enumerate(ammo_at)]}
+
+
 def template(name, missions, groups, extra=()):
     return {"name": name, "active": False, "components": [mission_script(missions)],
             "children": list(groups) + list(extra)}
@@ -101,7 +107,7 @@ def park_hunt():
     patrol = {"name": "Patrol", "children": points}
     return template(name, [mission_detail(name, "Hunt", "PARK HUNT",
                                           "Creatures got loose in the park. Hunt all three down.")],
-                    [hunt], [patrol])
+                    [hunt], [patrol, supplies([(100, 0.5, 99)])])
 
 
 GUNMEN = [(186, 0, 92), (194, 0, 102), (184, 0, 104)]
@@ -114,7 +120,7 @@ def street_gunmen():
     group = {"name": "Gunmen", "active": False, "children": gunmen}
     return template(name, [mission_detail(name, "Gunmen", "GUNMEN",
                                           "Gunmen hold the crossing east of the park. Take them out.")],
-                    [group])
+                    [group], [supplies([(165, 0.5, 97)])])
 
 
 GATES = [(51, 1, 30), (51, 1, 75), (75, 1, 97), (120, 1, 97), (143, 1, 75)]
@@ -175,7 +181,7 @@ def arms_drop():
     return template(name, [
         mission_detail(name, "PickUp", "ARMS DROP", "A weapon was dropped on the east street. Pick it up."),
         mission_detail(name, "Guards", "ARMS DROP", "Its owners are coming for it. Take them out."),
-    ], [pickup, guards], [steps])
+    ], [pickup, guards], [steps, supplies([(235, 0.5, 52)])])
 
 
 GETAWAY_START = 12  # the getaway car starts at WP12 on the north street, driving west

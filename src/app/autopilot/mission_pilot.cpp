@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "enemies/enemy_ai.h"
 #include "enemies/enemy_ai_agent.h"
@@ -10,6 +11,8 @@
 #include "level/next_misson.h"
 #include "platform/core/game_object.h"
 #include "platform/core/runtime.h"
+#include "platform/ui/text.h"
+#include "platform/kits/fps_ammo_pickup.h"
 
 namespace bv::app::autopilot {
 
@@ -30,6 +33,8 @@ constexpr float kMissionCloseInTo = 12.0f;
 constexpr float kMissionFireWithinDegrees = 2.0f;
 // A place counts as entered once the body stands this close to its centre.
 constexpr float kMissionPlaceReached = 1.0f;
+// Below this many rounds (gun and reserve) a player fetches the ammunition lying nearby.
+constexpr int kMissionLowAmmunition = 60;
 // A walker heads this many seconds ahead of a fleeing vehicle, at most.
 constexpr float kMissionLeadSeconds = 4.0f;
 constexpr float kMissionWalkSpeed = 4.0f;
@@ -68,7 +73,11 @@ void MissionPilot::act() {
                std::to_string(static_cast<int>(kMissionTooLongSeconds)) + " s";
   }
   Objectives goals = objectivesOf(*mission);
-  if (!goals.enemies.empty()) {
+  std::optional<int> ammunition = ammunitionShown();
+  const bool lowOnAmmunition = ammunition && *ammunition < kMissionLowAmmunition;
+  if (!goals.enemies.empty() && lowOnAmmunition && !goals.supplies.empty()) {
+    visit(goals.supplies);
+  } else if (!goals.enemies.empty()) {
     fight(goals.enemies);
   } else if (!goals.places.empty()) {
     visit(goals.places);
@@ -140,6 +149,8 @@ MissionPilot::Objectives MissionPilot::objectivesOf(GameObject& mission) {
         if (!visited_.contains(&object)) goals.places.push_back(&object);
       } else if (object.getComponent<CheckDistance>()) {
         goals.runners.push_back(&object);
+      } else if (object.getComponent<kits::FpsAmmoPickup>()) {
+        if (!visited_.contains(&object)) goals.supplies.push_back(&object);
       }
     }
   }
@@ -206,6 +217,20 @@ void MissionPilot::runDown(GameObject& runner) {
   const float distance = missionFlat(here - body->position()).magnitude();
   const float lead = std::min(distance / kMissionWalkSpeed, kMissionLeadSeconds);
   walk(here + runnerVelocity_ * lead, 0.5f);
+}
+
+// The HUD's ammunition counter reads "in the gun / in reserve".
+std::optional<int> MissionPilot::ammunitionShown() const {
+  Transform* body = skills_.playerBody();
+  Transform* root = body ? body->parent() : nullptr;
+  Transform* counter = root ? root->find("FpsHud/AmmoText") : nullptr;
+  if (!counter) return std::nullopt;
+  auto* shown = counter->gameObject().getComponent<ui::Text>();
+  if (!counter->gameObject().activeInHierarchy() || !shown) return std::nullopt;
+  int inGun = 0;
+  int inReserve = 0;
+  if (std::sscanf(shown->text.c_str(), "%d / %d", &inGun, &inReserve) != 2) return std::nullopt;
+  return inGun + inReserve;
 }
 
 // Walks along the nav mesh; when something the mesh does not know of holds the walker up,

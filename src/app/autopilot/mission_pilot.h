@@ -5,6 +5,7 @@
 // It reports the mission done when the mission-complete pop-up shows; stepped on while the
 // pop-up is up, it closes it and takes the next call.
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@ class MissionPilot : public LevelPilot {
     std::vector<GameObject*> enemies;  // alive, to be shot
     std::vector<GameObject*> places;   // coins, gates, pick-ups to walk into
     std::vector<GameObject*> runners;  // vehicles to catch
+    std::vector<GameObject*> supplies; // ammunition lying in the mission
   };
 
   void act();
@@ -46,6 +48,8 @@ class MissionPilot : public LevelPilot {
   void runDown(GameObject& runner);
   GameObject* nearest(const std::vector<GameObject*>& objects) const;
   bool walk(Vector3 goal, float within);
+  // Rounds shown on the HUD, in the gun and in reserve together; nullopt when not shown.
+  std::optional<int> ammunitionShown() const;
 
   PilotSkills skills_;
   bool inMission_ = false;
