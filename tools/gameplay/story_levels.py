@@ -376,12 +376,18 @@ def write_opening(scene):
     spot = jeep_spot()
     jeep["position"] = [spot[0], 0.0, spot[2]]
     jeep["rotation"] = [0, 0, 0]
-    jeep["components"] = [{"type": "BoxCollider", "center": [0, 0.7, 0], "size": [2.2, 1.4, 4.5]}]
-    jeep["children"] = [
-        {"name": "Seat", "position": [0, 1.5, 0]},
-        {"name": "Hull", "position": [0, 0.7, 0], "scale": [2.2, 1.4, 4.5],
-         "components": [{"type": "MeshFilter", "mesh": "meshes/cube.json"},
-                        {"type": "MeshRenderer", "materials": ["materials/paint_jeep.json"]}]}]
+    jeep["children"] = [{"name": "Seat", "position": [0, 1.5, 0]}]
+    # The jeep's body belongs to the mode-2 environment, which only mode 2 switches on: the
+    # other modes' levels run through this crossing.
+    env = find(scene, "Environment/Mode2")
+    env["children"] = [
+        {"name": "JeepBody", "position": [spot[0], 0.0, spot[2]],
+         "components": [{"type": "BoxCollider", "center": [0, 0.7, 0], "size": [2.2, 1.4, 4.5]}],
+         "children": [
+             {"name": "Hull", "position": [0, 0.7, 0], "scale": [2.2, 1.4, 4.5],
+              "components": [{"type": "MeshFilter", "mesh": "meshes/cube.json"},
+                             {"type": "MeshRenderer",
+                              "materials": ["materials/paint_jeep.json"]}]}]}]
     ref = find(scene, "Opening/JeepRef")
     ref["position"] = [spot[0], 0.0, spot[2]]
     ref["children"] = [

@@ -1,11 +1,15 @@
 #include "app/autopilot/level_pilot.h"
 #include "app/autopilot/mission_pilot.h"
+#include "app/autopilot/soldier_pilot.h"
 
 namespace bv::app::autopilot {
 
 // Each mode's pilot joins here as it is built.
 std::unique_ptr<LevelPilot> makeLevelPilot(int mode) {
   switch (mode) {
+    case 1:
+    case 2:
+      return std::make_unique<SoldierPilot>();
     case 4:
       return std::make_unique<MissionPilot>();
     default:

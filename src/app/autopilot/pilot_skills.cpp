@@ -48,6 +48,7 @@ void PilotSkills::begin(PilotContext& context) {
   lookX_ = lookY_ = moveX_ = moveY_ = 0;
   fire_ = false;
   reload_ = false;
+  run_ = false;
 }
 
 void PilotSkills::end() {
@@ -63,6 +64,11 @@ void PilotSkills::end() {
   if (reload_ != reloadSent_) {
     input.button("Reload", reload_);
     reloadSent_ = reload_;
+  }
+  bool running = run_ && (moveX_ != 0 || moveY_ != 0);
+  if (running != runSent_) {
+    input.button("Fire2", running);
+    runSent_ = running;
   }
 }
 
@@ -127,20 +133,31 @@ std::optional<PlayerView> PilotSkills::playerView() const {
   return view;
 }
 
-bool PilotSkills::clearLineOfSight(Vector3 point, const GameObject* target) const {
+bool PilotSkills::clearLineOfSight(Vector3 point, const GameObject* target, float margin) const {
   std::optional<PlayerView> view = playerView();
   if (!view) return false;
-  Vector3 toPoint = point - view->eye;
+  if (!clearLine(view->eye, point, target)) return false;
+  if (margin <= 0.0f) return true;
+  Vector3 side = Vector3::cross(Vector3::up(), point - view->eye);
+  side.y = 0;
+  if (side.sqrMagnitude() < 1e-6f) return true;
+  side = side.normalized() * margin;
+  return clearLine(view->eye + side, point, target) && clearLine(view->eye - side, point, target);
+}
+
+bool PilotSkills::clearLine(Vector3 from, Vector3 point, const GameObject* target) const {
+  Vector3 toPoint = point - from;
   float distance = toPoint.magnitude();
   if (distance < 0.01f) return true;
   Physics& physics = context_->runtime.service<Physics>();
-  const GameObject* player = &playerBody()->gameObject();
-  for (const RaycastHit& hit : physics.raycastAll(view->eye, toPoint / distance, distance,
+  Transform* body = playerBody();
+  const GameObject* player = body ? &body->gameObject() : nullptr;
+  for (const RaycastHit& hit : physics.raycastAll(from, toPoint / distance, distance,
                                                   kDefaultRaycastLayers,
                                                   QueryTriggerInteraction::Ignore)) {
     const GameObject* hitObject = hit.gameObject();
     if (!hitObject) continue;
-    if (skillsIsBelow(hitObject, player)) continue;
+    if (player && skillsIsBelow(hitObject, player)) continue;
     if (target && (skillsIsBelow(hitObject, target) || skillsIsBelow(target, hitObject))) {
       return true;  // the first thing in the way is the target itself
     }
@@ -235,6 +252,7 @@ bool PilotSkills::walkTo(Vector3 goal, float within) {
   direction.y = 0;
   if (direction.magnitude() < 0.01f) direction = flat;
   direction = direction.normalized();
+  walkDirection_ = direction;
 
   // Strafe: the move axes are relative to the body's heading.
   Vector3 right = body->right();

@@ -51,8 +51,10 @@ class PilotSkills {
   Transform* playerCamera() const;
   std::optional<PlayerView> playerView() const;
   // No wall between the player's eye and `point` (the object `target`'s own colliders and
-  // the player's do not count).
-  bool clearLineOfSight(Vector3 point, const GameObject* target = nullptr) const;
+  // the player's do not count). With a `margin`, the lines from `margin` metres left and
+  // right of the eye must be clear too: a shot's spread does not clip a corner.
+  bool clearLineOfSight(Vector3 point, const GameObject* target = nullptr,
+                        float margin = 0.0f) const;
 
   // --- Looking and shooting ---------------------------------------------------------------
   // Turns the view towards `point` with "Mouse X" / "Mouse Y"; returns the angle left
@@ -70,6 +72,11 @@ class PilotSkills {
   // planned again when the goal moves by more than a metre or the walker is stuck.
   bool walkTo(Vector3 goal, float within = 1.0f);
   void stopWalking() { moveX_ = moveY_ = 0; }
+  // Holds the run button ("Fire2") this frame: the walk goes at running pace while it heads
+  // forward.
+  void run() { run_ = true; }
+  // The flat direction of the last walk step (towards the next corner of the path).
+  Vector3 walkDirection() const { return walkDirection_; }
   // Length of the nav-mesh path from the player to `goal`; nullopt when unreachable.
   std::optional<float> pathLength(Vector3 goal) const;
   bool lastPathFailed() const { return pathFailed_; }
@@ -88,11 +95,14 @@ class PilotSkills {
 
  private:
   void planPath(Vector3 from, Vector3 goal);
+  bool clearLine(Vector3 from, Vector3 point, const GameObject* target) const;
 
   PilotContext* context_ = nullptr;
   float lookX_ = 0, lookY_ = 0, moveX_ = 0, moveY_ = 0;
   bool fire_ = false, reload_ = false;
-  bool fireSent_ = false, reloadSent_ = false;
+  bool run_ = false;
+  bool fireSent_ = false, reloadSent_ = false, runSent_ = false;
+  Vector3 walkDirection_;
   std::vector<Vector3> path_;
   size_t corner_ = 0;
   Vector3 pathGoal_;
