@@ -65,9 +65,17 @@ void MissionPilot::step(PilotContext& context) {
 }
 
 void MissionPilot::act() {
-  if (handlePanels() || !inMission_) return;
+  if (handlePanels()) return;
   GameObject* mission = runningMission();
-  if (!mission) return;  // accepted; the mission's content comes up this frame or the next
+  if (!mission) return;  // roaming: the next call has not come, or its mission is not up yet
+  if (!inMission_) {
+    inMission_ = true;
+    done_ = false;
+    problem_.clear();
+    visited_.clear();
+    runnerSeen_ = false;
+    missionStart_ = skills_.now();
+  }
   if (skills_.now() - missionStart_ > kMissionTooLongSeconds) {
     problem_ = "mission " + mission->name() + " not done after " +
                std::to_string(static_cast<int>(kMissionTooLongSeconds)) + " s";
@@ -100,16 +108,7 @@ bool MissionPilot::handlePanels() {
     return true;
   }
   if (skills_.visibleObject(kCallScreen)) {
-    if (skills_.buttonReady(kAcceptCall)) {
-      skills_.press(kAcceptCall);
-      inMission_ = true;
-      done_ = false;
-      problem_.clear();
-      mission_ = nullptr;
-      visited_.clear();
-      runnerSeen_ = false;
-      missionStart_ = skills_.now();
-    }
+    if (skills_.buttonReady(kAcceptCall)) skills_.press(kAcceptCall);
     return true;
   }
   if (skills_.visibleObject(kInstructions)) {

@@ -3,7 +3,8 @@
 // it, and completes the mission it was offered by doing what the mission shows: shooting the
 // enemies in it, walking into its coins, gates and pick-ups, and running down a fleeing car.
 // It reports the mission done when the mission-complete pop-up shows; stepped on while the
-// pop-up is up, it closes it and takes the next call.
+// pop-up is up, it closes it and takes the next call. Where the autopilot's run answers the
+// panels itself, the pilot plays whatever mission is running when it is stepped.
 
 #include <optional>
 #include <set>
