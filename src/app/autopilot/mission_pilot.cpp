@@ -37,7 +37,7 @@ constexpr float kMissionPlaceReached = 1.0f;
 constexpr int kMissionLowAmmunition = 60;
 // A walker heads this many seconds ahead of a fleeing vehicle, at most.
 constexpr float kMissionLeadSeconds = 4.0f;
-constexpr float kMissionWalkSpeed = 4.0f;
+constexpr float kMissionRunSpeed = 8.0f;
 // A walker that gains less than this in the stuck time steps aside for a moment.
 constexpr float kMissionProgressMetres = 0.5f;
 constexpr double kMissionStuckSeconds = 1.5;
@@ -175,11 +175,14 @@ void MissionPilot::fight(const std::vector<GameObject*>& enemies) {
   const Vector3 aim = missionAimPoint(*target);
   const float distance = missionFlat(target->transform().position() - body->position()).magnitude();
   const bool inSight = skills_.clearLineOfSight(aim, target);
+  // Far off, the walk runs with the view ahead; nearer, it closes in with the view on the target.
+  const bool farOff = distance > kMissionFightRange * 2.0f;
   if (!inSight || distance > kMissionFightRange) {
-    walk(target->transform().position(), kMissionCloseInTo);
+    walk(target->transform().position(), kMissionCloseInTo, farOff);
   } else {
     skills_.stopWalking();
   }
+  if (farOff) return;
   const float offBy = skills_.aimAt(aim);
   std::optional<int> magazine = skills_.magazineShown();
   if (magazine && *magazine == 0) {
@@ -201,7 +204,7 @@ void MissionPilot::visit(const std::vector<GameObject*>& places) {
     skills_.stopWalking();
     return;
   }
-  walk(centre, kMissionPlaceReached * 0.5f);
+  walk(centre, kMissionPlaceReached * 0.5f, true);
 }
 
 // Heads for where a fleeing vehicle will be, seen from its last moves, and stands in its way.
@@ -214,8 +217,8 @@ void MissionPilot::runDown(GameObject& runner) {
   runnerLast_ = here;
   runnerSeen_ = true;
   const float distance = missionFlat(here - body->position()).magnitude();
-  const float lead = std::min(distance / kMissionWalkSpeed, kMissionLeadSeconds);
-  walk(here + runnerVelocity_ * lead, 0.5f);
+  const float lead = std::min(distance / kMissionRunSpeed, kMissionLeadSeconds);
+  walk(here + runnerVelocity_ * lead, 0.5f, true);
 }
 
 // The HUD's ammunition counter reads "in the gun / in reserve".
@@ -232,9 +235,10 @@ std::optional<int> MissionPilot::ammunitionShown() const {
   return inGun + inReserve;
 }
 
-// Walks along the nav mesh; when something the mesh does not know of holds the walker up,
-// steps aside (left, then right the next time) before going on.
-bool MissionPilot::walk(Vector3 goal, float within) {
+// Walks along the nav mesh (running, looking where it goes, unless the view is wanted on a
+// target); when something the mesh does not know of holds the walker up, steps aside (left,
+// then right the next time) before going on.
+bool MissionPilot::walk(Vector3 goal, float within, bool running) {
   Transform* body = skills_.playerBody();
   if (!body) return false;
   const Vector3 feet = body->position();
@@ -262,7 +266,15 @@ bool MissionPilot::walk(Vector3 goal, float within) {
     skills_.walkTo(detour_, 0.3f);
     return false;
   }
-  return skills_.walkTo(goal, within);
+  const bool there = skills_.walkTo(goal, within);
+  if (running && !there) {
+    const Vector3 direction = skills_.walkDirection();
+    if (std::optional<PlayerView> view = skills_.playerView(); view && direction.sqrMagnitude() > 0.5f) {
+      skills_.aimAt(view->eye + direction * 10.0f);
+    }
+    skills_.run();
+  }
+  return there;
 }
 
 }  // namespace bv::app::autopilot

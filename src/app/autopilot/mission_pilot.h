@@ -48,7 +48,7 @@ class MissionPilot : public LevelPilot {
   void visit(const std::vector<GameObject*>& places);
   void runDown(GameObject& runner);
   GameObject* nearest(const std::vector<GameObject*>& objects) const;
-  bool walk(Vector3 goal, float within);
+  bool walk(Vector3 goal, float within, bool running);
   // Rounds shown on the HUD, in the gun and in reserve together; nullopt when not shown.
   std::optional<int> ammunitionShown() const;
 
