@@ -224,6 +224,8 @@ WANDERERS = [(112, 120), (128, 118), (120, 108), (60, 143), (200, 143), (250, 97
 WALKER_PATHS = [[(53, 53), (53, 95), (95, 95), (95, 53)],  # inner streets, away from traffic
                 [(191, 53), (233, 53), (233, 95), (191, 95)]]
 TRAFFIC = [(1, 1), (2, 8), (3, 15)]  # (city car model, start waypoint)
+GUARD_ROUNDS = {"Pier": [(51, 0.4, 243), (51, 0.4, 254)],  # guards walking their rounds
+                "Helipad": [(315, 0.2, 110), (328, 0.2, 130)]}
 
 
 def city_content():
@@ -247,9 +249,16 @@ def city_content():
         yaw = heading(here, ahead)
         traffic.append(instance(f"city_car_{model}", f"Car{len(traffic)}", (here[0], 0.7, here[1]), [
             fields("CarAIDriver", waypoints=road_loop_from(start), cruiseSpeed=30.0)], rotation=(0, yaw, 0)))
+    guards = []
+    for place, rounds in GUARD_ROUNDS.items():
+        guards.append({"name": f"{place}Round", "children": [
+            {"name": f"R{k}", "position": list(pos)} for k, pos in enumerate(rounds)]})
+        guards.append(instance("guard", f"{place}Guard", rounds[0], [
+            fields("Patrol_1", points=[f"{CITY_CONTENT}/Guards/{place}Round/R{k}" for k in range(len(rounds))])]))
     return [{"name": "Markers", "children": markers},
             {"name": "Civilians", "children": civilians},
-            {"name": "Traffic", "children": traffic}]
+            {"name": "Traffic", "children": traffic},
+            {"name": "Guards", "children": guards}]
 
 
 def road_point(index):
