@@ -72,6 +72,12 @@ def mission_detail(template, group, title, text):
             "missionDiscription": [{"name": title, "discription": text}]}
 
 
+def supplies(ammo_at):
+    """Ammunition for a fight, lying near where it starts; taken once per mission copy."""
+    return {"name": "Supplies", "children": [instance("free_mode_ammo", f"Ammo{k}", pos)
+                                             for k, pos in enumerate(ammo_at)]}
+
+
 def template(name, missions, groups, extra=()):
     return {"name": name, "active": False, "components": [mission_script(missions)],
             "children": list(groups) + list(extra)}
@@ -101,7 +107,7 @@ def park_hunt():
     patrol = {"name": "Patrol", "children": points}
     return template(name, [mission_detail(name, "Hunt", "PARK HUNT",
                                           "Creatures got loose in the park. Hunt all three down.")],
-                    [hunt], [patrol])
+                    [hunt], [patrol, supplies([(100, 0.5, 99)])])
 
 
 GUNMEN = [(186, 0, 92), (194, 0, 102), (184, 0, 104)]
@@ -114,7 +120,7 @@ def street_gunmen():
     group = {"name": "Gunmen", "active": False, "children": gunmen}
     return template(name, [mission_detail(name, "Gunmen", "GUNMEN",
                                           "Gunmen hold the crossing east of the park. Take them out.")],
-                    [group])
+                    [group], [supplies([(165, 0.5, 97)])])
 
 
 GATES = [(51, 1, 30), (51, 1, 75), (75, 1, 97), (120, 1, 97), (143, 1, 75)]
@@ -175,7 +181,7 @@ def arms_drop():
     return template(name, [
         mission_detail(name, "PickUp", "ARMS DROP", "A weapon was dropped on the east street. Pick it up."),
         mission_detail(name, "Guards", "ARMS DROP", "Its owners are coming for it. Take them out."),
-    ], [pickup, guards], [steps])
+    ], [pickup, guards], [steps, supplies([(235, 0.5, 52)])])
 
 
 GETAWAY_START = 12  # the getaway car starts at WP12 on the north street, driving west
@@ -218,6 +224,8 @@ WANDERERS = [(112, 120), (128, 118), (120, 108), (60, 143), (200, 143), (250, 97
 WALKER_PATHS = [[(53, 53), (53, 95), (95, 95), (95, 53)],  # inner streets, away from traffic
                 [(191, 53), (233, 53), (233, 95), (191, 95)]]
 TRAFFIC = [(1, 1), (2, 8), (3, 15)]  # (city car model, start waypoint)
+GUARD_ROUNDS = {"Pier": [(51, 0.4, 243), (51, 0.4, 254)],  # guards walking their rounds
+                "Helipad": [(315, 0.2, 110), (328, 0.2, 130)]}
 
 
 def city_content():
@@ -241,9 +249,16 @@ def city_content():
         yaw = heading(here, ahead)
         traffic.append(instance(f"city_car_{model}", f"Car{len(traffic)}", (here[0], 0.7, here[1]), [
             fields("CarAIDriver", waypoints=road_loop_from(start), cruiseSpeed=30.0)], rotation=(0, yaw, 0)))
+    guards = []
+    for place, rounds in GUARD_ROUNDS.items():
+        guards.append({"name": f"{place}Round", "children": [
+            {"name": f"R{k}", "position": list(pos)} for k, pos in enumerate(rounds)]})
+        guards.append(instance("guard", f"{place}Guard", rounds[0], [
+            fields("Patrol_1", points=[f"{CITY_CONTENT}/Guards/{place}Round/R{k}" for k in range(len(rounds))])]))
     return [{"name": "Markers", "children": markers},
             {"name": "Civilians", "children": civilians},
-            {"name": "Traffic", "children": traffic}]
+            {"name": "Traffic", "children": traffic},
+            {"name": "Guards", "children": guards}]
 
 
 def road_point(index):

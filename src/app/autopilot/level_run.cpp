@@ -43,6 +43,17 @@ void LevelRun::pressAfterReading(Runtime& runtime, const ScriptHooks& input, con
 
 void LevelRun::step(Runtime& runtime, const ScriptHooks& input) {
   if (outcome_ != LevelOutcome::Playing) return;
+  // A level that gets nowhere, in play or on a panel that does not go away, is lost.
+  const Time& time = runtime.time();
+  if (time.gameSeconds() - startGame_ > kGameSecondsLimit) {
+    lose(runtime, "not won after " + std::to_string(static_cast<int>(kGameSecondsLimit)) + " s of game time");
+    return;
+  }
+  if (time.realSeconds() - startFrame_ > kFrameSecondsLimit) {
+    lose(runtime, "not won after " + std::to_string(static_cast<int>(kFrameSecondsLimit)) +
+                      " s of frame time (game time stood still)");
+    return;
+  }
   if (handlePanels(runtime, input)) return;
   readingPanel_.clear();
   if (!pilot_) {
@@ -56,13 +67,6 @@ void LevelRun::step(Runtime& runtime, const ScriptHooks& input) {
     win(runtime);
     outcome_ = LevelOutcome::Won;
     return;
-  }
-  const Time& time = runtime.time();
-  if (time.gameSeconds() - startGame_ > kGameSecondsLimit) {
-    lose(runtime, "not won after " + std::to_string(static_cast<int>(kGameSecondsLimit)) + " s of game time");
-  } else if (time.realSeconds() - startFrame_ > kFrameSecondsLimit) {
-    lose(runtime, "not won after " + std::to_string(static_cast<int>(kFrameSecondsLimit)) +
-                      " s of frame time (game time stood still)");
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "enemies/enemy_ai.h"
 #include "enemies/enemy_ai_agent.h"
@@ -10,6 +11,8 @@
 #include "level/next_misson.h"
 #include "platform/core/game_object.h"
 #include "platform/core/runtime.h"
+#include "platform/ui/text.h"
+#include "platform/kits/fps_ammo_pickup.h"
 
 namespace bv::app::autopilot {
 
@@ -30,9 +33,11 @@ constexpr float kMissionCloseInTo = 12.0f;
 constexpr float kMissionFireWithinDegrees = 2.0f;
 // A place counts as entered once the body stands this close to its centre.
 constexpr float kMissionPlaceReached = 1.0f;
+// Below this many rounds (gun and reserve) a player fetches the ammunition lying nearby.
+constexpr int kMissionLowAmmunition = 60;
 // A walker heads this many seconds ahead of a fleeing vehicle, at most.
 constexpr float kMissionLeadSeconds = 4.0f;
-constexpr float kMissionWalkSpeed = 4.0f;
+constexpr float kMissionRunSpeed = 8.0f;
 // A walker that gains less than this in the stuck time steps aside for a moment.
 constexpr float kMissionProgressMetres = 0.5f;
 constexpr double kMissionStuckSeconds = 1.5;
@@ -60,15 +65,27 @@ void MissionPilot::step(PilotContext& context) {
 }
 
 void MissionPilot::act() {
-  if (handlePanels() || !inMission_) return;
+  if (handlePanels()) return;
   GameObject* mission = runningMission();
-  if (!mission) return;  // accepted; the mission's content comes up this frame or the next
+  if (!mission) return;  // roaming: the next call has not come, or its mission is not up yet
+  if (!inMission_) {
+    inMission_ = true;
+    done_ = false;
+    problem_.clear();
+    visited_.clear();
+    runnerSeen_ = false;
+    missionStart_ = skills_.now();
+  }
   if (skills_.now() - missionStart_ > kMissionTooLongSeconds) {
     problem_ = "mission " + mission->name() + " not done after " +
                std::to_string(static_cast<int>(kMissionTooLongSeconds)) + " s";
   }
   Objectives goals = objectivesOf(*mission);
-  if (!goals.enemies.empty()) {
+  std::optional<int> ammunition = ammunitionShown();
+  const bool lowOnAmmunition = ammunition && *ammunition < kMissionLowAmmunition;
+  if (!goals.enemies.empty() && lowOnAmmunition && !goals.supplies.empty()) {
+    visit(goals.supplies);
+  } else if (!goals.enemies.empty()) {
     fight(goals.enemies);
   } else if (!goals.places.empty()) {
     visit(goals.places);
@@ -91,16 +108,7 @@ bool MissionPilot::handlePanels() {
     return true;
   }
   if (skills_.visibleObject(kCallScreen)) {
-    if (skills_.buttonReady(kAcceptCall)) {
-      skills_.press(kAcceptCall);
-      inMission_ = true;
-      done_ = false;
-      problem_.clear();
-      mission_ = nullptr;
-      visited_.clear();
-      runnerSeen_ = false;
-      missionStart_ = skills_.now();
-    }
+    if (skills_.buttonReady(kAcceptCall)) skills_.press(kAcceptCall);
     return true;
   }
   if (skills_.visibleObject(kInstructions)) {
@@ -140,6 +148,8 @@ MissionPilot::Objectives MissionPilot::objectivesOf(GameObject& mission) {
         if (!visited_.contains(&object)) goals.places.push_back(&object);
       } else if (object.getComponent<CheckDistance>()) {
         goals.runners.push_back(&object);
+      } else if (object.getComponent<kits::FpsAmmoPickup>()) {
+        if (!visited_.contains(&object)) goals.supplies.push_back(&object);
       }
     }
   }
@@ -165,11 +175,14 @@ void MissionPilot::fight(const std::vector<GameObject*>& enemies) {
   const Vector3 aim = missionAimPoint(*target);
   const float distance = missionFlat(target->transform().position() - body->position()).magnitude();
   const bool inSight = skills_.clearLineOfSight(aim, target);
+  // Far off, the walk runs with the view ahead; nearer, it closes in with the view on the target.
+  const bool farOff = distance > kMissionFightRange * 2.0f;
   if (!inSight || distance > kMissionFightRange) {
-    walk(target->transform().position(), kMissionCloseInTo);
+    walk(target->transform().position(), kMissionCloseInTo, farOff);
   } else {
     skills_.stopWalking();
   }
+  if (farOff) return;
   const float offBy = skills_.aimAt(aim);
   std::optional<int> magazine = skills_.magazineShown();
   if (magazine && *magazine == 0) {
@@ -191,7 +204,7 @@ void MissionPilot::visit(const std::vector<GameObject*>& places) {
     skills_.stopWalking();
     return;
   }
-  walk(centre, kMissionPlaceReached * 0.5f);
+  walk(centre, kMissionPlaceReached * 0.5f, true);
 }
 
 // Heads for where a fleeing vehicle will be, seen from its last moves, and stands in its way.
@@ -204,13 +217,28 @@ void MissionPilot::runDown(GameObject& runner) {
   runnerLast_ = here;
   runnerSeen_ = true;
   const float distance = missionFlat(here - body->position()).magnitude();
-  const float lead = std::min(distance / kMissionWalkSpeed, kMissionLeadSeconds);
-  walk(here + runnerVelocity_ * lead, 0.5f);
+  const float lead = std::min(distance / kMissionRunSpeed, kMissionLeadSeconds);
+  walk(here + runnerVelocity_ * lead, 0.5f, true);
 }
 
-// Walks along the nav mesh; when something the mesh does not know of holds the walker up,
-// steps aside (left, then right the next time) before going on.
-bool MissionPilot::walk(Vector3 goal, float within) {
+// The HUD's ammunition counter reads "in the gun / in reserve".
+std::optional<int> MissionPilot::ammunitionShown() const {
+  Transform* body = skills_.playerBody();
+  Transform* root = body ? body->parent() : nullptr;
+  Transform* counter = root ? root->find("FpsHud/AmmoText") : nullptr;
+  if (!counter) return std::nullopt;
+  auto* shown = counter->gameObject().getComponent<ui::Text>();
+  if (!counter->gameObject().activeInHierarchy() || !shown) return std::nullopt;
+  int inGun = 0;
+  int inReserve = 0;
+  if (std::sscanf(shown->text.c_str(), "%d / %d", &inGun, &inReserve) != 2) return std::nullopt;
+  return inGun + inReserve;
+}
+
+// Walks along the nav mesh (running, looking where it goes, unless the view is wanted on a
+// target); when something the mesh does not know of holds the walker up, steps aside (left,
+// then right the next time) before going on.
+bool MissionPilot::walk(Vector3 goal, float within, bool running) {
   Transform* body = skills_.playerBody();
   if (!body) return false;
   const Vector3 feet = body->position();
@@ -238,7 +266,15 @@ bool MissionPilot::walk(Vector3 goal, float within) {
     skills_.walkTo(detour_, 0.3f);
     return false;
   }
-  return skills_.walkTo(goal, within);
+  const bool there = skills_.walkTo(goal, within);
+  if (running && !there) {
+    const Vector3 direction = skills_.walkDirection();
+    if (std::optional<PlayerView> view = skills_.playerView(); view && direction.sqrMagnitude() > 0.5f) {
+      skills_.aimAt(view->eye + direction * 10.0f);
+    }
+    skills_.run();
+  }
+  return there;
 }
 
 }  // namespace bv::app::autopilot

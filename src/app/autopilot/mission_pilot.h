@@ -3,8 +3,10 @@
 // it, and completes the mission it was offered by doing what the mission shows: shooting the
 // enemies in it, walking into its coins, gates and pick-ups, and running down a fleeing car.
 // It reports the mission done when the mission-complete pop-up shows; stepped on while the
-// pop-up is up, it closes it and takes the next call.
+// pop-up is up, it closes it and takes the next call. Where the autopilot's run answers the
+// panels itself, the pilot plays whatever mission is running when it is stepped.
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,6 +37,7 @@ class MissionPilot : public LevelPilot {
     std::vector<GameObject*> enemies;  // alive, to be shot
     std::vector<GameObject*> places;   // coins, gates, pick-ups to walk into
     std::vector<GameObject*> runners;  // vehicles to catch
+    std::vector<GameObject*> supplies; // ammunition lying in the mission
   };
 
   void act();
@@ -45,7 +48,9 @@ class MissionPilot : public LevelPilot {
   void visit(const std::vector<GameObject*>& places);
   void runDown(GameObject& runner);
   GameObject* nearest(const std::vector<GameObject*>& objects) const;
-  bool walk(Vector3 goal, float within);
+  bool walk(Vector3 goal, float within, bool running);
+  // Rounds shown on the HUD, in the gun and in reserve together; nullopt when not shown.
+  std::optional<int> ammunitionShown() const;
 
   PilotSkills skills_;
   bool inMission_ = false;

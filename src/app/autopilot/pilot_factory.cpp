@@ -1,5 +1,4 @@
 #include "app/autopilot/level_pilot.h"
-
 #include "app/autopilot/mission_pilot.h"
 #include "app/autopilot/puzzle_pilot.h"
 #include "app/autopilot/soldier_pilot.h"
@@ -9,13 +8,13 @@ namespace bv::app::autopilot {
 // Each mode's pilot joins here as it is built.
 std::unique_ptr<LevelPilot> makeLevelPilot(int mode) {
   switch (mode) {
-    case 8:
-      return std::make_unique<PuzzlePilot>();
     case 1:
     case 2:
       return std::make_unique<SoldierPilot>();
     case 4:
       return std::make_unique<MissionPilot>();
+    case 8:
+      return std::make_unique<PuzzlePilot>();
     default:
       return nullptr;
   }
