@@ -34,11 +34,13 @@ bool LevelRun::readFor(Runtime& runtime, const std::string& panel) {
   return now - readingSince_ + 1e-9 >= kReadSeconds;
 }
 
+void LevelRun::pressed(Runtime& runtime) { readingSince_ = runtime.time().realSeconds() + kPressAgainSeconds; }
+
 void LevelRun::pressAfterReading(Runtime& runtime, const ScriptHooks& input, const std::string& panel,
                                  const std::string& path) {
   if (!readFor(runtime, panel) || !screen::pressable(runtime, path)) return;
   if (input.click) input.click(path);
-  readingPanel_.clear();
+  pressed(runtime);
 }
 
 void LevelRun::step(Runtime& runtime, const ScriptHooks& input) {
@@ -91,7 +93,7 @@ bool LevelRun::handlePanels(Runtime& runtime, const ScriptHooks& input) {
       // Select offers the item for a rewarded ad, which is watched to its end.
       if (input.ad) input.ad("watch");
       if (input.click) input.click("Panels/Unlock/PopUp/Select");
-      readingPanel_.clear();
+      pressed(runtime);
     }
     return true;
   }
@@ -112,11 +114,11 @@ bool LevelRun::handlePanels(Runtime& runtime, const ScriptHooks& input) {
   }
   if (screen::shown(runtime, "Panels/Instructions")) {
     // Continue1 pages through a mission's instructions; Continue2 closes free mode's own.
+    // Each page is read anew.
     const bool mission = screen::pressable(runtime, "Panels/Instructions/Continue1");
-    if (mission && mode_ == 4 && missionName_.empty()) {
-      missionName_ = screen::shownText(runtime, "Panels/Instructions/Text").value_or("");
-    }
-    pressAfterReading(runtime, input, "instructions",
+    const std::string page = screen::shownText(runtime, "Panels/Instructions/Text").value_or("");
+    if (mission && mode_ == 4 && missionName_.empty()) missionName_ = page;
+    pressAfterReading(runtime, input, "instructions: " + page,
                       mission ? "Panels/Instructions/Continue1" : "Panels/Instructions/Continue2");
     return true;
   }
