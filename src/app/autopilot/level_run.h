@@ -15,6 +15,8 @@
 #include <string>
 
 #include "app/autopilot/level_pilot.h"
+#include "platform/core/game_object.h"
+#include "platform/core/ref.h"
 
 namespace bv::app::autopilot {
 
@@ -46,6 +48,8 @@ class LevelRun {
   const std::string& missionName() const { return missionName_; }
 
  private:
+  // The panel `name` under the gameplay scene's panel canvas ("Reward") is shown.
+  bool panelShown(Runtime& runtime, const std::string& name);
   // A panel outside play is up: dealt with here; false when the level is being played.
   bool handlePanels(Runtime& runtime, const ScriptHooks& input);
   // Whether `panel` has been up for kReadSeconds (it starts counting when first asked), and
@@ -61,6 +65,7 @@ class LevelRun {
   int mode_;
   int level_;
   std::unique_ptr<LevelPilot> pilot_;
+  Ref<GameObject> panels_;
   double startGame_;
   double startFrame_;
   LevelOutcome outcome_ = LevelOutcome::Playing;
