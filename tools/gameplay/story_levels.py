@@ -1,7 +1,489 @@
-"""The levels of modes 1, 2, 3, 5, 6 and 7: the objects under Levels/ModeN and the level
-records of those modes on the level controller."""
+"""The levels of modes 1, 2, 3, 5, 6 and 7: the objects under Levels/ModeN, the level records
+of those modes on the level controller, and the mode-2 opening (the jeep and its cut-scene).
 
+Modes 1 and 2 are played on foot with a gun. A level is a list of missions run in order by
+its mission script: gunmen to clear (each kill is one objective), then a last mission that
+ends the level: creatures to hunt (the last one hit hands over to the bullet camera), gunmen,
+or a checkpoint run through gates to a finish line. Coins and gun pick-ups lie along the way,
+guards patrol and civilians walk the streets. Difficulty rises across the 20 levels: more and
+tougher creatures, more gunmen in more waves, longer runs, time limits.
+
+Modes 3, 5, 6 and 7 (boat, truck, helicopter, second bike mode) have no path from the menus;
+each of their 20 levels is a vehicle of the mode's kind at a start, gates and a finish line.
+
+Everything is written from the tables below: the output is the same on every run.
+"""
+from scene_tools import find, mode_records
+
+# The city's grid (docs/content.md): streets every 46 m, 10 m wide, crossings at these
+# coordinates; the river runs north of z = 245, the open ground and helipad east of x = 290.
+STREET = [5.0 + 46.0 * i for i in range(7)]  # x of the north-south streets
+AVENUE = [5.0 + 46.0 * j for j in range(6)]  # z of the east-west streets
+GROUND_Y = 0.1
+
+PLAYER_BODY = "PlayerRoot/PlayerMain/Body"
+
+
+def crossing(i, j, dx=0.0, dz=0.0):
+    return [STREET[i] + dx, GROUND_Y, AVENUE[j] + dz]
+
+
+def heading(frm, to):
+    """Yaw in degrees that faces from `frm` towards `to` (0 = +Z)."""
+    import math
+    return round(math.degrees(math.atan2(to[0] - frm[0], to[2] - frm[2])), 2)
+
+
+def rounded(p):
+    return [round(v, 2) for v in p]
+
+
+# --- Level building ------------------------------------------------------------------------
+
+class LevelBuilder:
+    """Collects one level's objects, missions and record."""
+
+    def __init__(self, mode, number, spawn, facing, title):
+        self.mode = mode
+        self.number = number
+        self.path = f"Levels/Mode{mode}/Level{number}"
+        self.spawn = spawn
+        self.facing = facing
+        self.title = title
+        self.missions = []  # (object, detail)
+        self.pickups = []
+        self.street = []
+        self.time = None
+        self.final_creatures = 0
+
+    # Missions ----------------------------------------------------------------------------
+    def mission(self, children, title, text, points=None):
+        index = len(self.missions) + 1
+        name = f"Mission{index}"
+        obj = {"name": name, "active": False, "children": children}
+        detail = {"mission": f"{self.path}/{name}",
+                  "missionDiscription": [{"name": title, "discription": text}]}
+        if points:
+            pname = f"Points{index}"
+            detail["missionPoints"] = f"{self.path}/{pname}"
+            obj_points = {"name": pname, "active": False, "children": [
+                {"prefab": "prefabs/waypoint_arrow.json", "name": f"Arrow{k + 1}",
+                 "position": rounded([p[0], 6.0, p[2]])} for k, p in enumerate(points)]}
+            self.missions.append((obj, detail, obj_points))
+        else:
+            self.missions.append((obj, detail, None))
+
+    def gunmen(self, spots, hit_points=100):
+        children = [gunman(f"Gunman{k + 1}", p, self.spawn, hit_points)
+                    for k, p in enumerate(spots)]
+        count = len(spots)
+        self.mission(children, "GUNMEN",
+                     f"Take down the {count} gunm{'a' if count == 1 else 'e'}n guarding the street."
+                     if count > 1 else "Take down the gunman guarding the street.",
+                     points=spots)
+
+    def creatures(self, spots, speed=2.0, damage=0.3):
+        children = [creature(f"Creature{k + 1}", p, self.spawn, speed, damage)
+                    for k, p in enumerate(spots)]
+        self.final_creatures = len(spots)
+        count = len(spots)
+        self.mission(children, "HUNT",
+                     "A creature is loose in the city. Hunt it down." if count == 1 else
+                     f"{count} creatures are loose in the city. Hunt them all down.")
+
+    def checkpoint_run(self, gates, finish):
+        """Gates in order, each switching on the next, then the finish line."""
+        names = [f"Gate{k + 1}" for k in range(len(gates))] + ["Finish"]
+        children = []
+        points = gates + [finish]
+        for k, p in enumerate(points):
+            nxt = points[k + 1] if k + 1 < len(points) else None
+            prev = points[k - 1] if k > 0 else self.spawn
+            yaw = heading(prev, p)
+            if nxt is None:
+                children.append({"prefab": "prefabs/finish_line.json", "name": "Finish",
+                                 "active": False, "position": rounded(p), "rotation": [0, yaw, 0]})
+                continue
+            item = {"prefab": "prefabs/checkpoint_gate.json", "name": names[k],
+                    "position": rounded(p), "rotation": [0, yaw, 0],
+                    "overrides": [{"path": "", "type": "NextMisson",
+                                   "fields": {"onNextCheckPoint": f"{self.path}/Mission"
+                                              f"{len(self.missions) + 1}/{names[k + 1]}"}}]}
+            if k > 0:
+                item["active"] = False
+            children.append(item)
+        self.mission(children, "CHECKPOINTS",
+                     f"Run through the {len(gates)} checkpoints, then cross the finish line.",
+                     points=points[:1])
+
+    def coins_along(self, a, b, count):
+        for k in range(count):
+            t = (k + 1) / (count + 1)
+            p = [a[0] + (b[0] - a[0]) * t, 1.0, a[2] + (b[2] - a[2]) * t]
+            self.pickups.append({"prefab": "prefabs/coin.json",
+                                 "name": f"Coin{len(self.pickups) + 1}", "position": rounded(p)})
+
+    def gun_pickup(self, p, index):
+        self.pickups.append({"prefab": "prefabs/gun_pickup.json",
+                             "name": f"GunPickUp{len(self.pickups) + 1}",
+                             "position": rounded([p[0], 1.0, p[2]]),
+                             "overrides": [{"path": "", "type": "GunPickUp",
+                                            "fields": {"index": index}}]})
+
+    def guard(self, route):
+        n = len([s for s in self.street if s["name"].startswith("Guard")]) + 1
+        name = f"Guard{n}"
+        self.street.append({"prefab": "prefabs/guard.json", "name": name,
+                            "position": rounded(route[0]),
+                            "overrides": [{"path": "", "type": "Patrol_1", "fields": {
+                                "points": [f"{self.path}/Street/{name}Route/P{k}"
+                                           for k in range(len(route))]}}]})
+        self.street.append({"name": f"{name}Route", "children": [
+            {"name": f"P{k}", "position": rounded(p)} for k, p in enumerate(route)]})
+
+    def civilians(self, spots):
+        for p in spots:
+            n = len([s for s in self.street if s["name"].startswith("Civilian")]) + 1
+            self.street.append({"prefab": "prefabs/civilian.json", "name": f"Civilian{n}",
+                                "position": rounded(p), "rotation": [0, (n * 97) % 360, 0]})
+
+    # Output --------------------------------------------------------------------------------
+    def level_object(self):
+        children = [{"name": "Spawn", "position": rounded(self.spawn),
+                     "rotation": [0, self.facing, 0]}]
+        details = []
+        for obj, detail, points in self.missions:
+            children.append(obj)
+            if points:
+                children.append(points)
+            details.append(detail)
+        if self.pickups:
+            children.append({"name": "Pickups", "children": self.pickups})
+        if self.street:
+            children.append({"name": "Street", "children": self.street})
+        objectives = self.final_creatures if self.final_creatures else 1
+        script = {"type": "LevelsScript", "currentMissionObjectives": objectives,
+                  "CutsceneTime": 2.0, "missionsDetail": details}
+        return {"name": f"Level{self.number}", "active": False, "components": [script],
+                "children": children}
+
+    def record(self):
+        objectives = self.final_creatures if self.final_creatures else 1
+        rec = {"LevelObject": self.path, "SpawnPoint": f"{self.path}/Spawn",
+               "Objective": objectives, "Instruction": self.title}
+        if self.time:
+            rec["isTimeBased"] = True
+            rec["LevelTime"] = float(self.time)
+        return rec
+
+
+def gunman(name, p, spawn, hit_points):
+    return {"prefab": "prefabs/gunman.json", "name": name, "position": rounded(p),
+            "rotation": [0, heading(p, spawn), 0],
+            "overrides": [{"path": "", "type": "EnemyAi", "fields": {"hitPoints": hit_points}}]}
+
+
+def creature(name, p, spawn, speed, damage):
+    return {"prefab": "prefabs/creature.json", "name": name, "position": rounded(p),
+            "rotation": [0, heading(p, spawn), 0],
+            "overrides": [{"path": "", "type": "EnemyAIAgent",
+                           "fields": {"targret": PLAYER_BODY, "damageVal": damage}},
+                          {"path": "", "type": "NavMeshAgent", "fields": {"speed": speed}}]}
+
+
+# --- Modes 1 and 2: on foot --------------------------------------------------------------
+
+def down_street(origin, direction, distance, side=0.0):
+    """A point `distance` metres from `origin` along a street direction ('N', 'S', 'E', 'W'),
+    `side` metres to the right of the street's centre line."""
+    dx, dz = {"N": (0, 1), "S": (0, -1), "E": (1, 0), "W": (-1, 0)}[direction]
+    rx, rz = dz, -dx
+    return [origin[0] + dx * distance + rx * side, GROUND_Y, origin[2] + dz * distance + rz * side]
+
+
+def foot_level(mode, n, spawn_cell, design):
+    """One on-foot level from its design: a dict of
+       facing: street direction the player faces at the start,
+       waves: gunman waves, each a list of (direction, distance, side),
+       hunt: list of (direction, distance, side) creature spots, with speed and damage,
+       run: list of crossing cells (i, j) for the gates; the finish is the last,
+       time, coins, guards, civilians, pickup."""
+    spawn = design.get("spawn") or crossing(*spawn_cell)
+    facing_dir = design.get("facing", "N")
+    facing = {"N": 0.0, "E": 90.0, "S": 180.0, "W": -90.0}[facing_dir]
+    level = LevelBuilder(mode, n, spawn, facing, design["title"])
+    for wave in design.get("waves", []):
+        level.gunmen([down_street(spawn, d, dist, side) for d, dist, side in wave],
+                     design.get("gunman_hp", 100))
+    if "hunt" in design:
+        level.creatures([down_street(spawn, d, dist, side) for d, dist, side in design["hunt"]],
+                        design.get("speed", 2.0), design.get("damage", 0.3))
+    if "run" in design:
+        cells = design["run"]
+        points = [crossing(i, j) for i, j in cells]
+        level.checkpoint_run(points[:-1], points[-1])
+        previous = spawn
+        for p in points:
+            level.coins_along(previous, p, design.get("coins", 0))
+            previous = p
+    if "pickup" in design:
+        index, direction, distance = design["pickup"]
+        level.gun_pickup(down_street(spawn, direction, distance), index)
+    for route in design.get("guards", []):
+        level.guard([crossing(i, j) for i, j in route])
+    if design.get("civilians"):
+        level.civilians([down_street(spawn, d, dist, 3.5) for d, dist in design["civilians"]])
+    level.time = design.get("time")
+    return level
+
+
+# Mode 1: twenty levels spread over the city, from one creature in the plaza to three waves
+# of gunmen and six tough creatures against the clock. Spots are (street direction from the
+# spawn, metres, metres to the side).
+MODE1 = [
+    ((2, 2), {"title": "First blood", "facing": "E", "hunt": [("E", 45, 0)]}),
+    ((4, 1), {"title": "Pair of hunters", "facing": "N", "hunt": [("N", 45, 1), ("N", 60, -1)],
+              "civilians": [("S", 12), ("E", 15)]}),
+    ((1, 3), {"title": "Gunman at the corner", "facing": "E",
+              "waves": [[("E", 35, 3)]], "hunt": [("E", 50, 0), ("N", 45, 0)]}),
+    ((1, 1), {"title": "Street run", "facing": "E", "run": [(2, 1), (3, 1), (3, 2), (4, 2)],
+              "coins": 2, "pickup": (2, "E", 8)}),
+    ((5, 2), {"title": "Three from the dark", "facing": "W",
+              "hunt": [("W", 45, 0), ("N", 50, 0), ("S", 50, 0)], "damage": 0.25,
+              "guards": [[(5, 3), (6, 3)]]}),
+    ((2, 4), {"title": "Clear the avenue", "facing": "E",
+              "waves": [[("E", 30, 3), ("E", 45, -3)]],
+              "hunt": [("E", 55, 0), ("S", 45, 0)], "civilians": [("W", 10), ("N", 14)]}),
+    ((1, 4), {"title": "Night run", "facing": "E",
+              "run": [(2, 4), (3, 4), (3, 3), (4, 3), (4, 4)], "coins": 2, "time": 100}),
+    ((4, 3), {"title": "Crossfire", "facing": "N",
+              "waves": [[("N", 30, 3), ("E", 35, -3), ("W", 35, 3)]],
+              "guards": [[(3, 3), (3, 4)]]}),
+    ((3, 1), {"title": "Gunmen first", "facing": "W",
+              "waves": [[("W", 32, 3), ("N", 36, -3)]],
+              "hunt": [("W", 55, 0), ("N", 55, 0), ("E", 50, 0)], "damage": 0.25}),
+    ((5, 4), {"title": "Four against the clock", "facing": "S",
+              "hunt": [("S", 45, 0), ("W", 45, 0), ("S", 60, 2), ("W", 60, -2)],
+              "damage": 0.25, "time": 120, "guards": [[(6, 4), (6, 3)]]}),
+    ((0, 1), {"title": "Long run", "facing": "E",
+              "run": [(1, 1), (1, 2), (2, 2), (3, 2), (3, 3), (4, 3)], "coins": 2,
+              "time": 120, "pickup": (5, "E", 10)}),
+    ((2, 3), {"title": "Armed and dangerous", "facing": "N",
+              "waves": [[("N", 30, 3), ("E", 34, -3), ("S", 32, 3)]],
+              "hunt": [("N", 55, 0), ("E", 55, 0), ("W", 55, 0)], "damage": 0.2,
+              "civilians": [("W", 12), ("S", 16)]}),
+    ((4, 2), {"title": "Pack of five", "facing": "E",
+              "hunt": [("E", 45, 0), ("N", 45, 0), ("S", 45, 0), ("W", 45, 0), ("E", 65, 2)],
+              "speed": 3.0, "damage": 0.25, "guards": [[(5, 2), (5, 1)]]}),
+    ((6, 1), {"title": "Guarded run", "facing": "N",
+              "run": [(6, 2), (5, 2), (5, 3), (4, 3), (4, 4)], "coins": 2, "time": 100,
+              "guards": [[(5, 2), (5, 3)], [(4, 3), (4, 4)]]}),
+    ((3, 4), {"title": "Hold the square", "facing": "S",
+              "waves": [[("S", 30, 3), ("E", 32, -3), ("W", 32, 3), ("N", 30, -3)]],
+              "hunt": [("S", 55, 0), ("E", 55, 0), ("W", 55, 0), ("N", 40, 0)],
+              "damage": 0.25, "time": 160, "gunman_hp": 120}),
+    ((1, 2), {"title": "Two waves", "facing": "E",
+              "waves": [[("E", 30, 3), ("N", 30, -3)],
+                        [("S", 34, 3), ("E", 40, -3), ("N", 40, 3)]],
+              "hunt": [("E", 60, 0), ("N", 60, 0), ("S", 60, 0)], "damage": 0.2}),
+    ((0, 4), {"title": "Harbour run", "facing": "E",
+              "run": [(1, 4), (1, 5), (2, 5), (3, 5), (3, 4), (4, 4), (4, 5)], "coins": 2,
+              "time": 130}),
+    ((5, 3), {"title": "Six hunters", "facing": "W",
+              "hunt": [("W", 45, 0), ("N", 45, 0), ("S", 45, 0), ("E", 45, 0), ("W", 65, 2),
+                       ("N", 65, -2)], "speed": 3.0, "damage": 0.2, "time": 140,
+              "guards": [[(4, 3), (4, 2)], [(6, 3), (6, 4)]]}),
+    ((2, 1), {"title": "Siege", "facing": "N",
+              "waves": [[("N", 30, 3), ("E", 32, -3), ("W", 32, 3), ("S", 30, -3)]],
+              "hunt": [("N", 55, 0), ("E", 55, 0), ("W", 55, 0), ("S", 40, 0), ("N", 70, 2)],
+              "damage": 0.2, "time": 200, "gunman_hp": 120,
+              "civilians": [("E", 12), ("W", 14)]}),
+    ((3, 3), {"title": "The last stand", "facing": "E",
+              "waves": [[("E", 30, 3), ("N", 32, -3), ("S", 32, 3)],
+                        [("W", 32, 3), ("E", 42, -3), ("N", 42, 3)]],
+              "hunt": [("E", 55, 0), ("N", 55, 0), ("S", 55, 0), ("W", 55, 0), ("E", 70, 2),
+                       ("N", 70, -2)], "speed": 3.0, "damage": 0.15, "time": 260,
+              "gunman_hp": 140, "guards": [[(4, 3), (4, 4)]]}),
+]
+
+# Mode 2: every level starts on the jeep at one crossing after the opening cut-scene; the
+# player fights from the jeep's roof or climbs down for the runs.
+JEEP_CELL = (3, 2)
+MODE2 = [
+    {"title": "Jeep patrol", "facing": "N", "hunt": [("N", 45, 0)]},
+    {"title": "Two on the road", "facing": "E", "hunt": [("E", 45, 0), ("W", 45, 0)]},
+    {"title": "Roadblock", "facing": "N", "waves": [[("N", 32, 3)]],
+     "hunt": [("N", 55, 0), ("S", 45, 0)]},
+    {"title": "Drive-by run", "facing": "E", "run": [(4, 2), (4, 3), (5, 3)], "coins": 2},
+    {"title": "Three at the crossing", "facing": "S",
+     "hunt": [("S", 45, 0), ("E", 50, 0), ("W", 50, 0)], "damage": 0.25,
+     "civilians": [("N", 12), ("E", 14)]},
+    {"title": "Ambush", "facing": "W", "waves": [[("W", 30, 3), ("N", 34, -3)]],
+     "hunt": [("W", 55, 0), ("N", 55, 0)]},
+    {"title": "Night drive", "facing": "N", "run": [(3, 3), (2, 3), (2, 4), (1, 4)], "coins": 2,
+     "time": 90},
+    {"title": "Crossfire at the jeep", "facing": "E",
+     "waves": [[("E", 30, 3), ("S", 32, -3), ("N", 34, 3)]], "guards": [[(4, 2), (4, 1)]]},
+    {"title": "Convoy guard", "facing": "S", "waves": [[("S", 30, 3), ("W", 34, -3)]],
+     "hunt": [("S", 55, 0), ("W", 55, 0), ("E", 50, 0)], "damage": 0.25},
+    {"title": "Four against the clock", "facing": "N",
+     "hunt": [("N", 45, 0), ("E", 45, 0), ("S", 45, 0), ("W", 45, 0)], "damage": 0.25,
+     "time": 120},
+    {"title": "Supply run", "facing": "W", "run": [(2, 2), (2, 1), (1, 1), (1, 0), (0, 0)],
+     "coins": 2, "time": 120, "pickup": (5, "W", 10)},
+    {"title": "Hostile streets", "facing": "E",
+     "waves": [[("E", 30, 3), ("N", 34, -3), ("S", 32, 3)]],
+     "hunt": [("E", 55, 0), ("N", 55, 0), ("S", 55, 0)], "damage": 0.2,
+     "civilians": [("W", 12), ("S", 16)]},
+    {"title": "Pack of five", "facing": "N",
+     "hunt": [("N", 45, 0), ("E", 45, 0), ("S", 45, 0), ("W", 45, 0), ("N", 65, 2)],
+     "speed": 3.0, "damage": 0.25, "guards": [[(4, 2), (4, 3)]]},
+    {"title": "Guarded run", "facing": "E", "run": [(4, 2), (5, 2), (5, 1), (6, 1), (6, 0)],
+     "coins": 2, "time": 100, "guards": [[(5, 2), (5, 1)]]},
+    {"title": "Hold the jeep", "facing": "S",
+     "waves": [[("S", 30, 3), ("E", 32, -3), ("W", 32, 3), ("N", 30, -3)]],
+     "hunt": [("S", 55, 0), ("E", 55, 0), ("W", 55, 0), ("N", 55, 0)], "damage": 0.25,
+     "time": 160, "gunman_hp": 120},
+    {"title": "Two waves", "facing": "W",
+     "waves": [[("W", 30, 3), ("N", 30, -3)], [("S", 34, 3), ("E", 36, -3), ("N", 40, 3)]],
+     "hunt": [("W", 60, 0), ("N", 60, 0), ("S", 60, 0)], "damage": 0.2},
+    {"title": "River run", "facing": "N",
+     "run": [(3, 3), (3, 4), (2, 4), (2, 5), (1, 5), (0, 5)], "coins": 2, "time": 120},
+    {"title": "Six hunters", "facing": "E",
+     "hunt": [("E", 45, 0), ("N", 45, 0), ("S", 45, 0), ("W", 45, 0), ("E", 65, 2),
+              ("N", 65, -2)], "speed": 3.0, "damage": 0.2, "time": 140,
+     "guards": [[(4, 2), (4, 3)], [(2, 2), (2, 1)]]},
+    {"title": "Siege", "facing": "N",
+     "waves": [[("N", 30, 3), ("E", 32, -3), ("W", 32, 3), ("S", 30, -3)]],
+     "hunt": [("N", 55, 0), ("E", 55, 0), ("W", 55, 0), ("S", 55, 0), ("N", 70, 2)],
+     "damage": 0.2, "time": 200, "gunman_hp": 120, "civilians": [("E", 12), ("W", 14)]},
+    {"title": "The last convoy", "facing": "S",
+     "waves": [[("S", 30, 3), ("E", 32, -3), ("W", 32, 3)],
+               [("N", 32, 3), ("S", 42, -3), ("E", 42, 3)]],
+     "hunt": [("S", 55, 0), ("E", 55, 0), ("W", 55, 0), ("N", 55, 0), ("S", 70, 2),
+              ("E", 70, -2)], "speed": 3.0, "damage": 0.15, "time": 260, "gunman_hp": 140},
+]
+
+
+def jeep_spot():
+    return crossing(*JEEP_CELL)
+
+
+def write_opening(scene):
+    """The mode-2 opening: the jeep at its crossing, its seat, the cut-scene set and the
+    jeep that stands in its place once the cut-scene is over."""
+    jeep = find(scene, "Opening/Jeep")
+    spot = jeep_spot()
+    jeep["position"] = [spot[0], 0.0, spot[2]]
+    jeep["rotation"] = [0, 0, 0]
+    jeep["children"] = [{"name": "Seat", "position": [0, 1.5, 0]}]
+    # The jeep's body belongs to the mode-2 environment, which only mode 2 switches on: the
+    # other modes' levels run through this crossing.
+    env = find(scene, "Environment/Mode2")
+    env["children"] = [
+        {"name": "JeepBody", "position": [spot[0], 0.0, spot[2]],
+         "components": [{"type": "BoxCollider", "center": [0, 0.7, 0], "size": [2.2, 1.4, 4.5]}],
+         "children": [
+             {"name": "Hull", "position": [0, 0.7, 0], "scale": [2.2, 1.4, 4.5],
+              "components": [{"type": "MeshFilter", "mesh": "meshes/cube.json"},
+                             {"type": "MeshRenderer",
+                              "materials": ["materials/paint_jeep.json"]}]}]}]
+    ref = find(scene, "Opening/JeepRef")
+    ref["position"] = [spot[0], 0.0, spot[2]]
+    ref["children"] = [
+        {"name": "Flag", "position": [0.9, 2.6, -1.8], "scale": [0.1, 2.4, 0.1],
+         "components": [{"type": "MeshFilter", "mesh": "meshes/cube.json"},
+                        {"type": "MeshRenderer", "materials": ["materials/waypoint.json"]}]}]
+    cut = find(scene, "Opening/CutScene")
+    arrive = [spot[0], 0.0, spot[2] - 40.0]
+    cut["children"] = [
+        {"name": "Camera", "position": [spot[0] + 12.0, 6.0, spot[2] - 20.0],
+         "rotation": [15, heading([spot[0] + 12.0, 0, spot[2] - 20.0], spot), 0],
+         "components": [{"type": "Camera", "fieldOfView": 55}]},
+        {"name": "ArrivingJeep", "position": arrive,
+         "components": [{"type": "SplineMover", "speed": 5, "loop": False,
+                         "waypoints": ["Opening/CutScene/Route/P0", "Opening/CutScene/Route/P1"]}],
+         "children": [{"name": "Hull", "position": [0, 0.7, 0], "scale": [2.2, 1.4, 4.5],
+                       "components": [{"type": "MeshFilter", "mesh": "meshes/cube.json"},
+                                      {"type": "MeshRenderer",
+                                       "materials": ["materials/paint_jeep.json"]}]}]},
+        {"name": "Route", "children": [{"name": "P0", "position": arrive},
+                                       {"name": "P1", "position": [spot[0], 0.0, spot[2]]}]}]
+
+
+# --- Modes 3, 5, 6, 7: vehicle levels --------------------------------------------------------
+
+def vehicle_level(mode, n, prefab_kind, start, gates, finish, title):
+    level = LevelBuilder(mode, n, start, heading(start, gates[0]), title)
+    level.checkpoint_run(gates, finish)
+    vehicle = {"prefab": f"prefabs/{prefab_kind}_{(n - 1) % 5 + 1}.json", "name": "Vehicle",
+               "position": rounded([start[0], start[1] + 0.5, start[2]]),
+               "rotation": [0, heading(start, gates[0]), 0]}
+    level.pickups.append(vehicle)
+    level.coins_along(start, gates[0], 3)
+    if n >= 10:
+        level.time = 120 if n < 15 else 90
+    return level
+
+
+def road_course(n):
+    """A checkpoint course along the city's road loop, longer for later levels."""
+    loop = [crossing(i, 0) for i in range(7)] + [crossing(6, j) for j in range(1, 6)] + \
+           [crossing(i, 5) for i in range(5, -1, -1)] + [crossing(0, j) for j in range(4, 0, -1)]
+    first = (n * 3) % len(loop)
+    length = 3 + n // 4
+    points = [loop[(first + k) % len(loop)] for k in range(length + 2)]
+    return points[0], points[1:-1], points[-1]
+
+
+def river_course(n):
+    xs = [20.0 + 30.0 * k for k in range(11)]
+    z = 255.0
+    length = 3 + n // 5
+    start_k = n % 3
+    points = [[xs[min(start_k + k, 10)], -0.4, z + (3.0 if k % 2 else -3.0)]
+              for k in range(length + 2)]
+    return points[0], points[1:-1], points[-1]
+
+
+def air_course(n):
+    base = [321.0, 0.2, 120.0]
+    length = 3 + n // 5
+    points = [base]
+    for k in range(length + 1):
+        points.append([321.0 + (-1) ** k * 15.0, 0.2, 60.0 + 25.0 * ((k + n) % 6)])
+    return points[0], points[1:-1], points[-1]
+
+
+VEHICLE_MODES = [
+    (3, "boat", river_course, "River race"),
+    (5, "truck", road_course, "Haulage run"),
+    (6, "helicopter", air_course, "Flight course"),
+    (7, "bike", road_course, "Street race"),
+]
+
+
+# --- Writing into the scene ----------------------------------------------------------------
 
 def apply(scene):
-    """Writes the story levels into `scene` (the frame's test levels stand until then)."""
-    del scene
+    """Writes the story levels into `scene`, replacing the frame's placeholders."""
+    levels_root = find(scene, "Levels")
+    by_name = {c["name"]: c for c in levels_root["children"]}
+
+    def put(mode, builders):
+        by_name[f"Mode{mode}"]["children"] = [b.level_object() for b in builders]
+        records = mode_records(scene, mode)
+        records.clear()
+        records.extend(b.record() for b in builders)
+
+    put(1, [foot_level(1, k + 1, cell, design) for k, (cell, design) in enumerate(MODE1)])
+    put(2, [foot_level(2, k + 1, JEEP_CELL, dict(design, spawn=jeep_spot()))
+            for k, design in enumerate(MODE2)])
+    write_opening(scene)
+    for mode, kind, course, title in VEHICLE_MODES:
+        builders = []
+        for n in range(1, 21):
+            start, gates, finish = course(n)
+            builders.append(vehicle_level(mode, n, kind, start, gates, finish,
+                                          f"{title} {n}"))
+        put(mode, builders)

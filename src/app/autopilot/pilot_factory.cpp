@@ -1,6 +1,8 @@
 #include "app/autopilot/level_pilot.h"
 
+#include "app/autopilot/mission_pilot.h"
 #include "app/autopilot/puzzle_pilot.h"
+#include "app/autopilot/soldier_pilot.h"
 
 namespace bv::app::autopilot {
 
@@ -9,6 +11,11 @@ std::unique_ptr<LevelPilot> makeLevelPilot(int mode) {
   switch (mode) {
     case 8:
       return std::make_unique<PuzzlePilot>();
+    case 1:
+    case 2:
+      return std::make_unique<SoldierPilot>();
+    case 4:
+      return std::make_unique<MissionPilot>();
     default:
       return nullptr;
   }

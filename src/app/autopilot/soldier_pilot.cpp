@@ -1,0 +1,205 @@
+#include "app/autopilot/soldier_pilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "platform/core/game_object.h"
+#include "platform/core/runtime.h"
+
+namespace bv::app::autopilot {
+
+namespace {
+
+constexpr const char* kSoldierBriefingPanel = "Panels/Instructions";
+constexpr const char* kSoldierBriefingContinue = "Panels/Instructions/Continue1";
+constexpr const char* kSoldierBriefingSkip = "Panels/Instructions/Skip";
+// Creatures stop 15 m short to attack; closer than this the pistol's spread still lands.
+constexpr float kSoldierCreatureRange = 28.0f;
+// Gunmen stand still: walk in until the spread lands most shots.
+constexpr float kSoldierGunmanRange = 12.0f;
+constexpr float kSoldierPickupDetour = 25.0f;  // path metres worth a gun pick-up
+constexpr float kSoldierCoinDetour = 14.0f;    // straight metres worth a coin
+
+bool soldierStartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+// The switched-on children of `object`, in order.
+std::vector<GameObject*> soldierActiveChildren(GameObject* object) {
+  std::vector<GameObject*> result;
+  if (!object) return result;
+  for (Transform* child : object->transform().children()) {
+    if (child->gameObject().activeInHierarchy()) result.push_back(&child->gameObject());
+  }
+  return result;
+}
+
+GameObject* soldierActiveChild(GameObject* object, std::string_view name) {
+  for (GameObject* child : soldierActiveChildren(object)) {
+    if (soldierStartsWith(child->name(), name)) return child;
+  }
+  return nullptr;
+}
+
+float soldierFlatDistance(Vector3 a, Vector3 b) {
+  Vector3 d = a - b;
+  d.y = 0;
+  return d.magnitude();
+}
+
+}  // namespace
+
+std::string SoldierPilot::levelPath() const {
+  const PilotContext& c = skills_.context();
+  return "Levels/Mode" + std::to_string(c.mode) + "/Level" + std::to_string(c.level);
+}
+
+void SoldierPilot::step(PilotContext& context) {
+  skills_.begin(context);
+  if (!closeBriefing()) {
+    std::optional<PlayerView> view = skills_.playerView();
+    if (view) {
+      Target target = chooseTarget(*view);
+      if (target.object) {
+        engage(target);
+      } else if (!collectNearbyPickup(*view) && !runCheckpoints(*view)) {
+        skills_.stopWalking();
+      }
+      if (skills_.magazineShown() == 0) skills_.reload();
+    }
+  }
+  skills_.end();
+}
+
+// The briefing of a mission stays up until it is read: press its continue button.
+bool SoldierPilot::closeBriefing() {
+  if (!skills_.visibleObject(kSoldierBriefingPanel)) return false;
+  skills_.stopWalking();
+  if (skills_.now() - lastBriefingPress_ < 0.25) return true;
+  lastBriefingPress_ = skills_.now();
+  if (skills_.buttonReady(kSoldierBriefingContinue)) {
+    skills_.press(kSoldierBriefingContinue);
+  } else if (skills_.buttonReady(kSoldierBriefingSkip)) {
+    skills_.press(kSoldierBriefingSkip);
+  }
+  return true;
+}
+
+// The nearest living enemy of the running missions, one in sight before one out of sight.
+SoldierPilot::Target SoldierPilot::chooseTarget(const PlayerView& view) {
+  Target best;
+  GameObject* level = skills_.visibleObject(levelPath());
+  for (GameObject* mission : soldierActiveChildren(level)) {
+    if (!soldierStartsWith(mission->name(), "Mission")) continue;
+    for (GameObject* enemy : soldierActiveChildren(mission)) {
+      Vector3 aim;
+      if (soldierStartsWith(enemy->name(), "Creature")) {
+        if (!enemy->compareTag("Flesh")) continue;  // a dead creature is no longer flesh
+        aim = enemy->transform().position() + Vector3{0, 1.2f, 0};
+      } else if (soldierStartsWith(enemy->name(), "Gunman")) {
+        if (!soldierActiveChild(enemy, "EnemyHealthBar")) continue;  // its bar goes at death
+        aim = enemy->transform().position() + Vector3{0, 1.1f, 0};
+      } else {
+        continue;
+      }
+      Target candidate{enemy, aim, Vector3::distance(view.eye, aim),
+                       skills_.clearLineOfSight(aim, enemy, 0.6f)};
+      bool better = !best.object || (candidate.inSight && !best.inSight) ||
+                    (candidate.inSight == best.inSight && candidate.distance < best.distance);
+      if (better) best = candidate;
+    }
+  }
+  return best;
+}
+
+void SoldierPilot::engage(const Target& target) {
+  bool creature = soldierStartsWith(target.object->name(), "Creature");
+  float range = creature ? kSoldierCreatureRange : kSoldierGunmanRange;
+  float error = skills_.aimAt(target.aimPoint);
+  if (!target.inSight || target.distance > range) {
+    // Creatures come to the player; walk only to find one, or to close in on a gunman.
+    if (!creature || !target.inSight) {
+      // Out of sight: walk on until it comes into view (round the corner).
+      skills_.walkTo(target.object->transform().position(), target.inSight ? range * 0.7f : 2.0f);
+      if (skills_.lastPathFailed()) problem_ = "no path to " + target.object->name();
+    } else {
+      skills_.stopWalking();
+    }
+    if (!target.inSight) return;
+  } else {
+    skills_.stopWalking();
+  }
+  // Fire once the crosshair sits on the body: its half width as seen from here.
+  float tolerance = std::max(0.8f, std::atan2(0.5f, target.distance) * 57.3f);
+  if (error <= tolerance && target.distance <= range * 1.6f) {
+    skills_.holdFire(true);
+    lastShot_ = skills_.now();
+  }
+}
+
+// A gun lying a short walk away is worth the detour; so is a coin close by.
+bool SoldierPilot::collectNearbyPickup(const PlayerView& view) {
+  GameObject* pickups = skills_.visibleObject(levelPath() + "/Pickups");
+  GameObject* best = nullptr;
+  float bestDistance = 0;
+  for (GameObject* item : soldierActiveChildren(pickups)) {
+    float distance = soldierFlatDistance(item->transform().position(), view.feet);
+    bool gun = soldierStartsWith(item->name(), "GunPickUp");
+    bool coin = soldierStartsWith(item->name(), "Coin");
+    if (gun) {
+      std::optional<float> path = skills_.pathLength(item->transform().position());
+      if (!path || *path > kSoldierPickupDetour) continue;
+      distance = *path;
+    } else if (!coin || distance > kSoldierCoinDetour) {
+      continue;
+    }
+    if (!best || distance < bestDistance) {
+      best = item;
+      bestDistance = distance;
+    }
+  }
+  if (!best) return false;
+  Vector3 goal = best->transform().position();
+  lookAlong(view, goal);
+  skills_.walkTo(goal, 0.5f);
+  return true;
+}
+
+// The gate to run through next: the first one still showing its marker, else the finish.
+bool SoldierPilot::runCheckpoints(const PlayerView& view) {
+  GameObject* level = skills_.visibleObject(levelPath());
+  for (GameObject* mission : soldierActiveChildren(level)) {
+    if (!soldierStartsWith(mission->name(), "Mission")) continue;
+    GameObject* finish = nullptr;
+    for (GameObject* item : soldierActiveChildren(mission)) {
+      if (soldierStartsWith(item->name(), "Gate") && soldierActiveChild(item, "Marker")) {
+        Vector3 goal = item->transform().position();
+        lookAlong(view, goal);
+        skills_.walkTo(goal, 0.3f);
+        if (skills_.lastPathFailed()) problem_ = "no path to " + item->name();
+        return true;
+      }
+      if (item->name() == "Finish") finish = item;
+    }
+    if (finish) {
+      Vector3 goal = finish->transform().position();
+      lookAlong(view, goal);
+      skills_.walkTo(goal, 0.3f);
+      if (skills_.lastPathFailed()) problem_ = "no path to the finish line";
+      return true;
+    }
+  }
+  return false;
+}
+
+// Keep the view level, facing where the walk goes (the path's next corner), and run.
+void SoldierPilot::lookAlong(const PlayerView& view, Vector3 goal) {
+  Vector3 direction = skills_.walkDirection();
+  Vector3 ahead = direction.sqrMagnitude() > 0.5f ? view.eye + direction * 10.0f : goal;
+  ahead.y = view.eye.y;
+  if (soldierFlatDistance(ahead, view.eye) > 1.0f) skills_.aimAt(ahead);
+  skills_.run();
+}
+
+}  // namespace bv::app::autopilot

@@ -1,0 +1,46 @@
+#pragma once
+// The pilot of the on-foot modes (1 and 2): plays one level as a soldier would. It closes
+// the mission briefings, clears each mission's gunmen and creatures with the gun (the nearest
+// one in sight first, walking towards those out of sight), picks up the guns and coins it
+// passes, and runs the checkpoint gates to the finish line. It sees what a player sees: the
+// running level's objects that are switched on, their health bars, the HUD and the nav mesh.
+
+#include <string>
+
+#include "app/autopilot/level_pilot.h"
+#include "app/autopilot/pilot_skills.h"
+
+namespace bv {
+class GameObject;
+}
+
+namespace bv::app::autopilot {
+
+class SoldierPilot : public LevelPilot {
+ public:
+  void step(PilotContext& context) override;
+  std::string problem() const override { return problem_; }
+
+ private:
+  struct Target {
+    GameObject* object = nullptr;
+    Vector3 aimPoint;
+    float distance = 0;
+    bool inSight = false;
+  };
+
+  bool closeBriefing();
+  Target chooseTarget(const PlayerView& view);
+  void engage(const Target& target);
+  bool collectNearbyPickup(const PlayerView& view);
+  bool runCheckpoints(const PlayerView& view);
+  void lookAlong(const PlayerView& view, Vector3 goal);
+  std::string levelPath() const;
+
+  PilotSkills skills_;
+  double lastBriefingPress_ = -1.0;
+  double lastShot_ = -1.0;
+  std::string problem_;
+};
+
+}  // namespace bv::app::autopilot
