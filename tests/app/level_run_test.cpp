@@ -9,6 +9,7 @@
 #include "app/script_driver.h"
 #include "platform/core/runtime.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_types.h"
 
 namespace bv::app::autopilot {
@@ -68,21 +69,27 @@ TEST_F(LevelRunTest, TakesTheWinPathThroughEveryPanel) {
   play(run, 0.2);
   EXPECT_TRUE(clicks.empty()) << "read first";
   play(run, 0.2);
+  // The next page is read too; a page still up is not pressed again at once.
+  runtime.findIncludingInactive("Panels/Instructions/Text")->getComponent<ui::Text>()->text = "page 2";
+  play(run, 0.4);
+  play(run, 1.0);
   show("Panels/Instructions", false);
   show("Panels/Pause");
   play(run, 0.5);
   show("Panels/Pause", false);
-  EXPECT_EQ(clicks, (std::vector<std::string>{"Panels/Instructions/Continue1", "Panels/Pause/Resume"}));
+  EXPECT_EQ(clicks, (std::vector<std::string>{"Panels/Instructions/Continue1", "Panels/Instructions/Continue1",
+                                              "Panels/Pause/Resume"}));
 
-  // The victory banner with the unlock pop-up over it: the item is taken with its ad watched.
+  // The victory banner with the unlock pop-up over it: the item is taken with its ad watched,
+  // once while the ad plays.
   clicks.clear();
-  play(run, 1.0);
+  const double victoryAt = runtime.time().gameSeconds();
   show("Panels/Victory");
   show("Panels/Unlock/PopUp");
   show("Panels/Unlock/PopUp/Ok", false);
-  play(run, 0.5);
+  play(run, 2.0);
   show("Panels/Unlock/PopUp", false);
-  play(run, 2.5);
+  play(run, 1.0);
   show("Panels/Victory", false);
   // The reward panel: its own ad, watched, chosen once however long the countdown runs.
   show("Panels/Reward");
@@ -93,7 +100,7 @@ TEST_F(LevelRunTest, TakesTheWinPathThroughEveryPanel) {
   play(run, 0.1);
   EXPECT_EQ(clicks, (std::vector<std::string>{"ad watch", "Panels/Unlock/PopUp/Select", "ad watch"}));
   EXPECT_EQ(run.outcome(), LevelOutcome::Won);
-  EXPECT_NEAR(run.seconds(), 2.9, 0.05) << "game time to the victory banner";
+  EXPECT_NEAR(run.seconds(), victoryAt, 0.05) << "game time to the victory banner";
 }
 
 TEST_F(LevelRunTest, AnAnnouncedModeIsOnlyAcknowledged) {

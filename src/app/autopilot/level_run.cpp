@@ -25,6 +25,14 @@ void LevelRun::lose(Runtime& runtime, std::string why) {
   why_ = std::move(why);
 }
 
+// The panels' canvas is looked up once per level: a look-up by path walks every object of the
+// scene, and the run asks after a dozen panels each frame.
+bool LevelRun::panelShown(Runtime& runtime, const std::string& name) {
+  if (!panels_) panels_ = runtime.findIncludingInactive("Panels");
+  const Transform* panel = panels_ ? panels_->transform().find(name) : nullptr;
+  return panel && panel->gameObject().activeInHierarchy();
+}
+
 bool LevelRun::readFor(Runtime& runtime, const std::string& panel) {
   const double now = runtime.time().realSeconds();
   if (readingPanel_ != panel) {
@@ -34,11 +42,13 @@ bool LevelRun::readFor(Runtime& runtime, const std::string& panel) {
   return now - readingSince_ + 1e-9 >= kReadSeconds;
 }
 
+void LevelRun::pressed(Runtime& runtime) { readingSince_ = runtime.time().realSeconds() + kPressAgainSeconds; }
+
 void LevelRun::pressAfterReading(Runtime& runtime, const ScriptHooks& input, const std::string& panel,
                                  const std::string& path) {
   if (!readFor(runtime, panel) || !screen::pressable(runtime, path)) return;
   if (input.click) input.click(path);
-  readingPanel_.clear();
+  pressed(runtime);
 }
 
 void LevelRun::step(Runtime& runtime, const ScriptHooks& input) {
@@ -72,18 +82,18 @@ void LevelRun::step(Runtime& runtime, const ScriptHooks& input) {
 
 bool LevelRun::handlePanels(Runtime& runtime, const ScriptHooks& input) {
   // A scene change is under way.
-  if (screen::shown(runtime, "Panels/Loading")) return true;
-  if (screen::shown(runtime, "Panels/LevelFailed")) {
+  if (panelShown(runtime, "Loading")) return true;
+  if (panelShown(runtime, "LevelFailed")) {
     lose(runtime, "the level failed");
     return true;
   }
-  if (screen::shown(runtime, "Panels/LevelComplete")) {
+  if (panelShown(runtime, "LevelComplete")) {
     win(runtime);
     outcome_ = LevelOutcome::Won;
     return true;
   }
   // The unlock pop-up comes up over the victory banner and may stay over the reward panel.
-  if (screen::shown(runtime, "Panels/Unlock/PopUp")) {
+  if (panelShown(runtime, "Unlock/PopUp")) {
     win(runtime);
     if (screen::pressable(runtime, "Panels/Unlock/PopUp/Ok")) {
       pressAfterReading(runtime, input, "unlock", "Panels/Unlock/PopUp/Ok");
@@ -91,36 +101,36 @@ bool LevelRun::handlePanels(Runtime& runtime, const ScriptHooks& input) {
       // Select offers the item for a rewarded ad, which is watched to its end.
       if (input.ad) input.ad("watch");
       if (input.click) input.click("Panels/Unlock/PopUp/Select");
-      readingPanel_.clear();
+      pressed(runtime);
     }
     return true;
   }
-  if (screen::shown(runtime, "Panels/Reward")) {
+  if (panelShown(runtime, "Reward")) {
     // After a win the ad pays 500 coins; after a puzzle failure it revives. Either way: watch.
     if (!rewardAdChosen_ && input.ad) input.ad("watch");
     rewardAdChosen_ = true;
     return true;
   }
   rewardAdChosen_ = false;
-  if (screen::shown(runtime, "Panels/Victory")) {
+  if (panelShown(runtime, "Victory")) {
     win(runtime);
     return true;
   }
-  if (screen::shown(runtime, "Panels/Pause")) {
+  if (panelShown(runtime, "Pause")) {
     pressAfterReading(runtime, input, "pause", "Panels/Pause/Resume");
     return true;
   }
-  if (screen::shown(runtime, "Panels/Instructions")) {
+  if (panelShown(runtime, "Instructions")) {
     // Continue1 pages through a mission's instructions; Continue2 closes free mode's own.
+    // Each page is read anew.
     const bool mission = screen::pressable(runtime, "Panels/Instructions/Continue1");
-    if (mission && mode_ == 4 && missionName_.empty()) {
-      missionName_ = screen::shownText(runtime, "Panels/Instructions/Text").value_or("");
-    }
-    pressAfterReading(runtime, input, "instructions",
+    const std::string page = screen::shownText(runtime, "Panels/Instructions/Text").value_or("");
+    if (mission && mode_ == 4 && missionName_.empty()) missionName_ = page;
+    pressAfterReading(runtime, input, "instructions: " + page,
                       mission ? "Panels/Instructions/Continue1" : "Panels/Instructions/Continue2");
     return true;
   }
-  if (screen::shown(runtime, "Panels/FreeModePopUp")) {
+  if (panelShown(runtime, "FreeModePopUp")) {
     // The mission-complete pop-up: the end of this run's mission, or of the one before it.
     if (pilotStepped_) {
       win(runtime);
@@ -130,7 +140,7 @@ bool LevelRun::handlePanels(Runtime& runtime, const ScriptHooks& input) {
     }
     return true;
   }
-  if (screen::shown(runtime, "Panels/CallUI")) {
+  if (panelShown(runtime, "CallUI")) {
     pressAfterReading(runtime, input, "call", "Panels/CallUI/Accept");
     return true;
   }

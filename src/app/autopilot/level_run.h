@@ -15,6 +15,8 @@
 #include <string>
 
 #include "app/autopilot/level_pilot.h"
+#include "platform/core/game_object.h"
+#include "platform/core/ref.h"
 
 namespace bv::app::autopilot {
 
@@ -26,6 +28,9 @@ class LevelRun {
   static constexpr double kFrameSecondsLimit = 900.0;
   // Seconds a panel is shown before its button is pressed (a person reads it first).
   static constexpr double kReadSeconds = 0.3;
+  // Seconds before a panel still up after its button was pressed is pressed again (the press
+  // may be playing out: a rewarded ad runs for a second or more).
+  static constexpr double kPressAgainSeconds = 3.0;
 
   LevelRun(Runtime& runtime, int mode, int level);
 
@@ -43,10 +48,14 @@ class LevelRun {
   const std::string& missionName() const { return missionName_; }
 
  private:
+  // The panel `name` under the gameplay scene's panel canvas ("Reward") is shown.
+  bool panelShown(Runtime& runtime, const std::string& name);
   // A panel outside play is up: dealt with here; false when the level is being played.
   bool handlePanels(Runtime& runtime, const ScriptHooks& input);
-  // Whether `panel` has been up for kReadSeconds (it starts counting when first asked).
+  // Whether `panel` has been up for kReadSeconds (it starts counting when first asked), and
+  // for kPressAgainSeconds more after each press.
   bool readFor(Runtime& runtime, const std::string& panel);
+  void pressed(Runtime& runtime);
   // Presses `path` once `panel` has been read.
   void pressAfterReading(Runtime& runtime, const ScriptHooks& input, const std::string& panel,
                          const std::string& path);
@@ -56,6 +65,7 @@ class LevelRun {
   int mode_;
   int level_;
   std::unique_ptr<LevelPilot> pilot_;
+  Ref<GameObject> panels_;
   double startGame_;
   double startFrame_;
   LevelOutcome outcome_ = LevelOutcome::Playing;

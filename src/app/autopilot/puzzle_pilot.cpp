@@ -63,7 +63,8 @@ void PuzzlePilot::step(PilotContext& context) {
     return;
   }
   Runtime& runtime = context.runtime;
-  GameObject* boardObject = runtime.find(boardPath_);
+  if (!board_) board_ = runtime.find(boardPath_);  // once: a look-up walks the whole scene
+  GameObject* boardObject = board_.get();
   if (!boardObject) {
     problem_ = "no puzzle board on the screen";
     return;

@@ -13,11 +13,9 @@
 #include <vector>
 
 #include "app/autopilot/level_pilot.h"
+#include "platform/core/game_object.h"
+#include "platform/core/ref.h"
 #include "puzzle/sliding_board.h"
-
-namespace bv {
-class GameObject;
-}
 
 namespace bv::app::autopilot {
 
@@ -39,6 +37,7 @@ class PuzzlePilot final : public LevelPilot {
 
  private:
   std::string boardPath_;
+  Ref<GameObject> board_;
   std::vector<int> plan_;               // cells still to tap, in order
   std::optional<puzzle::SlidingBoard> expected_;  // the board the last tap should give
   std::string problem_;
