@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "enemies/enemy_ai_agent.h"
 #include "enemies/patrol_1.h"
 #include "level/level_manager.h"
+#include "platform/core/frame_profile.h"
 #include "platform/core/runtime.h"
 #include "platform/kits/random_source.h"
 #include "platform/kits/spline_mover.h"
@@ -135,6 +137,34 @@ void BM_EnemiesFrame(benchmark::State& state) {
   state.counters["creatures_still_running"] = chasing;
 }
 
+// The same frames with the runtime's frame profile timing each component callback: the
+// counters split a frame into the enemies' and civilians' own logic (every component callback;
+// the bench's player has none), the navigation step, and the physics step with its contact
+// callbacks, in microseconds per frame. The goal compares logic + navigation with the bare crowd.
+void BM_EnemyLogicAndNavigation(benchmark::State& state) {
+  City city = makeCity(static_cast<int>(state.range(0)));
+  Runtime& rt = *city.runtime;
+  rt.profile().setEnabled(true, true);
+  int frame = 0;
+  for (auto _ : state) {
+    city.player->transform().setPosition(playerAt(city.plaza, ++frame));
+    rt.tick(kFrame);
+  }
+  const FrameProfile& p = rt.profile();
+  const double perFrame = 1e6 / static_cast<double>(std::max<std::uint64_t>(p.frames(), 1));
+  double logic = 0.0;
+  for (const FrameProfile::Entry& e : p.componentCallbacks()) logic += e.seconds;
+  double navigation = 0.0;
+  for (const FrameProfile::Entry& e : p.subsystemHooks()) {
+    if (e.name.find("NavigationSystem") != std::string::npos) navigation += e.seconds;
+  }
+  state.counters["logic_us"] = logic * perFrame;
+  state.counters["navigation_us"] = navigation * perFrame;
+  state.counters["logic_and_navigation_us"] = (logic + navigation) * perFrame;
+  state.counters["physics_us"] = p.phaseSeconds(FramePhase::FixedStep) * perFrame;
+  state.counters["frame_us"] = p.frameSeconds() * perFrame;
+}
+
 // The navigating agents alone: creatures re-aimed at the player whenever the player has moved
 // more than the chase's repath distance from their last destination, guards sent to their next
 // point when they arrive.
@@ -181,6 +211,7 @@ void BM_BareCrowd(benchmark::State& state) {
 
 // Argument: 0 the city alone (the frame's baseline), 1 creatures and guards, 2 everyone.
 BENCHMARK(BM_EnemiesFrame)->Arg(0)->Arg(1)->Arg(2)->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EnemyLogicAndNavigation)->Arg(1)->Arg(2)->Iterations(600)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareCrowd)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
