@@ -13,6 +13,7 @@
 #include "app/game_setup.h"
 #include "level/game_manager.h"
 #include "platform/core/runtime.h"
+#include "platform/input/input.h"
 #include "platform/ui/text.h"
 
 namespace bv {
@@ -52,6 +53,8 @@ void traceLevel(Runtime& runtime, int mode, int levelNumber) {
       }
     }
   }
+  auto& in = runtime.service<input::Input>();
+  line += " move (" + std::to_string(in.getAxisRaw("Horizontal")) + ", " + std::to_string(in.getAxisRaw("Vertical")) + ")";
   if (GameObject* ammo = runtime.find("PlayerRoot/PlayerMain/FpsHud/AmmoText")) {
     if (auto* text = ammo->getComponent<ui::Text>()) line += " ammo " + text->text;
   }

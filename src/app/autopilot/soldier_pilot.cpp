@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 #include "platform/core/game_object.h"
@@ -15,7 +17,9 @@ constexpr const char* kSoldierBriefingPanel = "Panels/Instructions";
 constexpr const char* kSoldierBriefingContinue = "Panels/Instructions/Continue1";
 constexpr const char* kSoldierBriefingSkip = "Panels/Instructions/Skip";
 // Creatures stop 15 m short to attack; closer than this the pistol's spread still lands.
-constexpr float kSoldierCreatureRange = 28.0f;
+constexpr float kSoldierCreatureRange = 20.0f;
+// A creature's head catches a player who stands against it.
+constexpr float kSoldierCreatureKeepAway = 9.0f;
 // Gunmen stand still: walk in until the spread lands most shots.
 constexpr float kSoldierGunmanRange = 12.0f;
 constexpr float kSoldierPickupDetour = 25.0f;  // path metres worth a gun pick-up
@@ -61,7 +65,10 @@ void SoldierPilot::step(PilotContext& context) {
     std::optional<PlayerView> view = skills_.playerView();
     if (view) {
       Target target = chooseTarget(*view);
-      if (target.object) {
+      if (collectNearbyGun(*view)) {
+        // A gun lying close by first: it is worth more than the first shots.
+      } else if (target.object) {
+        if (std::getenv("BV_PILOT_DEBUG")) std::fprintf(stderr, "%.2f target %s sight %d dist %.1f\n", skills_.now(), target.object->name().c_str(), target.inSight, target.distance);
         engage(target);
       } else if (!collectNearbyPickup(*view) && !runCheckpoints(*view)) {
         skills_.stopWalking();
@@ -89,6 +96,7 @@ bool SoldierPilot::closeBriefing() {
 // The nearest living enemy of the running missions, one in sight before one out of sight.
 SoldierPilot::Target SoldierPilot::chooseTarget(const PlayerView& view) {
   Target best;
+  float bestScore = 0;
   GameObject* level = skills_.visibleObject(levelPath());
   for (GameObject* mission : soldierActiveChildren(level)) {
     if (!soldierStartsWith(mission->name(), "Mission")) continue;
@@ -105,10 +113,21 @@ SoldierPilot::Target SoldierPilot::chooseTarget(const PlayerView& view) {
       }
       Target candidate{enemy, aim, Vector3::distance(view.eye, aim),
                        skills_.clearLineOfSight(aim, enemy, 0.6f)};
-      bool better = !best.object || (candidate.inSight && !best.inSight) ||
-                    (candidate.inSight == best.inSight && candidate.distance < best.distance);
-      if (better) best = candidate;
+      // Stay on the enemy being fought: it counts as seen for a second after it was, and as
+      // nearer than it is, so two enemies at much the same distance do not take turns.
+      bool current = enemy->name() == currentTarget_;
+      if (current && candidate.inSight) currentTargetSeen_ = skills_.now();
+      bool seen = candidate.inSight || (current && skills_.now() - currentTargetSeen_ < 1.0);
+      float score = candidate.distance + (seen ? 0.0f : 1000.0f) - (current ? 20.0f : 0.0f);
+      if (!best.object || score < bestScore) {
+        best = candidate;
+        bestScore = score;
+      }
     }
+  }
+  if (best.object && best.object->name() != currentTarget_) {
+    currentTarget_ = best.object->name();
+    currentTargetSeen_ = best.inSight ? skills_.now() : -10.0;
   }
   return best;
 }
@@ -117,7 +136,19 @@ void SoldierPilot::engage(const Target& target) {
   bool creature = soldierStartsWith(target.object->name(), "Creature");
   float range = creature ? kSoldierCreatureRange : kSoldierGunmanRange;
   float error = skills_.aimAt(target.aimPoint);
-  if (!target.inSight || target.distance > range) {
+  Vector3 feet = skills_.playerBody()->position();
+  Vector3 away = feet - target.object->transform().position();
+  away.y = 0;
+  if (creature && target.distance < kSoldierCreatureKeepAway && away.sqrMagnitude() > 0.01f) {
+    // Too close to a creature's bite: back off while shooting.
+    skills_.walkTo(feet + away.normalized() * 5.0f, 0.5f);
+  } else if (creature && !target.inSight && target.distance < kSoldierCreatureRange) {
+    // Something (a body, a corner) stands between: step aside rather than walk into it.
+    Vector3 side = Vector3::cross(Vector3::up(), away).normalized();
+    float sign = static_cast<int>(skills_.now() / 2.0) % 2 == 0 ? 1.0f : -1.0f;
+    skills_.walkTo(feet + side * (4.0f * sign), 0.5f);
+    return;
+  } else if (!target.inSight || target.distance > range) {
     // Creatures come to the player; walk only to find one, or to close in on a gunman.
     if (!creature || !target.inSight) {
       // Out of sight: walk on until it comes into view (round the corner).
@@ -132,28 +163,36 @@ void SoldierPilot::engage(const Target& target) {
   }
   // Fire once the crosshair sits on the body: its half width as seen from here.
   float tolerance = std::max(0.8f, std::atan2(0.5f, target.distance) * 57.3f);
-  if (error <= tolerance && target.distance <= range * 1.6f) {
+  if (error <= tolerance && target.distance <= range * 1.3f) {
     skills_.holdFire(true);
     lastShot_ = skills_.now();
   }
 }
 
-// A gun lying a short walk away is worth the detour; so is a coin close by.
+// A gun lying a short walk away is worth the detour (it holds its own ammunition).
+bool SoldierPilot::collectNearbyGun(const PlayerView& view) {
+  return collectPickup(view, "GunPickUp", kSoldierPickupDetour, true);
+}
+
+// So is a coin close by, when nothing is being fought.
 bool SoldierPilot::collectNearbyPickup(const PlayerView& view) {
+  return collectPickup(view, "Coin", kSoldierCoinDetour, false);
+}
+
+bool SoldierPilot::collectPickup(const PlayerView& view, std::string_view kind, float detour,
+                                 bool byPath) {
   GameObject* pickups = skills_.visibleObject(levelPath() + "/Pickups");
   GameObject* best = nullptr;
   float bestDistance = 0;
   for (GameObject* item : soldierActiveChildren(pickups)) {
+    if (!soldierStartsWith(item->name(), kind)) continue;
     float distance = soldierFlatDistance(item->transform().position(), view.feet);
-    bool gun = soldierStartsWith(item->name(), "GunPickUp");
-    bool coin = soldierStartsWith(item->name(), "Coin");
-    if (gun) {
+    if (byPath) {
       std::optional<float> path = skills_.pathLength(item->transform().position());
-      if (!path || *path > kSoldierPickupDetour) continue;
+      if (!path) continue;
       distance = *path;
-    } else if (!coin || distance > kSoldierCoinDetour) {
-      continue;
     }
+    if (distance > detour) continue;
     if (!best || distance < bestDistance) {
       best = item;
       bestDistance = distance;

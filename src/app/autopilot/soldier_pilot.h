@@ -6,6 +6,7 @@
 // running level's objects that are switched on, their health bars, the HUD and the nav mesh.
 
 #include <string>
+#include <string_view>
 
 #include "app/autopilot/level_pilot.h"
 #include "app/autopilot/pilot_skills.h"
@@ -32,7 +33,9 @@ class SoldierPilot : public LevelPilot {
   bool closeBriefing();
   Target chooseTarget(const PlayerView& view);
   void engage(const Target& target);
+  bool collectNearbyGun(const PlayerView& view);
   bool collectNearbyPickup(const PlayerView& view);
+  bool collectPickup(const PlayerView& view, std::string_view kind, float detour, bool byPath);
   bool runCheckpoints(const PlayerView& view);
   void lookAlong(const PlayerView& view, Vector3 goal);
   std::string levelPath() const;
@@ -40,6 +43,8 @@ class SoldierPilot : public LevelPilot {
   PilotSkills skills_;
   double lastBriefingPress_ = -1.0;
   double lastShot_ = -1.0;
+  std::string currentTarget_;
+  double currentTargetSeen_ = -10.0;
   std::string problem_;
 };
 
