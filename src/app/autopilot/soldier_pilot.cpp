@@ -19,9 +19,9 @@ constexpr const char* kSoldierBriefingSkip = "Panels/Instructions/Skip";
 // Creatures stop 15 m short to attack; closer than this the pistol's spread still lands.
 constexpr float kSoldierCreatureRange = 20.0f;
 // A creature's head catches a player who stands against it.
-constexpr float kSoldierCreatureKeepAway = 9.0f;
+constexpr float kSoldierCreatureKeepAway = 8.0f;
 // Gunmen stand still: walk in until the spread lands most shots.
-constexpr float kSoldierGunmanRange = 12.0f;
+constexpr float kSoldierGunmanRange = 8.0f;
 constexpr float kSoldierPickupDetour = 25.0f;  // path metres worth a gun pick-up
 constexpr float kSoldierCoinDetour = 14.0f;    // straight metres worth a coin
 
@@ -139,31 +139,23 @@ void SoldierPilot::engage(const Target& target) {
   Vector3 feet = skills_.playerBody()->position();
   Vector3 away = feet - target.object->transform().position();
   away.y = 0;
-  if (creature && target.distance < kSoldierCreatureKeepAway && away.sqrMagnitude() > 0.01f) {
-    // Too close to a creature's bite: back off while shooting.
-    skills_.walkTo(feet + away.normalized() * 5.0f, 0.5f);
-  } else if (creature && !target.inSight && target.distance < kSoldierCreatureRange) {
-    // Something (a body, a corner) stands between: step aside rather than walk into it.
-    Vector3 side = Vector3::cross(Vector3::up(), away).normalized();
-    float sign = static_cast<int>(skills_.now() / 2.0) % 2 == 0 ? 1.0f : -1.0f;
-    skills_.walkTo(feet + side * (4.0f * sign), 0.5f);
+  if (!target.inSight) {
+    // Out of sight: walk on round the corner until it comes into view; a creature is met at
+    // a distance, since its head catches a player who stands against it.
+    skills_.walkTo(target.object->transform().position(), creature ? 5.0f : 2.0f);
+    if (skills_.lastPathFailed()) problem_ = "no path to " + target.object->name();
     return;
-  } else if (!target.inSight || target.distance > range) {
-    // Creatures come to the player; walk only to find one, or to close in on a gunman.
-    if (!creature || !target.inSight) {
-      // Out of sight: walk on until it comes into view (round the corner).
-      skills_.walkTo(target.object->transform().position(), target.inSight ? range * 0.7f : 2.0f);
-      if (skills_.lastPathFailed()) problem_ = "no path to " + target.object->name();
-    } else {
-      skills_.stopWalking();
-    }
-    if (!target.inSight) return;
+  }
+  if (creature && target.distance < kSoldierCreatureKeepAway && away.sqrMagnitude() > 0.01f) {
+    skills_.walkTo(feet + away.normalized() * 5.0f, 0.5f);  // back off while shooting
+  } else if (!creature && target.distance > range) {
+    skills_.walkTo(target.object->transform().position(), range * 0.7f);  // close in on a gunman
   } else {
-    skills_.stopWalking();
+    skills_.stopWalking();  // creatures come to the player
   }
   // Fire once the crosshair sits on the body: its half width as seen from here.
   float tolerance = std::max(0.8f, std::atan2(0.5f, target.distance) * 57.3f);
-  if (error <= tolerance && target.distance <= range * 1.3f) {
+  if (error <= tolerance && target.distance <= range * 1.05f) {
     skills_.holdFire(true);
     lastShot_ = skills_.now();
   }
