@@ -28,6 +28,11 @@ options:
                     two fast runs with the same seed, data and script play the same
   --script FILE     drive the game with a script (see docs/cli.md); exits 0 when it runs to
                     its end, 1 when an expectation fails or a wait times out
+  --autopilot MODE[:LEVEL|:all]
+                    play by itself, as a person would: MODE 1, 2, 4 or 8; LEVEL defaults to
+                    the highest open level, `all` plays every level of the mode in order
+                    (in mode 4: one call mission, or every call mission); exits 0 when
+                    every level asked for was won, 1 otherwise
   --quiet           do not echo the trace to the console
   --window          open a window (exit status 2 when there is no display)
   --headless        never open a window
@@ -121,6 +126,11 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
         options.windowWidth = w;
         options.windowHeight = h;
       }
+    } else if (a == "--autopilot") {
+      auto value = needValue(i, a);
+      if (!value) return std::nullopt;
+      options.autopilot = autopilot::parseAutopilotRequest(*value, error);
+      if (!options.autopilot) return std::nullopt;
     } else if (a == "settings") {
       options.settingsCommand = true;
     } else if (a == "--data-root" || a == "--data-dir" || a == "--log" || a == "--script" || a == "--config" ||
@@ -164,13 +174,17 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
     }
     options.window = true;
   }
+  if (options.autopilot && options.script) {
+    error = "--autopilot and --script both drive the game; give one of them";
+    return std::nullopt;
+  }
   if (options.dataDir.empty()) options.dataDir = defaultDataDir();
   return options;
 }
 
 bool wantsWindow(const Options& options) {
   if (options.window) return *options.window;
-  if (options.script || options.seconds) return false;
+  if (options.script || options.seconds || options.autopilot) return false;
   const char* x = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   return (x && *x) || (wayland && *wayland);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/autopilot/autopilot_request.h"
+
 namespace bv::app {
 
 struct Options {
@@ -29,10 +31,12 @@ struct Options {
   std::optional<std::filesystem::path> screenshot;  // PNG of the last frame
   int windowWidth = 1280;
   int windowHeight = 720;
+  // Plays the game by itself (--autopilot MODE[:LEVEL|:all]); see docs/cli.md.
+  std::optional<autopilot::AutopilotRequest> autopilot;
 };
 
-// Whether the run opens a window: as forced, else only for a person's run (no --script or
-// --seconds) on a machine with a display.
+// Whether the run opens a window: as forced, else only for a person's run (no --script,
+// --seconds or --autopilot) on a machine with a display.
 bool wantsWindow(const Options& options);
 
 // Parses argv; on a usage error returns nullopt and sets `error`.

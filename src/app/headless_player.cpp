@@ -7,6 +7,7 @@
 #include <iostream>
 #include <thread>
 
+#include "app/autopilot/autopilot_run.h"
 #include "app/background_work_sync.h"
 #include "app/game_setup.h"
 #include "app/tap_point.h"
@@ -78,8 +79,11 @@ int runPlayer(const Options& options, const AttachPresenter& attach) {
     presenter = attach(*runtime, hooks, status);
     if (!presenter && status != 0) return status;
   }
+  // The autopilot plays the game by itself, through the same hooks as a script.
+  std::optional<autopilot::AutopilotRun> autopilotRun;
+  if (options.autopilot) autopilotRun.emplace(*options.autopilot, std::cout);
   // Without a limit the player runs paced in real time until it is stopped.
-  bool paced = options.realtime || (!options.seconds && !options.script);
+  bool paced = options.realtime || (!options.seconds && !options.script && !options.autopilot);
   // Fast runs wait for background work each frame, so they repeat exactly.
   std::optional<BackgroundWorkSync> backgroundWork;
   if (!paced) backgroundWork.emplace(runtime->log());
@@ -99,6 +103,10 @@ int runPlayer(const Options& options, const AttachPresenter& attach) {
       driver.step(*runtime, hooks);
       if (driver.finished()) break;
     }
+    if (autopilotRun) {
+      autopilotRun->step(*runtime, hooks);
+      if (autopilotRun->finished()) break;
+    }
     if (options.seconds && runtime->time().realSeconds() + 1e-9 >= *options.seconds) break;
     if (paced) {
       next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -113,6 +121,10 @@ int runPlayer(const Options& options, const AttachPresenter& attach) {
   } else if (options.script && !driver.finished()) {
     std::cerr << "brumvale: the run ended before the script did\n";
     status = 1;
+  }
+  if (autopilotRun) {
+    autopilotRun->stopped();
+    status = autopilotRun->exitStatus();
   }
   if (presenter) {
     int shown = presenter->finish();

@@ -40,6 +40,53 @@ TEST(CommandLine, SeedIsAWholeNumberInRange) {
   EXPECT_EQ(parseCommandLine({}, error)->seed, Options{}.seed);
 }
 
+TEST(CommandLine, AutopilotTakesAModeAndALevelOrAll) {
+  struct Case {
+    const char* text;
+    bool ok;
+    int mode;
+    std::optional<int> level;
+    bool all;
+  };
+  const Case cases[] = {{"1", true, 1, std::nullopt, false},
+                        {"2:20", true, 2, 20, false},
+                        {"8:200", true, 8, 200, false},
+                        {"8:all", true, 8, std::nullopt, true},
+                        {"4", true, 4, std::nullopt, false},
+                        {"4:all", true, 4, std::nullopt, true},
+                        {"1:21", false, 0, std::nullopt, false},
+                        {"8:201", false, 0, std::nullopt, false},
+                        {"1:0", false, 0, std::nullopt, false},
+                        {"4:1", false, 0, std::nullopt, false},  // free mode has no level list
+                        {"3", false, 0, std::nullopt, false},    // no menu path leads to mode 3
+                        {"9", false, 0, std::nullopt, false},
+                        {"1:", false, 0, std::nullopt, false},
+                        {"1:-2", false, 0, std::nullopt, false},
+                        {"1:all:2", false, 0, std::nullopt, false},
+                        {" 1", false, 0, std::nullopt, false},
+                        {"", false, 0, std::nullopt, false}};
+  for (const Case& c : cases) {
+    std::string error;
+    auto options = parseCommandLine({"--autopilot", c.text}, error);
+    ASSERT_EQ(options.has_value(), c.ok) << c.text << ": " << error;
+    if (!c.ok) {
+      EXPECT_NE(error.find("--autopilot"), std::string::npos) << c.text;
+      continue;
+    }
+    ASSERT_TRUE(options->autopilot) << c.text;
+    EXPECT_EQ(options->autopilot->mode, c.mode) << c.text;
+    EXPECT_EQ(options->autopilot->level, c.level) << c.text;
+    EXPECT_EQ(options->autopilot->all, c.all) << c.text;
+    // The autopilot plays fast and headless unless a window is asked for.
+    EXPECT_FALSE(wantsWindow(*options)) << c.text;
+  }
+  std::string error;
+  EXPECT_FALSE(parseCommandLine({"--autopilot"}, error));
+  EXPECT_FALSE(parseCommandLine({"--autopilot", "1", "--script", "x.script"}, error));
+  EXPECT_NE(error.find("--script"), std::string::npos);
+  EXPECT_TRUE(parseCommandLine({"--autopilot", "1", "--window"}, error)->window.value_or(false));
+}
+
 TEST(CommandLine, DataIsFoundBesideAboveOrWhereInstalled) {
   namespace fs = std::filesystem;
   const fs::path root = fs::temp_directory_path() / ("bv_data_root_" + std::to_string(::getpid()));

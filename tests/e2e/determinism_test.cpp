@@ -57,4 +57,23 @@ TEST_F(FastRuns, SameSeedSameTraceAndEventsWithTheServicesStarted) {
   EXPECT_NE(first.find("Scene loaded: scenes/menus.json"), std::string::npos) << first;
 }
 
+// The autopilot's puzzle level from the menus, twice with one seed: the same trace and events
+// (the shuffle, every tap and panel at the same frame); another seed shuffles another board.
+TEST_F(FastRuns, SameSeedSameAutopilotRun) {
+  auto autopilot = [this](const std::string& name, const std::string& seed) {
+    fs::path dir = root / name;
+    fs::create_directories(dir);
+    EXPECT_EQ(std::system((base(dir) + " --seconds 0.1").c_str()), 0);
+    EXPECT_EQ(std::system((base(dir) + " settings set UnlockLevels0 3").c_str()), 0);
+    std::string command = base(dir) + " --seed " + seed + " --autopilot 8:1 --log '" +
+                          (dir / "trace.log").string() + "' > /dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return masked(read(dir / "trace.log")) + "\n--- analytics\n" + masked(read(dir / "analytics.jsonl"));
+  };
+  const std::string first = autopilot("a", "11");
+  EXPECT_EQ(first, autopilot("b", "11"));
+  EXPECT_NE(first.find("Mode_8_Level_Completed_1"), std::string::npos) << first;
+  EXPECT_NE(first, autopilot("c", "12"));
+}
+
 }  // namespace
