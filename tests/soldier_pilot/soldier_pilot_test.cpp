@@ -33,7 +33,7 @@ bool panelShown(Runtime& runtime, const char* path) {
 // With BV_PILOT_TRACE set: once a second, where the player and the level's enemies are.
 void traceLevel(Runtime& runtime, int mode, int levelNumber) {
   std::string line = "t=" + std::to_string(runtime.time().time());
-  if (GameObject* body = runtime.find("PlayerRoot/PlayerMain/Body")) {
+  if (GameObject* body = runtime.findWithTag("Player")) {
     Vector3 p = body->transform().position();
     Vector3 f = body->transform().forward();
     line += " player (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) +

@@ -139,6 +139,13 @@ void SoldierPilot::engage(const Target& target) {
   Vector3 feet = skills_.playerBody()->position();
   Vector3 away = feet - target.object->transform().position();
   away.y = 0;
+  if (!target.inSight && creature && target.distance < kSoldierCreatureRange &&
+      away.sqrMagnitude() > 0.01f) {
+    // A creature close by but hidden (in an alley, behind a corner) waits there while the
+    // player is near; backing off draws it out into the open.
+    skills_.walkTo(feet + away.normalized() * 12.0f, 1.0f);
+    return;
+  }
   if (!target.inSight) {
     // Out of sight: walk on round the corner until it comes into view; a creature is met at
     // a distance, since its head catches a player who stands against it.
