@@ -128,6 +128,7 @@ SoldierPilot::Target SoldierPilot::chooseTarget(const PlayerView& view) {
   if (best.object && best.object->name() != currentTarget_) {
     currentTarget_ = best.object->name();
     currentTargetSeen_ = best.inSight ? skills_.now() : -10.0;
+    aimSettled_ = skills_.now();
   }
   return best;
 }
@@ -139,6 +140,12 @@ void SoldierPilot::engage(const Target& target) {
   Vector3 feet = skills_.playerBody()->position();
   Vector3 away = feet - target.object->transform().position();
   away.y = 0;
+  if (skills_.context().mode == 2 && std::abs(std::atan2(-away.x, -away.z)) * 57.3f > 80.0f) {
+    // Off the jeep in mode 2 the view still turns only a quarter turn from north: get to the
+    // south of an enemy that is out of that reach.
+    skills_.walkTo(target.object->transform().position() + Vector3{0, 0, -12.0f}, 1.0f);
+    return;
+  }
   if (!target.inSight && creature && target.distance < kSoldierCreatureRange &&
       away.sqrMagnitude() > 0.01f) {
     // A creature close by but hidden (in an alley, behind a corner) waits there while the
@@ -165,6 +172,15 @@ void SoldierPilot::engage(const Target& target) {
   if (error <= tolerance && target.distance <= range * 1.05f) {
     skills_.holdFire(true);
     lastShot_ = skills_.now();
+  }
+  // The view cannot come round to it (too steep below a high camera, or past the turn
+  // limit): a few steps back change the angle.
+  if (error > std::max(tolerance, 5.0f)) {
+    if (skills_.now() - aimSettled_ > 1.5 && away.sqrMagnitude() > 0.01f) {
+      skills_.walkTo(feet + away.normalized() * 4.0f, 0.5f);
+    }
+  } else {
+    aimSettled_ = skills_.now();
   }
 }
 

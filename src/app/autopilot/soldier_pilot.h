@@ -43,6 +43,7 @@ class SoldierPilot : public LevelPilot {
   PilotSkills skills_;
   double lastBriefingPress_ = -1.0;
   double lastShot_ = -1.0;
+  double aimSettled_ = 0.0;  // last time the view was on the target
   std::string currentTarget_;
   double currentTargetSeen_ = -10.0;
   std::string problem_;
