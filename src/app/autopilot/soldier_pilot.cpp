@@ -175,7 +175,7 @@ void SoldierPilot::engage(const Target& target) {
   }
   // The view cannot come round to it (too steep below a high camera, or past the turn
   // limit): a few steps back change the angle.
-  if (error > std::max(tolerance, 5.0f)) {
+  if (error > tolerance) {
     if (skills_.now() - aimSettled_ > 1.5 && away.sqrMagnitude() > 0.01f) {
       skills_.walkTo(feet + away.normalized() * 4.0f, 0.5f);
     }
