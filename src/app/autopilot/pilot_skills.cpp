@@ -136,13 +136,18 @@ std::optional<PlayerView> PilotSkills::playerView() const {
 bool PilotSkills::clearLineOfSight(Vector3 point, const GameObject* target, float margin) const {
   std::optional<PlayerView> view = playerView();
   if (!view) return false;
-  if (!clearLine(view->eye, point, target)) return false;
+  return clearLineFrom(view->eye, point, target, margin);
+}
+
+bool PilotSkills::clearLineFrom(Vector3 from, Vector3 point, const GameObject* target,
+                                float margin) const {
+  if (!clearLine(from, point, target)) return false;
   if (margin <= 0.0f) return true;
-  Vector3 side = Vector3::cross(Vector3::up(), point - view->eye);
+  Vector3 side = Vector3::cross(Vector3::up(), point - from);
   side.y = 0;
   if (side.sqrMagnitude() < 1e-6f) return true;
   side = side.normalized() * margin;
-  return clearLine(view->eye + side, point, target) && clearLine(view->eye - side, point, target);
+  return clearLine(from + side, point, target) && clearLine(from - side, point, target);
 }
 
 bool PilotSkills::clearLine(Vector3 from, Vector3 point, const GameObject* target) const {
@@ -232,6 +237,12 @@ bool PilotSkills::walkTo(Vector3 goal, float within) {
   Vector3 goalShift = goal - pathGoal_;
   goalShift.y = 0;
   bool stuck = now() - lastProgressTime_ > 1.0;
+  if (stuck) {
+    // Caught on an edge the path cuts close (a tree, a kerb): side-step a moment, then plan
+    // again; the side alternates from one time to the next.
+    unstickUntil_ = now() + 0.5;
+    unstickSign_ = -unstickSign_;
+  }
   if (path_.empty() || goalShift.magnitude() > 1.0f || stuck) planPath(feet, goal);
 
   Vector3 moved = feet - lastFeet_;
@@ -253,6 +264,9 @@ bool PilotSkills::walkTo(Vector3 goal, float within) {
   if (direction.magnitude() < 0.01f) direction = flat;
   direction = direction.normalized();
   walkDirection_ = direction;
+  if (now() < unstickUntil_) {
+    direction = Vector3::cross(Vector3::up(), direction) * unstickSign_ - direction * 0.5f;
+  }
 
   // Strafe: the move axes are relative to the body's heading.
   Vector3 right = body->right();

@@ -56,6 +56,10 @@ class PilotSkills {
   bool clearLineOfSight(Vector3 point, const GameObject* target = nullptr,
                         float margin = 0.0f) const;
 
+  // The same test from any point `from` (a place the player might stand, at eye height).
+  bool clearLineFrom(Vector3 from, Vector3 point, const GameObject* target = nullptr,
+                     float margin = 0.0f) const;
+
   // --- Looking and shooting ---------------------------------------------------------------
   // Turns the view towards `point` with "Mouse X" / "Mouse Y"; returns the angle left
   // between the view and the point, in degrees (180 when the player is not visible).
@@ -109,6 +113,8 @@ class PilotSkills {
   bool pathFailed_ = false;
   Vector3 lastFeet_;
   double lastProgressTime_ = 0;
+  double unstickUntil_ = -1.0;
+  float unstickSign_ = 1.0f;
 };
 
 }  // namespace bv::app::autopilot

@@ -146,17 +146,12 @@ void SoldierPilot::engage(const Target& target) {
     skills_.walkTo(target.object->transform().position() + Vector3{0, 0, -12.0f}, 1.0f);
     return;
   }
-  if (!target.inSight && creature && target.distance < kSoldierCreatureRange &&
-      away.sqrMagnitude() > 0.01f) {
-    // A creature close by but hidden (in an alley, behind a corner) waits there while the
-    // player is near; backing off draws it out into the open.
-    skills_.walkTo(feet + away.normalized() * 12.0f, 1.0f);
-    return;
-  }
   if (!target.inSight) {
-    // Out of sight: walk on round the corner until it comes into view; a creature is met at
-    // a distance, since its head catches a player who stands against it.
-    skills_.walkTo(target.object->transform().position(), creature ? 5.0f : 2.0f);
+    // Out of sight (round a corner, in an alley, behind a body): go where it can be seen,
+    // at a distance, since a creature's head catches a player who stands against it.
+    std::optional<Vector3> spot = vantagePoint(target, creature);
+    Vector3 goal = spot ? *spot : target.object->transform().position();
+    skills_.walkTo(goal, spot ? 1.0f : (creature ? 5.0f : 2.0f));
     if (skills_.lastPathFailed()) problem_ = "no path to " + target.object->name();
     return;
   }
@@ -182,6 +177,42 @@ void SoldierPilot::engage(const Target& target) {
   } else {
     aimSettled_ = skills_.now();
   }
+}
+
+// The nearest place (by path) from which the target can be seen at a fighting distance: a
+// ring of spots round it, each on the nav mesh with a clear line at eye height. Planned again
+// every two seconds (the target moves).
+std::optional<Vector3> SoldierPilot::vantagePoint(const Target& target, bool creature) {
+  if (target.object->name() == vantageFor_ && skills_.now() - vantageTime_ < 2.0) {
+    return vantage_;
+  }
+  vantageFor_ = target.object->name();
+  vantageTime_ = skills_.now();
+  vantage_.reset();
+  std::optional<PlayerView> view = skills_.playerView();
+  if (!view) return vantage_;
+  const float eyeHeight = view->eye.y - view->feet.y;
+  const Vector3 centre = target.object->transform().position();
+  float bestPath = 0;
+  const float creatureRings[] = {14.0f, 18.0f};
+  const float gunmanRings[] = {6.0f, 10.0f};
+  for (float radius : creature ? creatureRings : gunmanRings) {
+    for (int k = 0; k < 16; ++k) {
+      float angle = static_cast<float>(k) * 22.5f / 57.3f;
+      Vector3 spot = centre + Vector3{std::sin(angle), 0, std::cos(angle)} * radius;
+      // Mode 2 keeps its view within a quarter turn of north: stand south of the target.
+      if (skills_.context().mode == 2 && centre.z - spot.z < radius * 0.5f) continue;
+      std::optional<float> path = skills_.pathLength(spot);
+      if (!path) continue;
+      Vector3 eye = spot + Vector3{0, eyeHeight, 0};
+      if (!skills_.clearLineFrom(eye, target.aimPoint, target.object, 0.6f)) continue;
+      if (!vantage_ || *path < bestPath) {
+        vantage_ = spot;
+        bestPath = *path;
+      }
+    }
+  }
+  return vantage_;
 }
 
 // A gun lying a short walk away is worth the detour (it holds its own ammunition).
