@@ -57,19 +57,16 @@ void PilotSkills::end() {
   input.axis("Mouse Y", lookY_);
   input.axis("Horizontal", moveX_);
   input.axis("Vertical", moveY_);
-  if (fire_ != fireSent_) {
-    input.button("Fire1", fire_);
-    fireSent_ = fire_;
-  }
-  if (reload_ != reloadSent_) {
-    input.button("Reload", reload_);
-    reloadSent_ = reload_;
-  }
+  // Buttons are sent when they change; the first time all of them, since the virtual input
+  // keeps what an earlier pilot (the previous level's) left held.
   bool running = run_ && (moveX_ != 0 || moveY_ != 0);
-  if (running != runSent_) {
-    input.button("Fire2", running);
-    runSent_ = running;
-  }
+  if (!buttonsSent_ || fire_ != fireSent_) input.button("Fire1", fire_);
+  if (!buttonsSent_ || reload_ != reloadSent_) input.button("Reload", reload_);
+  if (!buttonsSent_ || running != runSent_) input.button("Fire2", running);
+  fireSent_ = fire_;
+  reloadSent_ = reload_;
+  runSent_ = running;
+  buttonsSent_ = true;
 }
 
 double PilotSkills::now() const { return context_->runtime.time().time(); }

@@ -105,7 +105,7 @@ class PilotSkills {
   float lookX_ = 0, lookY_ = 0, moveX_ = 0, moveY_ = 0;
   bool fire_ = false, reload_ = false;
   bool run_ = false;
-  bool fireSent_ = false, reloadSent_ = false, runSent_ = false;
+  bool fireSent_ = false, reloadSent_ = false, runSent_ = false, buttonsSent_ = false;
   Vector3 walkDirection_;
   std::vector<Vector3> path_;
   size_t corner_ = 0;

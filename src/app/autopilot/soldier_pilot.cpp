@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <string_view>
 
 #include "platform/core/game_object.h"
@@ -68,7 +66,6 @@ void SoldierPilot::step(PilotContext& context) {
       if (collectNearbyGun(*view)) {
         // A gun lying close by first: it is worth more than the first shots.
       } else if (target.object) {
-        if (std::getenv("BV_PILOT_DEBUG")) std::fprintf(stderr, "%.2f target %s sight %d dist %.1f\n", skills_.now(), target.object->name().c_str(), target.inSight, target.distance);
         engage(target);
       } else if (!collectNearbyPickup(*view) && !runCheckpoints(*view)) {
         skills_.stopWalking();
@@ -166,7 +163,6 @@ void SoldierPilot::engage(const Target& target) {
   float tolerance = std::max(0.8f, std::atan2(0.5f, target.distance) * 57.3f);
   if (error <= tolerance && target.distance <= range * 1.05f) {
     skills_.holdFire(true);
-    lastShot_ = skills_.now();
   }
   // The view cannot come round to it (too steep below a high camera, or past the turn
   // limit): a few steps back change the angle.

@@ -44,7 +44,6 @@ class SoldierPilot : public LevelPilot {
 
   PilotSkills skills_;
   double lastBriefingPress_ = -1.0;
-  double lastShot_ = -1.0;
   double aimSettled_ = 0.0;  // last time the view was on the target
   std::string currentTarget_;
   std::string vantageFor_;
