@@ -181,16 +181,28 @@ float PilotSkills::aimAt(Vector3 point) {
   return std::sqrt(yawError * yawError + pitchError * pitchError);
 }
 
-std::optional<int> PilotSkills::magazineShown() const {
+std::optional<std::string> PilotSkills::ammunitionText() const {
   Transform* body = playerBody();
-  if (!body) return std::nullopt;
-  GameObject* root = body->parent() ? &body->parent()->gameObject() : nullptr;
-  if (!root) return std::nullopt;
-  Transform* counter = root->transform().find("FpsHud/AmmoText");
+  if (!body || !body->parent()) return std::nullopt;
+  Transform* counter = body->parent()->find("FpsHud/AmmoText");
   if (!counter || !counter->gameObject().activeInHierarchy()) return std::nullopt;
   auto* text = counter->gameObject().getComponent<ui::Text>();
   if (!text || text->text.empty()) return std::nullopt;
-  return std::atoi(text->text.c_str());
+  return text->text;
+}
+
+std::optional<int> PilotSkills::magazineShown() const {
+  std::optional<std::string> text = ammunitionText();
+  if (!text) return std::nullopt;
+  return std::atoi(text->c_str());
+}
+
+std::optional<int> PilotSkills::reserveShown() const {
+  std::optional<std::string> text = ammunitionText();
+  if (!text) return std::nullopt;
+  size_t slash = text->find('/');
+  if (slash == std::string::npos) return std::nullopt;
+  return std::atoi(text->c_str() + slash + 1);
 }
 
 std::optional<float> PilotSkills::pathLength(Vector3 goal) const {

@@ -69,6 +69,8 @@ class PilotSkills {
   // The ammunition shown on the HUD ("12 / 60": in the magazine, in reserve); nullopt when
   // the counter is not shown.
   std::optional<int> magazineShown() const;
+  // The reserve of the same counter (the number after the slash).
+  std::optional<int> reserveShown() const;
 
   // --- Walking ----------------------------------------------------------------------------
   // Walks towards `goal` along a nav-mesh path with "Horizontal" / "Vertical" (strafing, so
@@ -100,6 +102,7 @@ class PilotSkills {
  private:
   void planPath(Vector3 from, Vector3 goal);
   bool clearLine(Vector3 from, Vector3 point, const GameObject* target) const;
+  std::optional<std::string> ammunitionText() const;
 
   PilotContext* context_ = nullptr;
   float lookX_ = 0, lookY_ = 0, moveX_ = 0, moveY_ = 0;

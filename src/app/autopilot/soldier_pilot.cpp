@@ -70,7 +70,10 @@ void SoldierPilot::step(PilotContext& context) {
       } else if (!collectNearbyPickup(*view) && !runCheckpoints(*view)) {
         skills_.stopWalking();
       }
-      if (skills_.magazineShown() == 0) skills_.reload();
+      if (skills_.magazineShown() == 0) {
+        skills_.reload();
+        if (skills_.reserveShown() == 0) problem_ = "out of ammunition";
+      }
     }
   }
   skills_.end();
