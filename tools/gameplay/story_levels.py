@@ -53,6 +53,7 @@ class LevelBuilder:
         self.missions = []  # (object, detail)
         self.pickups = []
         self.street = []
+        self.vehicles = []
         self.time = None
         self.final_creatures = 0
 
@@ -91,8 +92,9 @@ class LevelBuilder:
                      "A creature is loose in the city. Hunt it down." if count == 1 else
                      f"{count} creatures are loose in the city. Hunt them all down.")
 
-    def checkpoint_run(self, gates, finish):
-        """Gates in order, each switching on the next, then the finish line."""
+    def checkpoint_run(self, gates, finish, vehicle=None):
+        """Gates in order, each switching on the next, then the finish line (which stops the
+        level's `vehicle`, when it has one)."""
         names = [f"Gate{k + 1}" for k in range(len(gates))] + ["Finish"]
         children = []
         points = gates + [finish]
@@ -101,8 +103,12 @@ class LevelBuilder:
             prev = points[k - 1] if k > 0 else self.spawn
             yaw = heading(prev, p)
             if nxt is None:
-                children.append({"prefab": "prefabs/finish_line.json", "name": "Finish",
-                                 "active": False, "position": rounded(p), "rotation": [0, yaw, 0]})
+                line = {"prefab": "prefabs/finish_line.json", "name": "Finish",
+                        "active": False, "position": rounded(p), "rotation": [0, yaw, 0]}
+                if vehicle:
+                    line["overrides"] = [{"path": "", "type": "CheckPointLevelComplete",
+                                          "fields": {"PlayerBike": f"{self.path}/{vehicle}"}}]
+                children.append(line)
                 continue
             item = {"prefab": "prefabs/checkpoint_gate.json", "name": names[k],
                     "position": rounded(p), "rotation": [0, yaw, 0],
@@ -157,6 +163,7 @@ class LevelBuilder:
             if points:
                 children.append(points)
             details.append(detail)
+        children.extend(self.vehicles)
         if self.pickups:
             children.append({"name": "Pickups", "children": self.pickups})
         if self.street:
@@ -424,11 +431,11 @@ def write_opening(scene):
 
 def vehicle_level(mode, n, prefab_kind, start, gates, finish, title):
     level = LevelBuilder(mode, n, start, heading(start, gates[0]), title)
-    level.checkpoint_run(gates, finish)
+    level.checkpoint_run(gates, finish, vehicle="Vehicle")
     vehicle = {"prefab": f"prefabs/{prefab_kind}_{(n - 1) % 5 + 1}.json", "name": "Vehicle",
                "position": rounded([start[0], start[1] + 0.5, start[2]]),
                "rotation": [0, heading(start, gates[0]), 0]}
-    level.pickups.append(vehicle)
+    level.vehicles.append(vehicle)
     level.coins_along(start, gates[0], 3)
     if n >= 10:
         level.time = 120 if n < 15 else 90
