@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/game_setup.h"
+#include "app/project_layer_collisions.h"
 #include "app/static_collider_geometry.h"
 #include "enemies/enemy_ai_agent.h"
 #include "enemies/patrol_1.h"
@@ -68,6 +69,7 @@ City makeCity(int agents = 2) {
   city.runtime = std::make_unique<Runtime>(options);
   Runtime& rt = *city.runtime;
   app::bakeStaticBoxColliders(rt);
+  app::applyProjectLayerCollisions(rt);
   rt.loadSceneJson(Json::parse(R"({"objects": [{"prefab": "prefabs/city.json"}]})"), "city");
   rt.advanceFrames(1);
   for (Transform* w : rt.find("City/RoadLoop")->transform().children()) {

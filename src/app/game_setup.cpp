@@ -5,6 +5,7 @@
 
 #include "app/scene_switcher.h"
 #include "app/static_collider_geometry.h"
+#include "app/project_layer_collisions.h"
 #include "audio/register_game_audio_types.h"
 #include "platform/core/json_file.h"
 #include "platform/animation/register_animation_types.h"
@@ -85,6 +86,7 @@ std::unique_ptr<Runtime> makeGameRuntime(const Options& options) {
   bakeStaticBoxColliders(*runtime);
   runtime->time().setFixedDeltaTime(
       runtime->service<input::ProjectSettings>().config().physics.fixedDeltaTime);
+  applyProjectLayerCollisions(*runtime);
 
   // The player's data directory: the settings store and the legacy save live there.
   auto& locations = runtime->service<storage::FileLocations>();

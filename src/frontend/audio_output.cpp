@@ -7,65 +7,11 @@
 #include <cstring>
 #include <unordered_set>
 
+#include "frontend/clip_file.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/runtime.h"
 
-#include <stb_vorbis.h>
-
 namespace bv::frontend {
-
-namespace {
-
-// A sound file decoded to mono floats at its own rate; nothing when unreadable.
-std::shared_ptr<ClipSamples> decodeFile(const std::filesystem::path& base) {
-  std::filesystem::path ogg = base;
-  ogg += ".ogg";
-  std::filesystem::path wav = base;
-  wav += ".wav";
-  std::error_code ec;
-  if (std::filesystem::exists(ogg, ec)) {
-    int channels = 0, rate = 0;
-    short* data = nullptr;
-    int frames = stb_vorbis_decode_filename(ogg.c_str(), &channels, &rate, &data);
-    if (frames <= 0 || channels <= 0) return nullptr;
-    auto clip = std::make_shared<ClipSamples>();
-    clip->sampleRate = rate;
-    clip->mono.resize(static_cast<std::size_t>(frames));
-    for (int i = 0; i < frames; ++i) {
-      float sum = 0.0f;
-      for (int c = 0; c < channels; ++c) sum += data[i * channels + c] / 32768.0f;
-      clip->mono[static_cast<std::size_t>(i)] = sum / static_cast<float>(channels);
-    }
-    std::free(data);
-    return clip;
-  }
-  if (std::filesystem::exists(wav, ec)) {
-    SDL_AudioSpec spec;
-    Uint8* buffer = nullptr;
-    Uint32 length = 0;
-    if (!SDL_LoadWAV(wav.c_str(), &spec, &buffer, &length)) return nullptr;
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, spec.freq) < 0) {
-      SDL_FreeWAV(buffer);
-      return nullptr;
-    }
-    std::vector<Uint8> work(static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult));
-    std::memcpy(work.data(), buffer, length);
-    SDL_FreeWAV(buffer);
-    cvt.buf = work.data();
-    cvt.len = static_cast<int>(length);
-    if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) return nullptr;
-    auto clip = std::make_shared<ClipSamples>();
-    clip->sampleRate = spec.freq;
-    int bytes = cvt.needed ? cvt.len_cvt : static_cast<int>(length);
-    clip->mono.resize(static_cast<std::size_t>(bytes) / sizeof(float));
-    std::memcpy(clip->mono.data(), work.data(), clip->mono.size() * sizeof(float));
-    return clip;
-  }
-  return nullptr;
-}
-
-}  // namespace
 
 std::unique_ptr<AudioOutput> AudioOutput::open(std::filesystem::path dataRoot, std::string& why) {
   if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -98,9 +44,7 @@ AudioOutput::~AudioOutput() {
 std::shared_ptr<const ClipSamples> AudioOutput::samples(const std::string& name, float length) {
   auto it = clips_.find(name);
   if (it != clips_.end()) return it->second;
-  std::shared_ptr<const ClipSamples> clip;
-  if (!name.empty()) clip = decodeFile(dataRoot_ / "sounds" / name);
-  if (!clip) clip = std::make_shared<ClipSamples>(synthesiseClip(name, length));
+  std::shared_ptr<const ClipSamples> clip = loadClipSamples(dataRoot_ / "sounds", name, length);
   clips_[name] = clip;
   return clip;
 }

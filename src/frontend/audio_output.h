@@ -4,7 +4,7 @@
 // pitch, loop) and hands the device thread the voices to mix; a source whose position jumps
 // (restarted, moved with setTime) is followed. A clip's samples come from
 // <data root>/sounds/<clip name>.wav or .ogg when there is such a file, else they are
-// synthesised (clip_synth.h). Without an audio device the game runs silent.
+// synthesised (clip_file.h). Without an audio device the game runs silent.
 
 #include <filesystem>
 #include <map>

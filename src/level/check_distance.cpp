@@ -41,7 +41,8 @@ void CheckDistance::update() {
   if (isBusLevel) {
     target = bus.get();
   } else if (Player && Player->gameObject().activeInHierarchy()) {
-    target = Player.get();
+    // The root stays where the level put it; the body below it is what walks.
+    target = Player->childCount() > 0 ? Player->getChild(0) : Player.get();
   } else if (GameManager::Instance(runtime()).currentMode == kHelicopterMode) {
     // Flying: caught from further away, measured to the level's vehicle.
     if (PlayerBike && Vector3::distance(here, PlayerBike->position()) < Dis + kHelicopterMargin) {

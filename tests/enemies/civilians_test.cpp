@@ -13,6 +13,7 @@
 #include "enemies/squad_member_setter.h"
 #include "enemies_fixture.h"
 #include "platform/kits/spline_mover.h"
+#include "platform/input/project_config.h"
 #include "platform/kits/tactical_health.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
@@ -85,6 +86,40 @@ TEST_F(CiviliansTest, ASplineWalkerRunsWhileAHitVolumeIsNearAndWalksAgainWhenItL
   frames(2);
   EXPECT_FLOAT_EQ(mover->speed, CheckVoilanceArea::kWalkSpeed);
   EXPECT_FLOAT_EQ(walker.getComponent<animation::Animator>()->getFloat("vertical"), 0.0f);
+}
+
+// Under the project's layer matrix the walker's danger area meets only the layers hit volumes
+// live on (player, enemies, vehicles, weapons): the city's static colliders and the other
+// civilians around it are never paired with it, and a hit volume still makes it run.
+TEST_F(CiviliansTest, UnderTheProjectMatrixTheDangerAreaHearsOnlyHitVolumeLayers) {
+  runtime.service<Physics>().setLayerCollisionMatrix(
+      runtime.service<input::ProjectSettings>().config().physics.layerCollisions);
+  buildLevel({30, 0, 30}, 1);
+  GameObject& walker = spawn("civilian_walker", {0, 0, 0});
+  auto* area = walker.transform().find("DangerArea")->gameObject().getComponent<SphereCollider>();
+  ASSERT_TRUE(area && area->isTrigger());
+  auto* mover = walker.getComponent<kits::SplineMover>();
+  frames(2);
+  struct Case {
+    const char* layer;
+    bool runs;
+  } cases[] = {{"Default", false}, {"Ground", false}, {"Civilian", false}, {"Trigger", false},
+               {"Player", true},   {"Enemy", true},   {"Vehicle", true},   {"Weapon", true}};
+  for (const Case& c : cases) {
+    GameObject& volume = runtime.createObject("HitVolume");
+    volume.setTag("HitBox");
+    volume.setLayer(runtime.service<input::ProjectSettings>().config().nameToLayer(c.layer));
+    // Inside the danger area, clear of the walker's own body (which hears any trigger).
+    volume.transform().setPosition(walker.transform().position() + Vector3{3, 1, 0});
+    volume.addComponent<Rigidbody>()->setKinematic(true);
+    volume.addComponent<SphereCollider>()->setTrigger(true);
+    frames(2);
+    EXPECT_EQ(walker.getComponent<CheckVoilanceArea>()->isEnterInDanger, c.runs) << c.layer;
+    volume.transform().setPosition({0, 1, -40});
+    frames(2);
+    EXPECT_FLOAT_EQ(mover->speed, CheckVoilanceArea::kWalkSpeed) << c.layer;
+    runtime.destroyImmediate(&volume);
+  }
 }
 
 TEST_F(CiviliansTest, CiviliansDieFromTheShotsThatHitThem) {

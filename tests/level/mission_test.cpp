@@ -236,6 +236,18 @@ TEST_F(MissionTest, ChaseCaughtWithinTheDistanceStopsTheVehicleAndShowsTheGangst
   EXPECT_EQ(runtime().service<kits::ScreenFader>().alpha(), 0.0f);
 }
 
+TEST_F(MissionTest, ChaseIsCaughtByThePlayersWalkingBodyNotItsStandingRoot) {
+  load(1, 1);
+  GameObject& van = mover("Van", "Bike", {0, 0, 60});
+  van.addComponent<AiDriverDouble>();
+  auto* chase = van.addComponent<CheckDistance>();
+  runtime().advanceFrames(2);
+  EXPECT_FALSE(chase->isout);
+  object("PlayerRoot/PlayerMain/Body")->transform().setPosition({0, 0, 45});
+  runtime().advanceFrames(1);
+  EXPECT_TRUE(chase->isout);
+}
+
 TEST_F(MissionTest, PureChaseEndsTheMissionThreeSecondsAfterTheCatch) {
   load(1, 1, twoMissions);
   runtime().advance(1.1);

@@ -1,4 +1,5 @@
 #include "app/autopilot/level_pilot.h"
+#include "app/autopilot/mission_pilot.h"
 #include "app/autopilot/puzzle_pilot.h"
 #include "app/autopilot/soldier_pilot.h"
 
@@ -10,6 +11,8 @@ std::unique_ptr<LevelPilot> makeLevelPilot(int mode) {
     case 1:
     case 2:
       return std::make_unique<SoldierPilot>();
+    case 4:
+      return std::make_unique<MissionPilot>();
     case 8:
       return std::make_unique<PuzzlePilot>();
     default:

@@ -64,6 +64,10 @@ class Component {
   void logWarning(std::string_view text) const;
   void logError(std::string_view text) const;
 
+  // Once, when the component has been put on its object (scene load, addComponent, copies),
+  // active or not; for registries of components that look-ups would otherwise search for.
+  virtual void attached() {}
+
  private:
   friend class GameObject;
   friend class Runtime;

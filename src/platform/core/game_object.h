@@ -43,6 +43,8 @@ class GameObject {
   Transform& transform() const { return *transform_; }
   Runtime& runtime() const { return *runtime_; }
   Scene* scene() const { return scene_; }
+  // Place in the runtime's creation order (the order of the scene look-ups).
+  size_t creationIndex() const { return tableIndex_; }
   const std::shared_ptr<Lifeline>& lifeline() const { return lifeline_; }
   bool destroyed() const { return !lifeline_->alive; }
   // Path of names from the root, "Canvas/Menu/Play".

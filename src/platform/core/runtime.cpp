@@ -86,6 +86,7 @@ void Runtime::advanceFrames(int frames) {
 }
 
 void Runtime::tick(double realDelta) {
+  FrameLap frame(profile_);
   if (!(realDelta >= 0.0)) realDelta = 0.0;
   ++time_.frameCount_;
   time_.unscaledDelta_ = realDelta;
@@ -93,21 +94,30 @@ void Runtime::tick(double realDelta) {
   time_.delta_ = std::min(realDelta, time_.maximumDelta_) * time_.timeScale_;
   time_.time_ += time_.delta_;
 
-  runFixedSteps();
-  for (Subsystem* s : sortedSubsystems()) s->input();
+  runFixedSteps(frame);
+  runHooks(frame, FramePhase::Input, [](Subsystem& s) { s.input(); });
   runStarts();
+  frame.lap(FramePhase::Start);
   runList(updates_, &Behaviour::updateSlot_, "update", [](Behaviour& b) { b.update(); });
+  frame.lap(FramePhase::Update);
   scheduler_.runDue(time_.time_, time_.unscaledTime_);
-  for (Subsystem* s : sortedSubsystems()) s->animate(time_.deltaTime());
+  frame.lap(FramePhase::Routines);
+  const float delta = time_.deltaTime();
+  runHooks(frame, FramePhase::Animate, [delta](Subsystem& s) { s.animate(delta); });
   runList(lateUpdates_, &Behaviour::lateUpdateSlot_, "lateUpdate",
           [](Behaviour& b) { b.lateUpdate(); });
-  for (Subsystem* s : sortedSubsystems()) s->audio(static_cast<float>(realDelta));
+  frame.lap(FramePhase::LateUpdate);
+  const auto realDeltaSeconds = static_cast<float>(realDelta);
+  runHooks(frame, FramePhase::Audio, [realDeltaSeconds](Subsystem& s) { s.audio(realDeltaSeconds); });
   flushDestroyed();
+  frame.lap(FramePhase::Destruction);
   processPendingLoad();
-  for (Subsystem* s : sortedSubsystems()) s->endOfFrame();
+  frame.lap(FramePhase::SceneLoad);
+  runHooks(frame, FramePhase::EndOfFrame, [](Subsystem& s) { s.endOfFrame(); });
+  frame.finish();
 }
 
-void Runtime::runFixedSteps() {
+void Runtime::runFixedSteps(FrameLap& frame) {
   time_.fixedAccumulator_ += time_.delta_;
   // A small tolerance keeps 0.02 steps from slipping a frame through rounding.
   while (time_.fixedAccumulator_ + 1e-9 >= time_.fixedDelta_) {
@@ -116,18 +126,45 @@ void Runtime::runFixedSteps() {
     time_.inFixedStep_ = true;
     runList(fixedUpdates_, &Behaviour::fixedUpdateSlot_, "fixedUpdate",
             [](Behaviour& b) { b.fixedUpdate(); });
-    for (Subsystem* s : sortedSubsystems()) s->fixedStep(static_cast<float>(time_.fixedDelta_));
+    frame.lap(FramePhase::FixedUpdate);
+    const auto step = static_cast<float>(time_.fixedDelta_);
+    runHooks(frame, FramePhase::FixedStep, [step](Subsystem& s) { s.fixedStep(step); });
     time_.inFixedStep_ = false;
   }
+}
+
+// Each subsystem's hook, timed one by one when the profile is on.
+template <class F>
+void Runtime::runHooks(FrameLap& frame, FramePhase phase, F&& hook) {
+  if (!frame.on()) {
+    for (Subsystem* s : sortedSubsystems()) hook(*s);
+    return;
+  }
+  auto from = FrameProfile::Clock::now();
+  for (Subsystem* s : sortedSubsystems()) {
+    hook(*s);
+    auto now = FrameProfile::Clock::now();
+    profile_.addHook(s, typeid(*s), phase, FrameProfile::secondsBetween(from, now));
+    from = now;
+  }
+  frame.lap(phase);
 }
 
 template <class F>
 void Runtime::runList(UpdateList& list, int Behaviour::*slot, const char* what, F&& call) {
   size_t count = list.items.size();  // additions during the loop join the next frame
+  const bool timed = profile_.perComponent();
   for (size_t i = 0; i < count; ++i) {
     Behaviour* b = list.items[i];
     if (!b) continue;
+    if (!timed) {
+      guarded(*b, what, [&] { call(*b); });
+      continue;
+    }
+    const TypeInfo& type = b->typeInfo();  // read first: the callback may destroy b
+    auto from = FrameProfile::Clock::now();
     guarded(*b, what, [&] { call(*b); });
+    profile_.addCallback(&type, type.name, what, FrameProfile::secondsBetween(from, FrameProfile::Clock::now()));
   }
   if (list.holes) compact(list, slot);
 }
@@ -178,18 +215,29 @@ void Runtime::runStarts() {
     b->startQueued_ = false;
     if (!b->callbacksOn_ || b->started_) continue;
     b->started_ = true;
-    guarded(*b, "start", [b] { b->start(); });
+    if (profile_.perComponent()) {
+      const TypeInfo& type = b->typeInfo();
+      auto from = FrameProfile::Clock::now();
+      guarded(*b, "start", [b] { b->start(); });
+      profile_.addCallback(&type, type.name, "start", FrameProfile::secondsBetween(from, FrameProfile::Clock::now()));
+    } else {
+      guarded(*b, "start", [b] { b->start(); });
+    }
     if (!b->destroyed() && b->callbacksOn_) schedule(*b);
   }
 }
 
 // ---------------------------------------------------------------- look-ups
 
+bool Runtime::inScenes(const GameObject* object) const {
+  return object && object->live_ && !object->destroyed() && object->scene_ != templates_;
+}
+
 std::vector<GameObject*> Runtime::objectsInScenes() const {
   std::vector<GameObject*> result;
   result.reserve(liveObjects_);
   for (const auto& o : objects_) {
-    if (o && o->live_ && !o->destroyed() && o->scene_ != templates_) result.push_back(o.get());
+    if (inScenes(o.get())) result.push_back(o.get());
   }
   return result;
 }
@@ -228,17 +276,18 @@ GameObject* Runtime::findIncludingInactive(std::string_view nameOrPath) const {
   return findIn(nameOrPath, true);
 }
 
+// The tag is compared before the walk up the parents, which few objects then need.
 GameObject* Runtime::findWithTag(std::string_view tag) const {
-  for (GameObject* o : objectsInScenes()) {
-    if (o->activeInHierarchy() && o->compareTag(tag)) return o;
+  for (const auto& o : objects_) {
+    if (inScenes(o.get()) && o->compareTag(tag) && o->activeInHierarchy()) return o.get();
   }
   return nullptr;
 }
 
 std::vector<GameObject*> Runtime::findGameObjectsWithTag(std::string_view tag) const {
   std::vector<GameObject*> result;
-  for (GameObject* o : objectsInScenes()) {
-    if (o->activeInHierarchy() && o->compareTag(tag)) result.push_back(o);
+  for (const auto& o : objects_) {
+    if (inScenes(o.get()) && o->compareTag(tag) && o->activeInHierarchy()) result.push_back(o.get());
   }
   return result;
 }

@@ -16,6 +16,7 @@
 //   9. destruction of objects marked for it;
 //  10. a pending scene load;
 //  11. end of frame (the settings store commits).
+// FrameProfile (profile()) times each of these steps when switched on.
 // Behaviours added or removed during a loop are neither skipped nor run twice: removals
 // leave a hole until the loop ends, additions join the next frame.
 
@@ -30,6 +31,7 @@
 #include <vector>
 
 #include "platform/core/asset.h"
+#include "platform/core/frame_profile.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -56,6 +58,8 @@ class Runtime {
   const Time& time() const { return time_; }
   AssetDatabase& assets() { return assets_; }
   RoutineScheduler& scheduler() { return scheduler_; }
+  // Where the frames' time goes, when switched on (frame_profile.h).
+  FrameProfile& profile() { return profile_; }
   const std::filesystem::path& dataRoot() const { return assets_.dataRoot(); }
 
   // ---- the frame
@@ -95,22 +99,31 @@ class Runtime {
   GameObject* findIncludingInactive(std::string_view nameOrPath) const;
   GameObject* findWithTag(std::string_view tag) const;
   std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag) const;
+  // The type look-ups walk the scenes in creation order and test an object's components
+  // before its place in the hierarchy: most objects of a city carry none of the type asked
+  // for, so the walk up their parents is saved.
   template <class T>
   T* findObjectOfType(bool includeInactive = false) const {
-    for (GameObject* o : objectsInScenes()) {
-      if (!includeInactive && !o->activeInHierarchy()) continue;
-      if (T* t = o->getComponent<T>()) {
-        if (includeInactive || isActiveComponent(t)) return t;
-      }
+    for (const auto& o : objects_) {
+      if (!inScenes(o.get())) continue;
+      T* t = o->getComponent<T>();
+      if (!t) continue;
+      if (includeInactive) return t;
+      if (o->activeInHierarchy() && isActiveComponent(t)) return t;
     }
     return nullptr;
   }
   template <class T>
   std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> result;
-    for (GameObject* o : objectsInScenes()) {
-      if (!includeInactive && !o->activeInHierarchy()) continue;
-      for (T* t : o->getComponents<T>()) {
+    for (const auto& o : objects_) {
+      if (!inScenes(o.get())) continue;
+      int active = includeInactive ? 1 : -1;  // -1: not asked yet
+      for (const auto& c : o->components()) {
+        auto* t = dynamic_cast<T*>(c.get());
+        if (!t || c->destroyed()) continue;
+        if (active < 0) active = o->activeInHierarchy() ? 1 : 0;
+        if (active == 0) break;
         if (includeInactive || isActiveComponent(t)) result.push_back(t);
       }
     }
@@ -118,6 +131,8 @@ class Runtime {
   }
   std::vector<GameObject*> rootObjects(const Scene& scene) const;
   std::vector<GameObject*> objectsInScenes() const;
+  // A live object of a loaded scene (not a template, not destroyed).
+  bool inScenes(const GameObject* object) const;
 
   // ---- single instances: the registered one, else the first found (then registered)
   template <class T>
@@ -260,7 +275,9 @@ class Runtime {
   void tearDown(GameObject& object, bool runCallbacks);
   void flushDestroyed();
   void runStarts();
-  void runFixedSteps();
+  void runFixedSteps(FrameLap& frame);
+  template <class F>
+  void runHooks(FrameLap& frame, FramePhase phase, F&& hook);
   void processPendingLoad();
   bool replaceScenes(const Json& json, const std::string& path, int buildIndex);
   GameObject* findIn(std::string_view nameOrPath, bool includeInactive) const;
@@ -269,6 +286,7 @@ class Runtime {
   RuntimeOptions options_;
   Log log_;
   Time time_;
+  FrameProfile profile_;
   AssetDatabase assets_;
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null when destroyed
   size_t liveObjects_ = 0;

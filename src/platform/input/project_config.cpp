@@ -47,6 +47,29 @@ float numberAt(const Json& object, const char* key, const std::string& where, fl
   return f;
 }
 
+// {"Trigger": ["Player", "Enemy"]}: each named layer collides only with the layers listed for
+// it, on both sides of the matrix; layers named nowhere keep colliding with every layer.
+void readLayerCollisions(ProjectConfig& config, const Json& rows) {
+  auto layerAt = [&](const std::string& name, const std::string& where) {
+    int layer = config.nameToLayer(name);
+    if (layer < 0) fail(where, "unknown layer '" + name + "'");
+    return layer;
+  };
+  std::array<std::uint32_t, kLayerCount>& matrix = config.physics.layerCollisions;
+  for (const auto& [name, list] : rows.items()) {
+    const std::string where = "physics.layerCollisions." + name;
+    const int row = layerAt(name, where);
+    if (!list.is_array()) fail(where, "expected an array of layer names");
+    std::uint32_t meets = 0;
+    for (const Json& entry : list) meets |= 1u << layerAt(stringAt(entry, where), where);
+    for (int other = 0; other < kLayerCount; ++other) {
+      if ((meets >> other) & 1u) continue;
+      matrix[static_cast<size_t>(row)] &= ~(1u << other);
+      matrix[static_cast<size_t>(other)] &= ~(1u << row);
+    }
+  }
+}
+
 std::vector<Key> keysAt(const Json& object, const char* key, const std::string& where) {
   std::vector<Key> keys;
   if (!object.contains(key)) return keys;
@@ -150,7 +173,7 @@ ProjectConfig ProjectConfig::fromJson(const Json& json) {
   if (json.contains("input")) config.input = readInput(objectAt(json, "input", "input"));
   if (json.contains("physics")) {
     const Json& physics = objectAt(json, "physics", "physics");
-    onlyKeys(physics, "physics", {"fixedDeltaTime"});
+    onlyKeys(physics, "physics", {"fixedDeltaTime", "layerCollisions"});
     if (physics.contains("fixedDeltaTime")) {
       const Json& step = physics["fixedDeltaTime"];
       // Beyond this range the step would round to 0 or swallow whole seconds.
@@ -158,6 +181,9 @@ ProjectConfig ProjectConfig::fromJson(const Json& json) {
         fail("physics.fixedDeltaTime", "expected a number from 0.0001 to 1");
       }
       config.physics.fixedDeltaTime = step.get<float>();
+    }
+    if (physics.contains("layerCollisions")) {
+      readLayerCollisions(config, objectAt(physics, "layerCollisions", "physics.layerCollisions"));
     }
   }
   return config;

@@ -11,9 +11,12 @@
 //                        "deadZone": 0.001, "snap": true, "kind": "analog",
 //                        "positive": ["RightArrow"], "negative": ["LeftArrow"]}, ...],
 //              "buttons": [{"name": "Jump", "keys": ["Space"]}, ...]},
-//    "physics": {"fixedDeltaTime": 0.02}}
+//    "physics": {"fixedDeltaTime": 0.02,
+//                "layerCollisions": {"Trigger": ["Player", "Enemy"]}}}   a layer named here
+//                                      collides only with the layers listed for it
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
@@ -58,8 +61,17 @@ struct InputConfig {
   std::vector<ButtonConfig> buttons;
 };
 
+// Every layer meets every layer.
+inline std::array<std::uint32_t, kLayerCount> allLayersCollide() {
+  std::array<std::uint32_t, kLayerCount> rows{};
+  rows.fill(~0u);
+  return rows;
+}
+
 struct PhysicsConfig {
   float fixedDeltaTime = 0.02f;
+  // The layer collision matrix: bit b of row a set when layers a and b collide; symmetric.
+  std::array<std::uint32_t, kLayerCount> layerCollisions = allLayersCollide();
 };
 
 struct ProjectConfig {

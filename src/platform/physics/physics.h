@@ -58,6 +58,10 @@ class Physics final : public Subsystem {
   bool getIgnoreLayerCollision(int layerA, int layerB) const {
     return !world_.layersCollide(layerA, layerB);
   }
+  // The project's layer collision matrix (see PhysicsWorld::setLayerCollisionMatrix).
+  void setLayerCollisionMatrix(const std::array<std::uint32_t, physics::kLayerCount>& rows) {
+    world_.setLayerCollisionMatrix(rows);
+  }
 
   // Queries. Rays that start inside a collider (or on its surface) do not report it;
   // disabled colliders are never hit. `hit` is written only on a hit.

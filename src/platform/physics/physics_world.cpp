@@ -184,6 +184,22 @@ void PhysicsWorld::setLayerCollision(int a, int b, bool collide) {
   impl_->readdAll();
 }
 
+void PhysicsWorld::setLayerCollisionMatrix(const std::array<std::uint32_t, kLayerCount>& rows) {
+  std::array<std::uint32_t, kLayerCount> matrix{};
+  for (int a = 0; a < kLayerCount; ++a) {
+    for (int b = 0; b < kLayerCount; ++b) {
+      if ((rows[a] >> b) & (rows[b] >> a) & 1u) matrix[a] |= 1u << b;
+    }
+  }
+  if (matrix == impl_->layerMatrix) return;
+  impl_->layerMatrix = matrix;
+  impl_->bodies.forEach([&](BodyId id, BodyRecord& body) {
+    impl_->beginBodyChange(body);
+    impl_->endBodyChange(id, body);
+  });
+  impl_->readdAll();
+}
+
 bool PhysicsWorld::layersCollide(int a, int b) const {
   if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return false;
   return impl_->layersCollide(a, b);

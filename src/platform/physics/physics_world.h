@@ -10,6 +10,7 @@
 // - Stale or invalid handles are ignored by setters and read as defaults by getters;
 //   create functions return an invalid handle for invalid input.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -39,6 +40,9 @@ class PhysicsWorld {
   // triggers, controllers and wheels; queries use their own layer mask instead.
   void setLayerCollision(int layerA, int layerB, bool collide);
   bool layersCollide(int layerA, int layerB) const;
+  // The whole matrix at once (one re-pairing of the world): layers a and b collide when bit b
+  // of row a and bit a of row b are both set, so a row that leaves a layer out wins.
+  void setLayerCollisionMatrix(const std::array<std::uint32_t, kLayerCount>& rows);
 
   void step(float dt);
   // Events of the last step, exits first, then enters, then stays; within each group by

@@ -20,17 +20,47 @@ void Camera::reflect(TypeBuilder<Camera>& t) {
       .field("backgroundColor", &Camera::backgroundColor);
 }
 
-Camera* Camera::main(Runtime& runtime) {
-  Camera* first = nullptr;
-  for (Camera* camera : runtime.findObjectsOfType<Camera>()) {
-    if (camera->compareTag(kMainCameraTag)) return camera;
-    if (!first) first = camera;
+namespace {
+
+// Every camera put on an object, templates and switched-off ones included.
+struct CameraRegistry {
+  std::vector<Ref<Camera>> cameras;
+};
+
+// The active and enabled cameras of the loaded scenes, in scene (creation) order: the same
+// answer as a search of the whole scene, from the few cameras there are.
+std::vector<Camera*> activeCamerasInSceneOrder(Runtime& runtime) {
+  std::vector<Camera*> result;
+  auto* registry = runtime.findService<CameraRegistry>();
+  if (!registry) return result;
+  std::erase_if(registry->cameras, [](const Ref<Camera>& camera) { return !camera; });
+  for (const Ref<Camera>& ref : registry->cameras) {
+    Camera* camera = ref.get();
+    GameObject& object = camera->gameObject();
+    if (runtime.inScenes(&object) && object.activeInHierarchy() && camera->enabled()) {
+      result.push_back(camera);
+    }
   }
-  return first;
+  std::sort(result.begin(), result.end(), [](const Camera* a, const Camera* b) {
+    return a->gameObject().creationIndex() < b->gameObject().creationIndex();
+  });
+  return result;
+}
+
+}  // namespace
+
+void Camera::attached() { runtime().service<CameraRegistry>().cameras.emplace_back(this); }
+
+Camera* Camera::main(Runtime& runtime) {
+  std::vector<Camera*> cameras = activeCamerasInSceneOrder(runtime);
+  for (Camera* camera : cameras) {
+    if (camera->compareTag(kMainCameraTag)) return camera;
+  }
+  return cameras.empty() ? nullptr : cameras.front();
 }
 
 std::vector<Camera*> Camera::allCameras(Runtime& runtime) {
-  std::vector<Camera*> cameras = runtime.findObjectsOfType<Camera>();
+  std::vector<Camera*> cameras = activeCamerasInSceneOrder(runtime);
   std::stable_sort(cameras.begin(), cameras.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   return cameras;

@@ -71,6 +71,10 @@ class Camera : public Behaviour {
 
   static void reflect(TypeBuilder<Camera>& t);
 
+  // Every camera is listed with the runtime, so finding the main camera does not walk the
+  // whole scene every frame.
+  void attached() override;
+
  private:
   // Camera-space point for a viewport point at depth z.
   Vector3 viewportToCamera(Vector3 viewport) const;

@@ -92,6 +92,35 @@ TEST(ProjectConfig, LayersFromFileReplaceByIndexAndOtherSectionsAreKept) {
   EXPECT_EQ(c.raw["navigation"]["agentRadius"], 0.5);
 }
 
+TEST(ProjectConfig, LayerCollisionsListWhatANamedLayerMeets) {
+  ProjectConfig c = ProjectConfig::fromJson(Json::parse(
+      R"({"layers": ["Default", "", "", "", "", "", "", "", "Ground", "Player", "Enemy",
+                     "", "", "", "", "Trigger"],
+          "physics": {"layerCollisions": {"Trigger": ["Player", "Enemy"]}}})"));
+  const auto& rows = c.physics.layerCollisions;
+  auto meet = [&](int a, int b) { return ((rows[static_cast<size_t>(a)] >> b) & 1u) != 0; };
+  EXPECT_TRUE(meet(15, 9));
+  EXPECT_TRUE(meet(10, 15));
+  EXPECT_FALSE(meet(15, 0));
+  EXPECT_FALSE(meet(8, 15));  // symmetric: the other side's row is cleared too
+  EXPECT_FALSE(meet(15, 15));
+  EXPECT_TRUE(meet(0, 8));    // layers named nowhere meet everything
+  EXPECT_TRUE(meet(9, 9));
+  EXPECT_EQ(ProjectConfig::fromJson(Json::parse("{}")).physics.layerCollisions, allLayersCollide());
+
+  for (const char* bad : {R"({"physics": {"layerCollisions": {"NoSuchLayer": []}}})",
+                          R"({"physics": {"layerCollisions": {"Default": ["NoSuchLayer"]}}})",
+                          R"({"physics": {"layerCollisions": {"Default": "Water"}}})",
+                          R"({"physics": {"layerCollisions": ["Default"]}})"}) {
+    try {
+      (void)ProjectConfig::fromJson(Json::parse(bad));
+      ADD_FAILURE() << "accepted " << bad;
+    } catch (const std::invalid_argument& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("physics.layerCollisions", 0), 0u) << e.what();
+    }
+  }
+}
+
 TEST(ProjectSettings, ReadsTheDataRootAndReportsBadFiles) {
   fs::path root = fs::temp_directory_path() / ("bv_project_test_" + std::to_string(::getpid()));
   fs::create_directories(root / "config");

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
 #include "physics_fixture.h"
 
 namespace bv::physics {
@@ -164,6 +167,59 @@ TEST(Contacts, LayerMatrixLetsBodiesPassThrough) {
   world.setBodyPose(ball.body, {{0, 1, 0}, {}});
   for (int i = 0; i < 50; ++i) world.step(kDt);
   EXPECT_NEAR(world.bodyPose(ball.body).position.y, 0.5f, 0.03f);
+}
+
+// A moving trigger whose layer meets only characters: the static geometry it sweeps through
+// on other layers is never paired, while a character on a listed layer still enters it.
+TEST(Contacts, TheLayerMatrixKeepsATriggerLayerFromStaticGeometry) {
+  PhysicsWorld world;
+  ColliderId ground = addGround(world, 0.0f);  // layer 0
+  ColliderDesc wall;
+  wall.shape = ShapeDesc::box({1, 2, 1});
+  wall.pose.position = {1, 1, 0};
+  wall.layer = 8;
+  wall.user = 30;
+  world.createCollider(wall);
+  BoxBody walker = addKinematicSphere(world, {0, 1, 0}, 40);
+  ColliderDesc area;
+  area.shape = ShapeDesc::sphere(3.0f);
+  area.body = walker.body;
+  area.isTrigger = true;
+  area.layer = 15;
+  area.user = 50;
+  ColliderId danger = world.createCollider(area);
+  BoxBody enemy = addKinematicSphere(world, {2, 1, 0}, 60);
+  world.setColliderLayer(enemy.collider, 10);
+
+  std::array<std::uint32_t, kLayerCount> rows{};
+  rows.fill(~0u);
+  rows[15] = 1u << 10;  // the trigger layer meets the enemy layer only
+  world.setLayerCollisionMatrix(rows);
+  EXPECT_FALSE(world.layersCollide(0, 15));
+  EXPECT_FALSE(world.layersCollide(8, 15));
+  EXPECT_FALSE(world.layersCollide(15, 15));
+  EXPECT_TRUE(world.layersCollide(10, 15));
+  EXPECT_TRUE(world.layersCollide(0, 8));
+
+  EventLog log;
+  for (int i = 1; i <= 3; ++i) {
+    world.moveBody(walker.body, {{0.1f * static_cast<float>(i), 1, 0}, {}});
+    log.step(world);
+  }
+  Lines events = log.take();
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.front(), "TriggerEnter 50 60");
+  for (const std::string& line : events) EXPECT_EQ(line.substr(line.size() - 5), "50 60") << line;
+  (void)ground;
+  (void)danger;
+
+  // Back to a full matrix: the ground and the wall are heard again.
+  rows.fill(~0u);
+  world.setLayerCollisionMatrix(rows);
+  log.step(world);
+  events = log.take();
+  EXPECT_NE(std::find(events.begin(), events.end(), "TriggerEnter 1000 50"), events.end());
+  EXPECT_NE(std::find(events.begin(), events.end(), "TriggerEnter 30 50"), events.end());
 }
 
 TEST(Contacts, EachChildOfACompoundBodyObeysItsOwnLayer) {

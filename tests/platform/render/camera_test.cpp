@@ -105,6 +105,24 @@ TEST_F(CameraTest, MainIsTheEnabledTaggedCameraElseTheFirstEnabled) {
   EXPECT_EQ(nullptr, Camera::main(runtime));
 }
 
+// The main camera comes from the cameras the runtime lists, so it must follow what a search of
+// the scene would find: scene order, cameras added later, copies and removed cameras.
+TEST_F(CameraTest, MainFollowsSceneOrderCopiesAndRemovedCameras) {
+  GameObject& early = runtime.createObject("Early");
+  Camera& later = makeCamera("Later");
+  Camera& added = *early.addComponent<Camera>();  // put on an object made before "Later"
+  EXPECT_EQ(&added, Camera::main(runtime));
+
+  Camera& copy = runtime.instantiate(later);
+  copy.gameObject().setTag(Camera::kMainCameraTag);
+  EXPECT_EQ(&copy, Camera::main(runtime));
+  runtime.destroyImmediate(&copy.gameObject());
+  EXPECT_EQ(&added, Camera::main(runtime));
+  runtime.destroyImmediate(&early);
+  EXPECT_EQ(&later, Camera::main(runtime));
+  EXPECT_EQ((std::vector<Camera*>{&later}), Camera::allCameras(runtime));
+}
+
 TEST_F(CameraTest, AllCamerasAreOrderedByDepth) {
   Camera& a = makeCamera("A");
   Camera& b = makeCamera("B");

@@ -1,0 +1,244 @@
+#include "app/autopilot/mission_pilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "enemies/enemy_ai.h"
+#include "enemies/enemy_ai_agent.h"
+#include "level/check_distance.h"
+#include "level/levels_script.h"
+#include "level/next_misson.h"
+#include "platform/core/game_object.h"
+#include "platform/core/runtime.h"
+
+namespace bv::app::autopilot {
+
+namespace {
+
+constexpr const char* kMissionCompletePopUp = "Panels/FreeModePopUp";
+constexpr const char* kPopUpContinue = "Panels/FreeModePopUp/Continue";
+constexpr const char* kCallScreen = "Panels/CallUI";
+constexpr const char* kAcceptCall = "Panels/CallUI/Accept";
+constexpr const char* kInstructions = "Panels/Instructions";
+constexpr const char* kMissionContinue = "Panels/Instructions/Continue1";
+constexpr const char* kFreeModeContinue = "Panels/Instructions/Continue2";
+
+// Shooting: close in to this range (or until the target is in sight), fire when the view is
+// this close to the aim point.
+constexpr float kMissionFightRange = 22.0f;
+constexpr float kMissionCloseInTo = 12.0f;
+constexpr float kMissionFireWithinDegrees = 2.0f;
+// A place counts as entered once the body stands this close to its centre.
+constexpr float kMissionPlaceReached = 1.0f;
+// A walker heads this many seconds ahead of a fleeing vehicle, at most.
+constexpr float kMissionLeadSeconds = 4.0f;
+constexpr float kMissionWalkSpeed = 4.0f;
+// A walker that gains less than this in the stuck time steps aside for a moment.
+constexpr float kMissionProgressMetres = 0.5f;
+constexpr double kMissionStuckSeconds = 1.5;
+constexpr float kMissionSideStep = 6.0f;
+constexpr double kMissionDetourSeconds = 1.5;
+// A mission not done after this long is going wrong.
+constexpr double kMissionTooLongSeconds = 300.0;
+
+Vector3 missionFlat(Vector3 v) {
+  v.y = 0;
+  return v;
+}
+
+// The centre a player aims at: a standing enemy's chest.
+Vector3 missionAimPoint(const GameObject& enemy) {
+  return enemy.transform().position() + Vector3{0, 1.2f, 0};
+}
+
+}  // namespace
+
+void MissionPilot::step(PilotContext& context) {
+  skills_.begin(context);
+  act();
+  skills_.end();
+}
+
+void MissionPilot::act() {
+  if (handlePanels() || !inMission_) return;
+  GameObject* mission = runningMission();
+  if (!mission) return;  // accepted; the mission's content comes up this frame or the next
+  if (skills_.now() - missionStart_ > kMissionTooLongSeconds) {
+    problem_ = "mission " + mission->name() + " not done after " +
+               std::to_string(static_cast<int>(kMissionTooLongSeconds)) + " s";
+  }
+  Objectives goals = objectivesOf(*mission);
+  if (!goals.enemies.empty()) {
+    fight(goals.enemies);
+  } else if (!goals.places.empty()) {
+    visit(goals.places);
+  } else if (!goals.runners.empty()) {
+    runDown(*goals.runners.front());
+  }
+}
+
+// The free-mode panels: the introduction, the call, the mission texts and the mission-complete
+// pop-up. True when a panel took this frame.
+bool MissionPilot::handlePanels() {
+  if (skills_.visibleObject(kMissionCompletePopUp)) {
+    if (inMission_) {
+      inMission_ = false;
+      done_ = true;  // reported this frame; the next step goes on to the next call
+    } else if (skills_.buttonReady(kPopUpContinue)) {
+      done_ = false;
+      skills_.press(kPopUpContinue);
+    }
+    return true;
+  }
+  if (skills_.visibleObject(kCallScreen)) {
+    if (skills_.buttonReady(kAcceptCall)) {
+      skills_.press(kAcceptCall);
+      inMission_ = true;
+      done_ = false;
+      problem_.clear();
+      mission_ = nullptr;
+      visited_.clear();
+      runnerSeen_ = false;
+      missionStart_ = skills_.now();
+    }
+    return true;
+  }
+  if (skills_.visibleObject(kInstructions)) {
+    if (skills_.buttonReady(kFreeModeContinue)) {
+      skills_.press(kFreeModeContinue);
+    } else if (skills_.buttonReady(kMissionContinue)) {
+      skills_.press(kMissionContinue);
+    }
+    return true;
+  }
+  return false;
+}
+
+// The content of the accepted mission: the one mission script live in the city.
+GameObject* MissionPilot::runningMission() {
+  if (GameObject* known = mission_.get(); known && known->activeInHierarchy()) return known;
+  auto* script = skills_.context().runtime.findObjectOfType<LevelsScript>();
+  if (!script) return nullptr;
+  mission_ = Ref<GameObject>(&script->gameObject());
+  taken_.push_back(script->gameObject().name());
+  return mission_.get();
+}
+
+// What the running mission shows: the visible objects of its groups, by what they are.
+MissionPilot::Objectives MissionPilot::objectivesOf(GameObject& mission) {
+  Objectives goals;
+  for (Transform* group : mission.transform().children()) {
+    if (!group->gameObject().activeInHierarchy()) continue;
+    for (Transform* child : group->children()) {
+      GameObject& object = child->gameObject();
+      if (!object.activeInHierarchy() || object.destroyed()) continue;
+      if (object.getComponent<EnemyAi>()) {
+        goals.enemies.push_back(&object);  // a fallen gunman lies there until removed
+      } else if (object.getComponent<EnemyAIAgent>()) {
+        if (object.compareTag("Flesh")) goals.enemies.push_back(&object);  // untagged when dead
+      } else if (object.getComponent<NextMisson>()) {
+        if (!visited_.contains(&object)) goals.places.push_back(&object);
+      } else if (object.getComponent<CheckDistance>()) {
+        goals.runners.push_back(&object);
+      }
+    }
+  }
+  return goals;
+}
+
+GameObject* MissionPilot::nearest(const std::vector<GameObject*>& objects) const {
+  Transform* body = skills_.playerBody();
+  if (!body || objects.empty()) return objects.empty() ? nullptr : objects.front();
+  const Vector3 feet = body->position();
+  return *std::min_element(objects.begin(), objects.end(), [&](GameObject* a, GameObject* b) {
+    return Vector3::distance(a->transform().position(), feet) <
+           Vector3::distance(b->transform().position(), feet);
+  });
+}
+
+// Closes in until the nearest enemy is in sight and in range, aims at it and fires; the
+// trigger is pulled every other frame so that single-shot guns fire too.
+void MissionPilot::fight(const std::vector<GameObject*>& enemies) {
+  GameObject* target = nearest(enemies);
+  Transform* body = skills_.playerBody();
+  if (!target || !body) return;
+  const Vector3 aim = missionAimPoint(*target);
+  const float distance = missionFlat(target->transform().position() - body->position()).magnitude();
+  const bool inSight = skills_.clearLineOfSight(aim, target);
+  if (!inSight || distance > kMissionFightRange) {
+    walk(target->transform().position(), kMissionCloseInTo);
+  } else {
+    skills_.stopWalking();
+  }
+  const float offBy = skills_.aimAt(aim);
+  std::optional<int> magazine = skills_.magazineShown();
+  if (magazine && *magazine == 0) {
+    skills_.reload();
+    return;
+  }
+  const bool pull = (++trigger_ % 2) == 0;
+  skills_.holdFire(inSight && distance <= kMissionFightRange && offBy < kMissionFireWithinDegrees && pull);
+}
+
+// Walks into the nearest place not entered yet.
+void MissionPilot::visit(const std::vector<GameObject*>& places) {
+  GameObject* place = nearest(places);
+  Transform* body = skills_.playerBody();
+  if (!place || !body) return;
+  const Vector3 centre = place->transform().position();
+  if (missionFlat(centre - body->position()).magnitude() <= kMissionPlaceReached) {
+    visited_.insert(place);
+    skills_.stopWalking();
+    return;
+  }
+  walk(centre, kMissionPlaceReached * 0.5f);
+}
+
+// Heads for where a fleeing vehicle will be, seen from its last moves, and stands in its way.
+void MissionPilot::runDown(GameObject& runner) {
+  Transform* body = skills_.playerBody();
+  if (!body) return;
+  const Vector3 here = runner.transform().position();
+  const float dt = static_cast<float>(skills_.context().runtime.time().deltaTime());
+  if (dt > 0 && runnerSeen_) runnerVelocity_ = missionFlat(here - runnerLast_) / dt;
+  runnerLast_ = here;
+  runnerSeen_ = true;
+  const float distance = missionFlat(here - body->position()).magnitude();
+  const float lead = std::min(distance / kMissionWalkSpeed, kMissionLeadSeconds);
+  walk(here + runnerVelocity_ * lead, 0.5f);
+}
+
+// Walks along the nav mesh; when something the mesh does not know of holds the walker up,
+// steps aside (left, then right the next time) before going on.
+bool MissionPilot::walk(Vector3 goal, float within) {
+  Transform* body = skills_.playerBody();
+  if (!body) return false;
+  const Vector3 feet = body->position();
+  const double now = skills_.now();
+  if (now - lastWalk_ > 0.2) {  // starting off: no hold-up yet
+    progressFeet_ = feet;
+    progressTime_ = now;
+  }
+  lastWalk_ = now;
+  if (now < detourUntil_) {
+    skills_.walkTo(detour_, 0.3f);
+    return false;
+  }
+  if (missionFlat(feet - progressFeet_).magnitude() >= kMissionProgressMetres) {
+    progressFeet_ = feet;
+    progressTime_ = now;
+  } else if (now - progressTime_ > kMissionStuckSeconds) {
+    Vector3 ahead = missionFlat(goal - feet);
+    ahead = ahead.magnitude() > 0.01f ? ahead.normalized() : Vector3{0, 0, 1};
+    const Vector3 side = Vector3{ahead.z, 0, -ahead.x} * (detourLeft_ ? -kMissionSideStep : kMissionSideStep);
+    detourLeft_ = !detourLeft_;
+    detour_ = feet + side - ahead * 2.0f;
+    detourUntil_ = now + kMissionDetourSeconds;
+    progressTime_ = now + kMissionDetourSeconds;
+    skills_.walkTo(detour_, 0.3f);
+    return false;
+  }
+  return skills_.walkTo(goal, within);
+}
+
+}  // namespace bv::app::autopilot

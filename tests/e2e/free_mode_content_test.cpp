@@ -1,0 +1,120 @@
+// The shipped free-mode content: every call mission of the city can be completed by doing what
+// its objectives ask (walking into coins, gates and pick-ups, killing its enemies, reaching
+// the getaway car), and the call system offers each template once in six calls.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+
+#include "app/game_setup.h"
+#include "enemies/enemy_ai.h"
+#include "enemies/enemy_ai_agent.h"
+#include "level/check_distance.h"
+#include "level/game_manager.h"
+#include "level/level_manager.h"
+#include "level/levels_script.h"
+#include "level/next_misson.h"
+#include "platform/core/runtime.h"
+#include "platform/ui/event_system.h"
+
+namespace bv {
+namespace {
+
+class FreeModeContentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app::registerAllTypes();
+    RuntimeOptions options;
+    options.dataRoot = BV_DATA_ROOT;
+    runtime_ = std::make_unique<Runtime>(options);
+    GameManager& game = GameManager::Instance(*runtime_);
+    game.SessionStatus = 1;
+    game.currentMode = 4;
+    game.CurrentLevel = 1;
+    ASSERT_TRUE(runtime_->loadSceneNow(2));
+    runtime_->advance(0.5);
+  }
+
+  Runtime& runtime() { return *runtime_; }
+  bool shown(const char* path) {
+    GameObject* o = runtime().findIncludingInactive(path);
+    return o && o->activeInHierarchy();
+  }
+  void click(const char* path) { ASSERT_TRUE(runtime().service<ui::EventSystem>().click(path)) << path; }
+  bool advanceUntil(const std::function<bool()>& done, double seconds) {
+    for (double t = 0; t < seconds; t += 0.1) {
+      if (done()) return true;
+      runtime().advance(0.1);
+    }
+    return done();
+  }
+  Transform& body() { return *LevelManager::Instance(runtime())->PlayerMain->transform().getChild(0); }
+
+  // One pass over the running mission's visible objectives: each is done at once.
+  void doVisibleObjectives(GameObject& mission) {
+    std::vector<Ref<GameObject>> objects;
+    std::function<void(Transform&)> collect = [&](Transform& t) {
+      if (!t.gameObject().activeInHierarchy()) return;
+      objects.emplace_back(&t.gameObject());
+      for (int i = 0; i < t.childCount(); ++i) collect(*t.getChild(i));
+    };
+    collect(mission.transform());
+    for (const Ref<GameObject>& ref : objects) {
+      GameObject* o = ref.get();
+      if (!o || !o->activeInHierarchy()) continue;
+      if (o->getComponent<NextMisson>() || o->getComponent<CheckDistance>()) {
+        body().setPosition(o->transform().position());
+        runtime().advance(0.3);
+      } else if (auto* gunman = o->getComponent<EnemyAi>(); gunman && !gunman->isDie) {
+        gunman->Damage(1000.0f);
+      } else if (auto* creature = o->getComponent<EnemyAIAgent>(); creature && !creature->IsDead) {
+        creature->TakeDamage(o->transform().position());
+      }
+    }
+  }
+
+  std::unique_ptr<Runtime> runtime_;
+};
+
+TEST_F(FreeModeContentTest, EveryCallMissionCanBeCompletedAndEachTemplateIsOfferedOnce) {
+  ASSERT_TRUE(shown("Panels/Instructions/Continue2"));
+  click("Panels/Instructions/Continue2");
+  std::set<std::string> completed;
+  GameManager& game = GameManager::Instance(runtime());
+  for (int call = 0; call < 6; ++call) {
+    ASSERT_TRUE(advanceUntil([&] { return shown("Panels/CallUI"); }, 15.0)) << "call " << call;
+    click("Panels/CallUI/Accept");
+    runtime().advance(0.1);
+    LevelsScript* script = runtime().findObjectOfType<LevelsScript>();
+    ASSERT_NE(script, nullptr);
+    const std::string name = script->gameObject().name();
+    Ref<GameObject> mission(&script->gameObject());
+    const int countAtStart = game.FreeModeCount;
+    EXPECT_FALSE(shown("Levels/FreeModeCity/Markers"));
+    EXPECT_TRUE(shown("Levels/FreeModeCity/Traffic"));
+    ASSERT_TRUE(advanceUntil(
+        [&] {
+          if (shown("Panels/FreeModePopUp")) return true;
+          if (GameObject* live = mission.get()) doVisibleObjectives(*live);
+          return false;
+        },
+        60.0))
+        << name << " did not complete";
+    EXPECT_EQ(game.FreeModeCount, countAtStart + 1) << name;
+    EXPECT_TRUE(completed.insert(name).second) << name << " offered twice";
+    EXPECT_TRUE(shown("Levels/FreeModeCity/Markers"));
+    EXPECT_FALSE(LevelManager::Instance(runtime())->isComplete) << name << " ended the free-mode level";
+    click("Panels/FreeModePopUp/Continue");
+  }
+  EXPECT_EQ(completed.size(), 6u);
+  for (const LogLine& line : runtime().log().captured()) {
+    // Analytics stays off without the start-up scene's consent step.
+    if (line.level == LogLevel::Error) {
+      EXPECT_EQ(line.text, "Fire Base Not Ok To Use");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace bv
