@@ -95,4 +95,32 @@ TEST_F(AutopilotRuns, AClosedModeOrLevelIsSaidAndFailsTheRun) {
   EXPECT_EQ(key("UnlockLevels7"), "1");
 }
 
+// The on-foot modes from the menus: the first level won by the soldier pilot, the win and the
+// watched reward ad paid, the next level opened, the level's start and completion sent.
+struct SoldierRunCase {
+  int mode;
+  int mode1Progress;  // mode 2 opens once four levels of mode 1 are won
+};
+
+class SoldierAutopilotRuns : public AutopilotRuns, public ::testing::WithParamInterface<SoldierRunCase> {};
+
+TEST_P(SoldierAutopilotRuns, FirstLevelIsWonFromTheMenus) {
+  const SoldierRunCase& c = GetParam();
+  const std::string mode = std::to_string(c.mode);
+  installWith("UnlockLevels0", c.mode1Progress);
+  std::string out;
+  EXPECT_EQ(autopilot(mode + ":1", out), 0) << out;
+  EXPECT_NE(out.find("autopilot: mode " + mode + " level 1 won in "), std::string::npos) << out;
+  EXPECT_EQ(key("UnlockLevels" + std::to_string(c.mode - 1)), "2");
+  EXPECT_GE(std::stoi(key("Coins")), 1000);
+  const std::string analytics = read(dir / "analytics.jsonl");
+  EXPECT_NE(analytics.find("\"Mode_" + mode + "_Level_Started_1\""), std::string::npos) << analytics;
+  EXPECT_NE(analytics.find("\"Mode_" + mode + "_Level_Completed_1\""), std::string::npos) << analytics;
+  EXPECT_EQ(analytics.find("Mode_" + mode + "_Level_Failed_"), std::string::npos) << analytics;
+}
+
+INSTANTIATE_TEST_SUITE_P(OnFoot, SoldierAutopilotRuns,
+                         ::testing::Values(SoldierRunCase{1, 1}, SoldierRunCase{2, 5}),
+                         [](const auto& info) { return "Mode" + std::to_string(info.param.mode); });
+
 }  // namespace

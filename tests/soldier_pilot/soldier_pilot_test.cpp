@@ -13,6 +13,7 @@
 #include "app/game_setup.h"
 #include "level/game_manager.h"
 #include "platform/core/runtime.h"
+#include "platform/input/input.h"
 #include "platform/ui/text.h"
 
 namespace bv {
@@ -32,7 +33,7 @@ bool panelShown(Runtime& runtime, const char* path) {
 // With BV_PILOT_TRACE set: once a second, where the player and the level's enemies are.
 void traceLevel(Runtime& runtime, int mode, int levelNumber) {
   std::string line = "t=" + std::to_string(runtime.time().time());
-  if (GameObject* body = runtime.find("PlayerRoot/PlayerMain/Body")) {
+  if (GameObject* body = runtime.findWithTag("Player")) {
     Vector3 p = body->transform().position();
     Vector3 f = body->transform().forward();
     line += " player (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) +
@@ -52,6 +53,8 @@ void traceLevel(Runtime& runtime, int mode, int levelNumber) {
       }
     }
   }
+  auto& in = runtime.service<input::Input>();
+  line += " move (" + std::to_string(in.getAxisRaw("Horizontal")) + ", " + std::to_string(in.getAxisRaw("Vertical")) + ")";
   if (GameObject* ammo = runtime.find("PlayerRoot/PlayerMain/FpsHud/AmmoText")) {
     if (auto* text = ammo->getComponent<ui::Text>()) line += " ammo " + text->text;
   }

@@ -53,6 +53,7 @@ class LevelBuilder:
         self.missions = []  # (object, detail)
         self.pickups = []
         self.street = []
+        self.vehicles = []
         self.time = None
         self.final_creatures = 0
 
@@ -91,8 +92,9 @@ class LevelBuilder:
                      "A creature is loose in the city. Hunt it down." if count == 1 else
                      f"{count} creatures are loose in the city. Hunt them all down.")
 
-    def checkpoint_run(self, gates, finish):
-        """Gates in order, each switching on the next, then the finish line."""
+    def checkpoint_run(self, gates, finish, vehicle=None):
+        """Gates in order, each switching on the next, then the finish line (which stops the
+        level's `vehicle`, when it has one)."""
         names = [f"Gate{k + 1}" for k in range(len(gates))] + ["Finish"]
         children = []
         points = gates + [finish]
@@ -101,8 +103,12 @@ class LevelBuilder:
             prev = points[k - 1] if k > 0 else self.spawn
             yaw = heading(prev, p)
             if nxt is None:
-                children.append({"prefab": "prefabs/finish_line.json", "name": "Finish",
-                                 "active": False, "position": rounded(p), "rotation": [0, yaw, 0]})
+                line = {"prefab": "prefabs/finish_line.json", "name": "Finish",
+                        "active": False, "position": rounded(p), "rotation": [0, yaw, 0]}
+                if vehicle:
+                    line["overrides"] = [{"path": "", "type": "CheckPointLevelComplete",
+                                          "fields": {"PlayerBike": f"{self.path}/{vehicle}"}}]
+                children.append(line)
                 continue
             item = {"prefab": "prefabs/checkpoint_gate.json", "name": names[k],
                     "position": rounded(p), "rotation": [0, yaw, 0],
@@ -157,6 +163,7 @@ class LevelBuilder:
             if points:
                 children.append(points)
             details.append(detail)
+        children.extend(self.vehicles)
         if self.pickups:
             children.append({"name": "Pickups", "children": self.pickups})
         if self.street:
@@ -196,6 +203,9 @@ def creature(name, p, spawn, speed, damage):
 def down_street(origin, direction, distance, side=0.0):
     """A point `distance` metres from `origin` along a street direction ('N', 'S', 'E', 'W'),
     `side` metres to the right of the street's centre line."""
+    if direction in ("NE", "NW"):
+        corner = [origin[0], origin[1], origin[2] + 46.0]
+        return down_street(corner, direction[1], distance - 46.0, side)
     dx, dz = {"N": (0, 1), "S": (0, -1), "E": (1, 0), "W": (-1, 0)}[direction]
     rx, rz = dz, -dx
     return [origin[0] + dx * distance + rx * side, GROUND_Y, origin[2] + dz * distance + rz * side]
@@ -281,11 +291,12 @@ MODE1 = [
     ((3, 4), {"title": "Hold the square", "facing": "S",
               "waves": [[("S", 30, 3), ("E", 32, -3), ("W", 32, 3), ("N", 30, -3)]],
               "hunt": [("S", 55, 0), ("E", 55, 0), ("W", 55, 0), ("N", 40, 0)],
-              "damage": 0.25, "time": 160, "gunman_hp": 120}),
+              "damage": 0.25, "time": 160, "gunman_hp": 120, "pickup": (5, "S", 14)}),
     ((1, 2), {"title": "Two waves", "facing": "E",
               "waves": [[("E", 30, 3), ("N", 30, -3)],
                         [("S", 34, 3), ("E", 40, -3), ("N", 40, 3)]],
-              "hunt": [("E", 60, 0), ("N", 60, 0), ("S", 60, 0)], "damage": 0.2}),
+              "hunt": [("E", 60, 0), ("N", 60, 0), ("S", 60, 0)], "damage": 0.2,
+              "pickup": (1, "E", 14)}),
     ((0, 4), {"title": "Harbour run", "facing": "E",
               "run": [(1, 4), (1, 5), (2, 5), (3, 5), (3, 4), (4, 4), (4, 5)], "coins": 2,
               "time": 130}),
@@ -296,72 +307,77 @@ MODE1 = [
     ((2, 1), {"title": "Siege", "facing": "N",
               "waves": [[("N", 30, 3), ("E", 32, -3), ("W", 32, 3), ("S", 30, -3)]],
               "hunt": [("N", 55, 0), ("E", 55, 0), ("W", 55, 0), ("S", 40, 0), ("N", 70, 2)],
-              "damage": 0.2, "time": 200, "gunman_hp": 120,
+              "damage": 0.2, "time": 200, "gunman_hp": 120, "pickup": (5, "N", 14),
               "civilians": [("E", 12), ("W", 14)]}),
     ((3, 3), {"title": "The last stand", "facing": "E",
               "waves": [[("E", 30, 3), ("N", 32, -3), ("S", 32, 3)],
                         [("W", 32, 3), ("E", 42, -3), ("N", 42, 3)]],
               "hunt": [("E", 55, 0), ("N", 55, 0), ("S", 55, 0), ("W", 55, 0), ("E", 70, 2),
-                       ("N", 70, -2)], "speed": 3.0, "damage": 0.15, "time": 260,
-              "gunman_hp": 140, "guards": [[(4, 3), (4, 4)]]}),
+                       ("N", 70, -2)], "speed": 3.0, "damage": 0.25, "time": 260,
+              "gunman_hp": 120, "pickup": (5, "E", 14), "guards": [[(4, 3), (4, 4)]]}),
 ]
 
-# Mode 2: every level starts on the jeep at one crossing after the opening cut-scene; the
-# player fights from the jeep's roof or climbs down for the runs.
+# Mode 2: every level starts on the jeep at one crossing after the opening cut-scene, facing
+# north; the player on the jeep turns at most a quarter turn either way, so the fights come
+# from the north: down the street ahead ("N"), or from the next avenue east or west ("NE",
+# "NW": to the next crossing north, then along the avenue). The runs climb down and go north.
 JEEP_CELL = (3, 2)
 MODE2 = [
     {"title": "Jeep patrol", "facing": "N", "hunt": [("N", 45, 0)]},
-    {"title": "Two on the road", "facing": "E", "hunt": [("E", 45, 0), ("W", 45, 0)]},
-    {"title": "Roadblock", "facing": "N", "waves": [[("N", 32, 3)]],
-     "hunt": [("N", 55, 0), ("S", 45, 0)]},
-    {"title": "Drive-by run", "facing": "E", "run": [(4, 2), (4, 3), (5, 3)], "coins": 2},
-    {"title": "Three at the crossing", "facing": "S",
-     "hunt": [("S", 45, 0), ("E", 50, 0), ("W", 50, 0)], "damage": 0.25,
-     "civilians": [("N", 12), ("E", 14)]},
-    {"title": "Ambush", "facing": "W", "waves": [[("W", 30, 3), ("N", 34, -3)]],
-     "hunt": [("W", 55, 0), ("N", 55, 0)]},
+    {"title": "Two on the road", "facing": "N", "hunt": [("N", 45, 0), ("NE", 66, 0)]},
+    {"title": "Roadblock", "facing": "N", "waves": [[("N", 30, 3)]],
+     "hunt": [("N", 55, 0), ("NW", 66, 0)]},
+    {"title": "Drive-by run", "facing": "N", "run": [(3, 3), (4, 3), (4, 4)], "coins": 2},
+    {"title": "Three at the crossing", "facing": "N",
+     "hunt": [("N", 45, 0), ("NE", 70, 0), ("NW", 70, 0)], "damage": 0.25,
+     "civilians": [("N", 12), ("N", 20)]},
+    {"title": "Ambush", "facing": "N", "waves": [[("N", 30, 3), ("N", 36, -3)]],
+     "hunt": [("N", 55, 0), ("NW", 70, 0)]},
     {"title": "Night drive", "facing": "N", "run": [(3, 3), (2, 3), (2, 4), (1, 4)], "coins": 2,
      "time": 90},
-    {"title": "Crossfire at the jeep", "facing": "E",
-     "waves": [[("E", 30, 3), ("S", 32, -3), ("N", 34, 3)]], "guards": [[(4, 2), (4, 1)]]},
-    {"title": "Convoy guard", "facing": "S", "waves": [[("S", 30, 3), ("W", 34, -3)]],
-     "hunt": [("S", 55, 0), ("W", 55, 0), ("E", 50, 0)], "damage": 0.25},
+    {"title": "Crossfire at the jeep", "facing": "N",
+     "waves": [[("N", 30, 3), ("N", 38, -3), ("N", 60, 3)]], "guards": [[(4, 2), (4, 1)]]},
+    {"title": "Convoy guard", "facing": "N", "waves": [[("N", 30, 3), ("N", 40, -3)]],
+     "hunt": [("N", 55, 0), ("NW", 70, 0), ("NE", 70, 0)], "damage": 0.25},
     {"title": "Four against the clock", "facing": "N",
-     "hunt": [("N", 45, 0), ("E", 45, 0), ("S", 45, 0), ("W", 45, 0)], "damage": 0.25,
+     "hunt": [("N", 45, 0), ("NE", 66, 0), ("NW", 66, 0), ("N", 80, 0)], "damage": 0.25,
      "time": 120},
-    {"title": "Supply run", "facing": "W", "run": [(2, 2), (2, 1), (1, 1), (1, 0), (0, 0)],
-     "coins": 2, "time": 120, "pickup": (5, "W", 10)},
-    {"title": "Hostile streets", "facing": "E",
-     "waves": [[("E", 30, 3), ("N", 34, -3), ("S", 32, 3)]],
-     "hunt": [("E", 55, 0), ("N", 55, 0), ("S", 55, 0)], "damage": 0.2,
-     "civilians": [("W", 12), ("S", 16)]},
+    {"title": "Supply run", "facing": "N", "run": [(3, 3), (3, 4), (4, 4), (5, 4), (5, 5)],
+     "coins": 2, "time": 120, "pickup": (5, "N", 14)},
+    {"title": "Hostile streets", "facing": "N",
+     "waves": [[("N", 30, 3), ("N", 36, -3), ("N", 48, 3)]],
+     "hunt": [("N", 55, 0), ("NE", 70, 0), ("NW", 70, 0)], "damage": 0.2,
+     "civilians": [("N", 12), ("N", 18)]},
     {"title": "Pack of five", "facing": "N",
-     "hunt": [("N", 45, 0), ("E", 45, 0), ("S", 45, 0), ("W", 45, 0), ("N", 65, 2)],
+     "hunt": [("N", 45, 0), ("NE", 66, 0), ("NW", 66, 0), ("N", 80, 0), ("NE", 85, 0)],
      "speed": 3.0, "damage": 0.25, "guards": [[(4, 2), (4, 3)]]},
-    {"title": "Guarded run", "facing": "E", "run": [(4, 2), (5, 2), (5, 1), (6, 1), (6, 0)],
-     "coins": 2, "time": 100, "guards": [[(5, 2), (5, 1)]]},
-    {"title": "Hold the jeep", "facing": "S",
-     "waves": [[("S", 30, 3), ("E", 32, -3), ("W", 32, 3), ("N", 30, -3)]],
-     "hunt": [("S", 55, 0), ("E", 55, 0), ("W", 55, 0), ("N", 55, 0)], "damage": 0.25,
-     "time": 160, "gunman_hp": 120},
-    {"title": "Two waves", "facing": "W",
-     "waves": [[("W", 30, 3), ("N", 30, -3)], [("S", 34, 3), ("E", 36, -3), ("N", 40, 3)]],
-     "hunt": [("W", 60, 0), ("N", 60, 0), ("S", 60, 0)], "damage": 0.2},
+    {"title": "Guarded run", "facing": "N", "run": [(3, 3), (2, 3), (2, 4), (1, 4), (1, 5)],
+     "coins": 2, "time": 100, "guards": [[(2, 3), (2, 4)]]},
+    {"title": "Hold the jeep", "facing": "N",
+     "waves": [[("N", 30, 3), ("N", 36, -3), ("N", 44, 3), ("N", 52, -3)]],
+     "hunt": [("N", 60, 0), ("NE", 66, 0), ("NW", 66, 0), ("N", 90, 0)], "damage": 0.25,
+     "time": 160, "gunman_hp": 120, "pickup": (5, "N", 14)},
+    {"title": "Two waves", "facing": "N",
+     "waves": [[("N", 30, 3), ("N", 36, -3)], [("N", 40, 3), ("N", 48, -3), ("N", 60, 3)]],
+     "hunt": [("N", 70, 0), ("NE", 70, 0), ("NW", 70, 0)], "damage": 0.2,
+     "pickup": (1, "N", 14)},
     {"title": "River run", "facing": "N",
      "run": [(3, 3), (3, 4), (2, 4), (2, 5), (1, 5), (0, 5)], "coins": 2, "time": 120},
-    {"title": "Six hunters", "facing": "E",
-     "hunt": [("E", 45, 0), ("N", 45, 0), ("S", 45, 0), ("W", 45, 0), ("E", 65, 2),
-              ("N", 65, -2)], "speed": 3.0, "damage": 0.2, "time": 140,
+    {"title": "Six hunters", "facing": "N",
+     "hunt": [("N", 45, 0), ("NE", 66, 0), ("NW", 66, 0), ("N", 80, 0), ("NE", 85, 0),
+              ("NW", 85, 0)], "speed": 3.0, "damage": 0.25, "time": 140,
      "guards": [[(4, 2), (4, 3)], [(2, 2), (2, 1)]]},
     {"title": "Siege", "facing": "N",
-     "waves": [[("N", 30, 3), ("E", 32, -3), ("W", 32, 3), ("S", 30, -3)]],
-     "hunt": [("N", 55, 0), ("E", 55, 0), ("W", 55, 0), ("S", 55, 0), ("N", 70, 2)],
-     "damage": 0.2, "time": 200, "gunman_hp": 120, "civilians": [("E", 12), ("W", 14)]},
-    {"title": "The last convoy", "facing": "S",
-     "waves": [[("S", 30, 3), ("E", 32, -3), ("W", 32, 3)],
-               [("N", 32, 3), ("S", 42, -3), ("E", 42, 3)]],
-     "hunt": [("S", 55, 0), ("E", 55, 0), ("W", 55, 0), ("N", 55, 0), ("S", 70, 2),
-              ("E", 70, -2)], "speed": 3.0, "damage": 0.15, "time": 260, "gunman_hp": 140},
+     "waves": [[("N", 30, 3), ("N", 36, -3), ("N", 44, 3), ("N", 52, -3)]],
+     "hunt": [("N", 60, 0), ("NE", 66, 0), ("NW", 66, 0), ("N", 90, 0), ("NE", 90, 0)],
+     "damage": 0.25, "time": 200, "gunman_hp": 120, "pickup": (5, "N", 14),
+     "civilians": [("N", 12), ("N", 20)]},
+    {"title": "The last convoy", "facing": "N",
+     "waves": [[("N", 30, 3), ("N", 36, -3), ("N", 44, 3)],
+               [("N", 40, -3), ("N", 50, 3), ("N", 60, -3)]],
+     "hunt": [("N", 70, 0), ("NE", 66, 0), ("NW", 66, 0), ("N", 100, 0), ("NE", 90, 0),
+              ("NW", 90, 0)], "speed": 3.0, "damage": 0.25, "time": 260, "gunman_hp": 120,
+     "pickup": (5, "N", 14)},
 ]
 
 
@@ -415,11 +431,11 @@ def write_opening(scene):
 
 def vehicle_level(mode, n, prefab_kind, start, gates, finish, title):
     level = LevelBuilder(mode, n, start, heading(start, gates[0]), title)
-    level.checkpoint_run(gates, finish)
+    level.checkpoint_run(gates, finish, vehicle="Vehicle")
     vehicle = {"prefab": f"prefabs/{prefab_kind}_{(n - 1) % 5 + 1}.json", "name": "Vehicle",
                "position": rounded([start[0], start[1] + 0.5, start[2]]),
                "rotation": [0, heading(start, gates[0]), 0]}
-    level.pickups.append(vehicle)
+    level.vehicles.append(vehicle)
     level.coins_along(start, gates[0], 3)
     if n >= 10:
         level.time = 120 if n < 15 else 90

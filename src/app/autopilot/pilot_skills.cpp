@@ -57,19 +57,16 @@ void PilotSkills::end() {
   input.axis("Mouse Y", lookY_);
   input.axis("Horizontal", moveX_);
   input.axis("Vertical", moveY_);
-  if (fire_ != fireSent_) {
-    input.button("Fire1", fire_);
-    fireSent_ = fire_;
-  }
-  if (reload_ != reloadSent_) {
-    input.button("Reload", reload_);
-    reloadSent_ = reload_;
-  }
+  // Buttons are sent when they change; the first time all of them, since the virtual input
+  // keeps what an earlier pilot (the previous level's) left held.
   bool running = run_ && (moveX_ != 0 || moveY_ != 0);
-  if (running != runSent_) {
-    input.button("Fire2", running);
-    runSent_ = running;
-  }
+  if (!buttonsSent_ || fire_ != fireSent_) input.button("Fire1", fire_);
+  if (!buttonsSent_ || reload_ != reloadSent_) input.button("Reload", reload_);
+  if (!buttonsSent_ || running != runSent_) input.button("Fire2", running);
+  fireSent_ = fire_;
+  reloadSent_ = reload_;
+  runSent_ = running;
+  buttonsSent_ = true;
 }
 
 double PilotSkills::now() const { return context_->runtime.time().time(); }
@@ -136,13 +133,18 @@ std::optional<PlayerView> PilotSkills::playerView() const {
 bool PilotSkills::clearLineOfSight(Vector3 point, const GameObject* target, float margin) const {
   std::optional<PlayerView> view = playerView();
   if (!view) return false;
-  if (!clearLine(view->eye, point, target)) return false;
+  return clearLineFrom(view->eye, point, target, margin);
+}
+
+bool PilotSkills::clearLineFrom(Vector3 from, Vector3 point, const GameObject* target,
+                                float margin) const {
+  if (!clearLine(from, point, target)) return false;
   if (margin <= 0.0f) return true;
-  Vector3 side = Vector3::cross(Vector3::up(), point - view->eye);
+  Vector3 side = Vector3::cross(Vector3::up(), point - from);
   side.y = 0;
   if (side.sqrMagnitude() < 1e-6f) return true;
   side = side.normalized() * margin;
-  return clearLine(view->eye + side, point, target) && clearLine(view->eye - side, point, target);
+  return clearLine(from + side, point, target) && clearLine(from - side, point, target);
 }
 
 bool PilotSkills::clearLine(Vector3 from, Vector3 point, const GameObject* target) const {
@@ -179,16 +181,28 @@ float PilotSkills::aimAt(Vector3 point) {
   return std::sqrt(yawError * yawError + pitchError * pitchError);
 }
 
-std::optional<int> PilotSkills::magazineShown() const {
+std::optional<std::string> PilotSkills::ammunitionText() const {
   Transform* body = playerBody();
-  if (!body) return std::nullopt;
-  GameObject* root = body->parent() ? &body->parent()->gameObject() : nullptr;
-  if (!root) return std::nullopt;
-  Transform* counter = root->transform().find("FpsHud/AmmoText");
+  if (!body || !body->parent()) return std::nullopt;
+  Transform* counter = body->parent()->find("FpsHud/AmmoText");
   if (!counter || !counter->gameObject().activeInHierarchy()) return std::nullopt;
   auto* text = counter->gameObject().getComponent<ui::Text>();
   if (!text || text->text.empty()) return std::nullopt;
-  return std::atoi(text->text.c_str());
+  return text->text;
+}
+
+std::optional<int> PilotSkills::magazineShown() const {
+  std::optional<std::string> text = ammunitionText();
+  if (!text) return std::nullopt;
+  return std::atoi(text->c_str());
+}
+
+std::optional<int> PilotSkills::reserveShown() const {
+  std::optional<std::string> text = ammunitionText();
+  if (!text) return std::nullopt;
+  size_t slash = text->find('/');
+  if (slash == std::string::npos) return std::nullopt;
+  return std::atoi(text->c_str() + slash + 1);
 }
 
 std::optional<float> PilotSkills::pathLength(Vector3 goal) const {
@@ -232,6 +246,12 @@ bool PilotSkills::walkTo(Vector3 goal, float within) {
   Vector3 goalShift = goal - pathGoal_;
   goalShift.y = 0;
   bool stuck = now() - lastProgressTime_ > 1.0;
+  if (stuck) {
+    // Caught on an edge the path cuts close (a tree, a kerb): side-step a moment, then plan
+    // again; the side alternates from one time to the next.
+    unstickUntil_ = now() + 0.5;
+    unstickSign_ = -unstickSign_;
+  }
   if (path_.empty() || goalShift.magnitude() > 1.0f || stuck) planPath(feet, goal);
 
   Vector3 moved = feet - lastFeet_;
@@ -253,6 +273,9 @@ bool PilotSkills::walkTo(Vector3 goal, float within) {
   if (direction.magnitude() < 0.01f) direction = flat;
   direction = direction.normalized();
   walkDirection_ = direction;
+  if (now() < unstickUntil_) {
+    direction = Vector3::cross(Vector3::up(), direction) * unstickSign_ - direction * 0.5f;
+  }
 
   // Strafe: the move axes are relative to the body's heading.
   Vector3 right = body->right();

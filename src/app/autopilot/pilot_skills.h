@@ -56,6 +56,10 @@ class PilotSkills {
   bool clearLineOfSight(Vector3 point, const GameObject* target = nullptr,
                         float margin = 0.0f) const;
 
+  // The same test from any point `from` (a place the player might stand, at eye height).
+  bool clearLineFrom(Vector3 from, Vector3 point, const GameObject* target = nullptr,
+                     float margin = 0.0f) const;
+
   // --- Looking and shooting ---------------------------------------------------------------
   // Turns the view towards `point` with "Mouse X" / "Mouse Y"; returns the angle left
   // between the view and the point, in degrees (180 when the player is not visible).
@@ -65,6 +69,8 @@ class PilotSkills {
   // The ammunition shown on the HUD ("12 / 60": in the magazine, in reserve); nullopt when
   // the counter is not shown.
   std::optional<int> magazineShown() const;
+  // The reserve of the same counter (the number after the slash).
+  std::optional<int> reserveShown() const;
 
   // --- Walking ----------------------------------------------------------------------------
   // Walks towards `goal` along a nav-mesh path with "Horizontal" / "Vertical" (strafing, so
@@ -96,12 +102,13 @@ class PilotSkills {
  private:
   void planPath(Vector3 from, Vector3 goal);
   bool clearLine(Vector3 from, Vector3 point, const GameObject* target) const;
+  std::optional<std::string> ammunitionText() const;
 
   PilotContext* context_ = nullptr;
   float lookX_ = 0, lookY_ = 0, moveX_ = 0, moveY_ = 0;
   bool fire_ = false, reload_ = false;
   bool run_ = false;
-  bool fireSent_ = false, reloadSent_ = false, runSent_ = false;
+  bool fireSent_ = false, reloadSent_ = false, runSent_ = false, buttonsSent_ = false;
   Vector3 walkDirection_;
   std::vector<Vector3> path_;
   size_t corner_ = 0;
@@ -109,6 +116,8 @@ class PilotSkills {
   bool pathFailed_ = false;
   Vector3 lastFeet_;
   double lastProgressTime_ = 0;
+  double unstickUntil_ = -1.0;
+  float unstickSign_ = 1.0f;
 };
 
 }  // namespace bv::app::autopilot

@@ -15,9 +15,11 @@ constexpr const char* kSoldierBriefingPanel = "Panels/Instructions";
 constexpr const char* kSoldierBriefingContinue = "Panels/Instructions/Continue1";
 constexpr const char* kSoldierBriefingSkip = "Panels/Instructions/Skip";
 // Creatures stop 15 m short to attack; closer than this the pistol's spread still lands.
-constexpr float kSoldierCreatureRange = 28.0f;
+constexpr float kSoldierCreatureRange = 20.0f;
+// A creature's head catches a player who stands against it.
+constexpr float kSoldierCreatureKeepAway = 8.0f;
 // Gunmen stand still: walk in until the spread lands most shots.
-constexpr float kSoldierGunmanRange = 12.0f;
+constexpr float kSoldierGunmanRange = 8.0f;
 constexpr float kSoldierPickupDetour = 25.0f;  // path metres worth a gun pick-up
 constexpr float kSoldierCoinDetour = 14.0f;    // straight metres worth a coin
 
@@ -61,12 +63,17 @@ void SoldierPilot::step(PilotContext& context) {
     std::optional<PlayerView> view = skills_.playerView();
     if (view) {
       Target target = chooseTarget(*view);
-      if (target.object) {
+      if (collectNearbyGun(*view)) {
+        // A gun lying close by first: it is worth more than the first shots.
+      } else if (target.object) {
         engage(target);
       } else if (!collectNearbyPickup(*view) && !runCheckpoints(*view)) {
         skills_.stopWalking();
       }
-      if (skills_.magazineShown() == 0) skills_.reload();
+      if (skills_.magazineShown() == 0) {
+        skills_.reload();
+        if (skills_.reserveShown() == 0) problem_ = "out of ammunition";
+      }
     }
   }
   skills_.end();
@@ -89,6 +96,7 @@ bool SoldierPilot::closeBriefing() {
 // The nearest living enemy of the running missions, one in sight before one out of sight.
 SoldierPilot::Target SoldierPilot::chooseTarget(const PlayerView& view) {
   Target best;
+  float bestScore = 0;
   GameObject* level = skills_.visibleObject(levelPath());
   for (GameObject* mission : soldierActiveChildren(level)) {
     if (!soldierStartsWith(mission->name(), "Mission")) continue;
@@ -105,10 +113,22 @@ SoldierPilot::Target SoldierPilot::chooseTarget(const PlayerView& view) {
       }
       Target candidate{enemy, aim, Vector3::distance(view.eye, aim),
                        skills_.clearLineOfSight(aim, enemy, 0.6f)};
-      bool better = !best.object || (candidate.inSight && !best.inSight) ||
-                    (candidate.inSight == best.inSight && candidate.distance < best.distance);
-      if (better) best = candidate;
+      // Stay on the enemy being fought: it counts as seen for a second after it was, and as
+      // nearer than it is, so two enemies at much the same distance do not take turns.
+      bool current = enemy->name() == currentTarget_;
+      if (current && candidate.inSight) currentTargetSeen_ = skills_.now();
+      bool seen = candidate.inSight || (current && skills_.now() - currentTargetSeen_ < 1.0);
+      float score = candidate.distance + (seen ? 0.0f : 1000.0f) - (current ? 20.0f : 0.0f);
+      if (!best.object || score < bestScore) {
+        best = candidate;
+        bestScore = score;
+      }
     }
+  }
+  if (best.object && best.object->name() != currentTarget_) {
+    currentTarget_ = best.object->name();
+    currentTargetSeen_ = best.inSight ? skills_.now() : -10.0;
+    aimSettled_ = skills_.now();
   }
   return best;
 }
@@ -117,43 +137,107 @@ void SoldierPilot::engage(const Target& target) {
   bool creature = soldierStartsWith(target.object->name(), "Creature");
   float range = creature ? kSoldierCreatureRange : kSoldierGunmanRange;
   float error = skills_.aimAt(target.aimPoint);
-  if (!target.inSight || target.distance > range) {
-    // Creatures come to the player; walk only to find one, or to close in on a gunman.
-    if (!creature || !target.inSight) {
-      // Out of sight: walk on until it comes into view (round the corner).
-      skills_.walkTo(target.object->transform().position(), target.inSight ? range * 0.7f : 2.0f);
-      if (skills_.lastPathFailed()) problem_ = "no path to " + target.object->name();
-    } else {
-      skills_.stopWalking();
-    }
-    if (!target.inSight) return;
+  Vector3 feet = skills_.playerBody()->position();
+  Vector3 away = feet - target.object->transform().position();
+  away.y = 0;
+  if (skills_.context().mode == 2 && std::abs(std::atan2(-away.x, -away.z)) * 57.3f > 80.0f) {
+    // Off the jeep in mode 2 the view still turns only a quarter turn from north: get to the
+    // south of an enemy that is out of that reach.
+    skills_.walkTo(target.object->transform().position() + Vector3{0, 0, -12.0f}, 1.0f);
+    return;
+  }
+  if (!target.inSight) {
+    // Out of sight (round a corner, in an alley, behind a body): go where it can be seen,
+    // at a distance, since a creature's head catches a player who stands against it.
+    std::optional<Vector3> spot = vantagePoint(target, creature);
+    Vector3 goal = spot ? *spot : target.object->transform().position();
+    skills_.walkTo(goal, spot ? 1.0f : (creature ? 5.0f : 2.0f));
+    if (skills_.lastPathFailed()) problem_ = "no path to " + target.object->name();
+    return;
+  }
+  if (creature && target.distance < kSoldierCreatureKeepAway && away.sqrMagnitude() > 0.01f) {
+    skills_.walkTo(feet + away.normalized() * 5.0f, 0.5f);  // back off while shooting
+  } else if (!creature && target.distance > range) {
+    skills_.walkTo(target.object->transform().position(), range * 0.7f);  // close in on a gunman
   } else {
-    skills_.stopWalking();
+    skills_.stopWalking();  // creatures come to the player
   }
   // Fire once the crosshair sits on the body: its half width as seen from here.
   float tolerance = std::max(0.8f, std::atan2(0.5f, target.distance) * 57.3f);
-  if (error <= tolerance && target.distance <= range * 1.6f) {
+  if (error <= tolerance && target.distance <= range * 1.05f) {
     skills_.holdFire(true);
-    lastShot_ = skills_.now();
+  }
+  // The view cannot come round to it (too steep below a high camera, or past the turn
+  // limit): a few steps back change the angle.
+  if (error > tolerance) {
+    if (skills_.now() - aimSettled_ > 1.5 && away.sqrMagnitude() > 0.01f) {
+      skills_.walkTo(feet + away.normalized() * 4.0f, 0.5f);
+    }
+  } else {
+    aimSettled_ = skills_.now();
   }
 }
 
-// A gun lying a short walk away is worth the detour; so is a coin close by.
+// The nearest place (by path) from which the target can be seen at a fighting distance: a
+// ring of spots round it, each on the nav mesh with a clear line at eye height. Planned again
+// every two seconds (the target moves).
+std::optional<Vector3> SoldierPilot::vantagePoint(const Target& target, bool creature) {
+  if (target.object->name() == vantageFor_ && skills_.now() - vantageTime_ < 2.0) {
+    return vantage_;
+  }
+  vantageFor_ = target.object->name();
+  vantageTime_ = skills_.now();
+  vantage_.reset();
+  std::optional<PlayerView> view = skills_.playerView();
+  if (!view) return vantage_;
+  const float eyeHeight = view->eye.y - view->feet.y;
+  const Vector3 centre = target.object->transform().position();
+  float bestPath = 0;
+  const float creatureRings[] = {14.0f, 18.0f};
+  const float gunmanRings[] = {6.0f, 10.0f};
+  for (float radius : creature ? creatureRings : gunmanRings) {
+    for (int k = 0; k < 16; ++k) {
+      float angle = static_cast<float>(k) * 22.5f / 57.3f;
+      Vector3 spot = centre + Vector3{std::sin(angle), 0, std::cos(angle)} * radius;
+      // Mode 2 keeps its view within a quarter turn of north: stand south of the target.
+      if (skills_.context().mode == 2 && centre.z - spot.z < radius * 0.5f) continue;
+      std::optional<float> path = skills_.pathLength(spot);
+      if (!path) continue;
+      Vector3 eye = spot + Vector3{0, eyeHeight, 0};
+      if (!skills_.clearLineFrom(eye, target.aimPoint, target.object, 0.6f)) continue;
+      if (!vantage_ || *path < bestPath) {
+        vantage_ = spot;
+        bestPath = *path;
+      }
+    }
+  }
+  return vantage_;
+}
+
+// A gun lying a short walk away is worth the detour (it holds its own ammunition).
+bool SoldierPilot::collectNearbyGun(const PlayerView& view) {
+  return collectPickup(view, "GunPickUp", kSoldierPickupDetour, true);
+}
+
+// So is a coin close by, when nothing is being fought.
 bool SoldierPilot::collectNearbyPickup(const PlayerView& view) {
+  return collectPickup(view, "Coin", kSoldierCoinDetour, false);
+}
+
+bool SoldierPilot::collectPickup(const PlayerView& view, std::string_view kind, float detour,
+                                 bool byPath) {
   GameObject* pickups = skills_.visibleObject(levelPath() + "/Pickups");
   GameObject* best = nullptr;
   float bestDistance = 0;
   for (GameObject* item : soldierActiveChildren(pickups)) {
+    if (!soldierStartsWith(item->name(), kind)) continue;
     float distance = soldierFlatDistance(item->transform().position(), view.feet);
-    bool gun = soldierStartsWith(item->name(), "GunPickUp");
-    bool coin = soldierStartsWith(item->name(), "Coin");
-    if (gun) {
+    if (byPath) {
       std::optional<float> path = skills_.pathLength(item->transform().position());
-      if (!path || *path > kSoldierPickupDetour) continue;
+      if (!path) continue;
       distance = *path;
-    } else if (!coin || distance > kSoldierCoinDetour) {
-      continue;
     }
+    if (distance > detour) continue;
     if (!best || distance < bestDistance) {
       best = item;
       bestDistance = distance;

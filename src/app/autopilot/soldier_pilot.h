@@ -5,7 +5,9 @@
 // passes, and runs the checkpoint gates to the finish line. It sees what a player sees: the
 // running level's objects that are switched on, their health bars, the HUD and the nav mesh.
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/autopilot/level_pilot.h"
 #include "app/autopilot/pilot_skills.h"
@@ -32,14 +34,22 @@ class SoldierPilot : public LevelPilot {
   bool closeBriefing();
   Target chooseTarget(const PlayerView& view);
   void engage(const Target& target);
+  std::optional<Vector3> vantagePoint(const Target& target, bool creature);
+  bool collectNearbyGun(const PlayerView& view);
   bool collectNearbyPickup(const PlayerView& view);
+  bool collectPickup(const PlayerView& view, std::string_view kind, float detour, bool byPath);
   bool runCheckpoints(const PlayerView& view);
   void lookAlong(const PlayerView& view, Vector3 goal);
   std::string levelPath() const;
 
   PilotSkills skills_;
   double lastBriefingPress_ = -1.0;
-  double lastShot_ = -1.0;
+  double aimSettled_ = 0.0;  // last time the view was on the target
+  std::string currentTarget_;
+  std::string vantageFor_;
+  double vantageTime_ = -10.0;
+  std::optional<Vector3> vantage_;
+  double currentTargetSeen_ = -10.0;
   std::string problem_;
 };
 
