@@ -59,6 +59,7 @@ Vector3 missionAimPoint(const GameObject& enemy) {
 }  // namespace
 
 void MissionPilot::step(PilotContext& context) {
+  skills_.setSideStepWhenStuck(false);  // it steps aside in its own way (walk)
   skills_.begin(context);
   act();
   skills_.end();

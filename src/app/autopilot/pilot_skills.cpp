@@ -246,7 +246,7 @@ bool PilotSkills::walkTo(Vector3 goal, float within) {
   Vector3 goalShift = goal - pathGoal_;
   goalShift.y = 0;
   bool stuck = now() - lastProgressTime_ > 1.0;
-  if (stuck) {
+  if (stuck && sideStepWhenStuck_) {
     // Caught on an edge the path cuts close (a tree, a kerb): side-step a moment, then plan
     // again; the side alternates from one time to the next.
     unstickUntil_ = now() + 0.5;

@@ -77,6 +77,10 @@ class PilotSkills {
   // the view can stay on a target). Returns true once within `within` metres. The path is
   // planned again when the goal moves by more than a metre or the walker is stuck.
   bool walkTo(Vector3 goal, float within = 1.0f);
+  // Whether a walker that has made no progress for a second side-steps for half a second
+  // before it plans again (on by default). A pilot that steps round obstacles in its own way
+  // turns it off, so the two do not undo each other.
+  void setSideStepWhenStuck(bool on) { sideStepWhenStuck_ = on; }
   void stopWalking() { moveX_ = moveY_ = 0; }
   // Holds the run button ("Fire2") this frame: the walk goes at running pace while it heads
   // forward.
@@ -118,6 +122,7 @@ class PilotSkills {
   double lastProgressTime_ = 0;
   double unstickUntil_ = -1.0;
   float unstickSign_ = 1.0f;
+  bool sideStepWhenStuck_ = true;
 };
 
 }  // namespace bv::app::autopilot
