@@ -22,6 +22,8 @@ struct NavMeshBuildSettings {
   float detailSampleMaxError = 1.0f;  // in cell heights
   // Tiles are baked on this many threads; 0 picks the core count, at most 8.
   int threads = 0;
+
+  bool operator==(const NavMeshBuildSettings&) const = default;
 };
 
 }  // namespace bv::navigation

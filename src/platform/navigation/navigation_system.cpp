@@ -4,7 +4,6 @@
 
 #include "platform/core/runtime.h"
 #include "platform/navigation/nav_mesh_agent.h"
-#include "platform/navigation/nav_mesh_builder.h"
 #include "platform/navigation/nav_mesh_source.h"
 
 namespace bv::navigation {
@@ -45,7 +44,8 @@ bool NavigationSystem::bake() {
     crowd_.setNavMesh(nullptr);
     return true;
   }
-  NavMeshBuildResult result = NavMeshBuilder::build(geometry, settings_);
+  // setNavMesh resets every agent even when the mesh is the reused one, as a new bake would.
+  NavMeshBuildResult result = meshCache_.build(geometry, settings_);
   crowd_.setNavMesh(result.mesh);
   if (!result) {
     runtime_.log().error("Navigation: " + result.error);

@@ -7,6 +7,8 @@
 //   scenes: its NavMeshSource boxes, plus whatever the registered geometry collectors add
 //   for it (the way for physics colliders to count as navigation geometry). Call bake() after
 //   changing static geometry at run time. A failed bake is an error line; the old mesh is dropped.
+//   The system outlives scene loads, and so does its NavMeshCache: a scene whose static
+//   geometry and build settings are exactly those of the last bake gets that mesh again.
 // - Stepping: in the frame's animate phase, in scaled game time (nothing moves at time
 //   scale 0), every NavMeshAgent is synced from its transform, stepped, and written back.
 // - Log lines from the agents ("... stands still") are warnings in the runtime's log.
@@ -21,6 +23,7 @@
 #include "platform/navigation/nav_crowd.h"
 #include "platform/navigation/nav_geometry.h"
 #include "platform/navigation/nav_mesh.h"
+#include "platform/navigation/nav_mesh_cache.h"
 #include "platform/navigation/nav_mesh_settings.h"
 
 namespace bv {
@@ -54,6 +57,8 @@ class NavigationSystem : public Subsystem {
   const std::shared_ptr<NavMesh>& navMesh();
 
   NavCrowd& crowd() { return crowd_; }
+  // Bakes actually run (reloading the same geometry reuses the last mesh instead).
+  int bakeCount() const { return meshCache_.bakeCount(); }
 
  private:
   friend class NavMeshAgent;
@@ -68,6 +73,7 @@ class NavigationSystem : public Subsystem {
   Runtime& runtime_;
   NavMeshBuildSettings settings_;
   std::vector<GeometryCollector> collectors_;
+  NavMeshCache meshCache_;
   NavCrowd crowd_;
   std::vector<Member> members_;
   bool bakeDue_ = true;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "nav_test_scene.h"
 #include "platform/core/runtime.h"
 #include "platform/navigation/nav_mesh_agent.h"
@@ -11,6 +14,13 @@ namespace bv::navigation {
 namespace {
 
 using test::depthInWall;
+
+// Vector3's == allows for rounding; a reused mesh must match a fresh bake exactly.
+std::vector<float> exactly(const std::vector<Vector3>& points) {
+  std::vector<float> out;
+  for (const Vector3& p : points) out.insert(out.end(), {p.x, p.y, p.z});
+  return out;
+}
 
 // The wall scene of nav_test_scene.h as scene data, with an agent south of the wall and a
 // box that is not navigation-static (and so must not be baked) north of it.
@@ -139,6 +149,52 @@ TEST_F(NavigationSystemTest, RefusesInvalidSettings) {
   EXPECT_FLOAT_EQ(wolf.speed(), 5.0f);
   EXPECT_FLOAT_EQ(wolf.radius(), 0.5f);
   EXPECT_TRUE(runtime.log().contains("NavMeshAgent: refused speed"));
+}
+
+TEST_F(NavigationSystemTest, ReloadingTheSameSceneReusesTheMeshAndResetsTheAgents) {
+  NavigationSystem& navigation = runtime.service<NavigationSystem>();
+  loadWolf().setDestination({10, 0, -5});
+  const std::shared_ptr<NavMesh> first = navigation.navMesh();
+  runtime.advanceFrames(20);
+
+  NavMeshAgent& wolf = loadWolf();
+  EXPECT_EQ(navigation.navMesh(), first);
+  EXPECT_EQ(navigation.bakeCount(), 1);
+  EXPECT_EQ(navigation.crowd().agentCount(), 1);  // the old wolf left with its scene
+  EXPECT_FALSE(wolf.hasPath());
+
+  // The new wolf walks exactly as it does on a fresh bake in a fresh runtime.
+  Runtime fresh;
+  ASSERT_TRUE(fresh.loadSceneJson(Json::parse(kScene), "wolf.json"));
+  NavMeshAgent& freshWolf = *fresh.find("Wolf")->getComponent<NavMeshAgent>();
+  const std::shared_ptr<NavMesh>& freshMesh = fresh.service<NavigationSystem>().navMesh();
+  ASSERT_TRUE(freshMesh);
+  EXPECT_NE(freshMesh, first);
+  const NavPath path = first->findPath({0, 0, -5}, {0, 0, 5});
+  EXPECT_GT(path.corners.size(), 2u);  // around the wall
+  EXPECT_EQ(exactly(path.corners), exactly(freshMesh->findPath({0, 0, -5}, {0, 0, 5}).corners));
+  ASSERT_TRUE(wolf.setDestination({0, 0, 5}));
+  ASSERT_TRUE(freshWolf.setDestination({0, 0, 5}));
+  for (int i = 0; i < 60; ++i) {
+    runtime.advanceFrames(1);
+    fresh.advanceFrames(1);
+    ASSERT_EQ(exactly({wolf.transform().position()}), exactly({freshWolf.transform().position()}))
+        << "frame " << i;
+  }
+
+  // Other geometry or other settings bake afresh.
+  std::string moved = kScene;
+  moved.replace(moved.find("[0, 1, 0]"), 9, "[0, 1, 2]");
+  loadWolf(moved.c_str());
+  const std::shared_ptr<NavMesh> second = navigation.navMesh();
+  EXPECT_NE(second, first);
+  EXPECT_EQ(navigation.bakeCount(), 2);
+  NavMeshBuildSettings coarser;
+  coarser.cellSize = 0.3f;
+  navigation.setBuildSettings(coarser);
+  ASSERT_TRUE(navigation.bake());
+  EXPECT_NE(navigation.navMesh(), second);
+  EXPECT_EQ(navigation.bakeCount(), 3);
 }
 
 }  // namespace
