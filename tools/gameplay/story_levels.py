@@ -482,7 +482,8 @@ VEHICLE_MODES = [
 # --- Writing into the scene ----------------------------------------------------------------
 
 def apply(scene):
-    """Writes the story levels into `scene`, replacing the frame's placeholders."""
+    """Writes the story levels into `scene`: the level objects under Levels/ModeN and the
+    level records of modes 1, 2, 3, 5, 6 and 7 (the frame leaves both empty)."""
     levels_root = find(scene, "Levels")
     by_name = {c["name"]: c for c in levels_root["children"]}
 
