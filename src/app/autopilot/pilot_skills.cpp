@@ -1,5 +1,7 @@
 #include "app/autopilot/pilot_skills.h"
 
+#include "app/autopilot/screen_reading.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -9,7 +11,6 @@
 #include "platform/math/mathf.h"
 #include "platform/navigation/navigation_system.h"
 #include "platform/physics/physics.h"
-#include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 
 namespace bv::app::autopilot {
@@ -292,23 +293,16 @@ bool PilotSkills::walkTo(Vector3 goal, float within) {
 }
 
 std::string PilotSkills::press(const std::string& path) {
-  if (!buttonReady(path)) return "button '" + path + "' is not shown or not interactable";
+  if (!buttonReady(path)) return "button '" + path + "' cannot be pressed now";
   return context_->input.click(path);
 }
 
 bool PilotSkills::buttonReady(std::string_view path) const {
-  GameObject* object = visibleObject(path);
-  if (!object) return false;
-  auto* selectable = object->getComponent<ui::Selectable>();
-  return selectable && selectable->interactable;
+  return screen::pressable(context_->runtime, std::string(path));
 }
 
 std::optional<std::string> PilotSkills::textShown(std::string_view path) const {
-  GameObject* object = visibleObject(path);
-  if (!object) return std::nullopt;
-  auto* text = object->getComponent<ui::Text>();
-  if (!text) return std::nullopt;
-  return text->text;
+  return screen::shownText(context_->runtime, std::string(path));
 }
 
 }  // namespace bv::app::autopilot

@@ -92,11 +92,12 @@ class PilotSkills {
   bool lastPathFailed() const { return pathFailed_; }
 
   // --- HUD --------------------------------------------------------------------------------
-  // Clicks the button at `path` through the event system when it is visible and
-  // interactable; returns the reason when it could not.
+  // Clicks the button at `path` through the event system when a person could press it now;
+  // returns the reason when it could not.
   std::string press(const std::string& path);
+  // The event system's own test (shown, interactable, not blocked): screen::pressable.
   bool buttonReady(std::string_view path) const;
-  // The text shown by the Text at `path`, when visible.
+  // The text shown by the Text at `path` without markup, when visible: screen::shownText.
   std::optional<std::string> textShown(std::string_view path) const;
 
   PilotContext& context() const { return *context_; }
