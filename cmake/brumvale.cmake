@@ -8,9 +8,15 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
        -Wno-stringop-overflow -Wno-restrict)
 endif()
 
+# The sanitizer build links its libraries as shared objects and keeps line tables only (-g1):
+# instrumented code is many times larger than plain code, and a dozen test programs each
+# holding a static copy of every library took about 10 GB of disk. The reports still name
+# every frame's file and line.
+set(BV_LIBRARY_KIND STATIC)
 if(BV_SANITIZE)
+  set(BV_LIBRARY_KIND SHARED)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
-                      -fno-sanitize-recover=undefined)
+                      -fno-sanitize-recover=undefined -g1)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
@@ -28,7 +34,7 @@ function(bv_library target)
     message(STATUS "${target}: no sources yet, skipped")
     return()
   endif()
-  add_library(${target} STATIC ${ARG_SOURCES})
+  add_library(${target} ${BV_LIBRARY_KIND} ${ARG_SOURCES})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   if(ARG_SYSTEM_INCLUDES)
     target_include_directories(${target} SYSTEM PUBLIC ${ARG_SYSTEM_INCLUDES})
