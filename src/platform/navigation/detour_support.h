@@ -19,4 +19,11 @@ inline const dtQueryFilter& walkableFilter() {
   return filter;
 }
 
+// The walkable polygon nearest `center` within the box of `halfExtents` and the nearest point
+// on it (Detour coordinates), as dtNavMeshQuery::findNearestPoly finds them; 0 when there is
+// none. A point on or near the mesh is answered from a small box first, so a chased target or
+// an agent's feet cost a few polygons instead of every polygon of a wide search box.
+dtPolyRef findNearestPoly(const dtNavMeshQuery& query, const float* center,
+                          const float* halfExtents, float* nearest);
+
 }  // namespace bv::navigation

@@ -121,9 +121,8 @@ bool NavCrowd::place(Agent& agent, Vector3 position) {
   if (!query_) return false;
   const DetourPoint center = toDetour(position);
   const DetourPoint extents = toDetourExtents(settings_.placementExtents);
-  dtPolyRef ref = 0;
   float nearest[3];
-  query_->findNearestPoly(center.data(), extents.data(), &walkableFilter(), &ref, nearest);
+  const dtPolyRef ref = findNearestPoly(*query_, center.data(), extents.data(), nearest);
   if (ref == 0) return false;
   agent.corridor.reset(ref, nearest);
   agent.cornersValid = false;
@@ -167,9 +166,8 @@ bool NavCrowd::setDestination(NavAgentId id, Vector3 destination) {
   if (!agent || !agent->enabled || !query_) return false;
   const DetourPoint center = toDetour(destination);
   const DetourPoint extents = toDetourExtents(settings_.destinationExtents);
-  dtPolyRef ref = 0;
   float nearest[3];
-  query_->findNearestPoly(center.data(), extents.data(), &walkableFilter(), &ref, nearest);
+  const dtPolyRef ref = findNearestPoly(*query_, center.data(), extents.data(), nearest);
   if (ref == 0) return false;
   agent->target = fromDetour(nearest);
   agent->pathPending = true;
@@ -228,6 +226,11 @@ Vector3 NavCrowd::position(NavAgentId id) const {
 Quaternion NavCrowd::rotation(NavAgentId id) const {
   const Agent* agent = find(id);
   return agent ? Quaternion::lookRotation(agent->facing) : Quaternion::identity();
+}
+
+Vector3 NavCrowd::facing(NavAgentId id) const {
+  const Agent* agent = find(id);
+  return agent ? agent->facing : Vector3::forward();
 }
 
 Vector3 NavCrowd::velocity(NavAgentId id) const {

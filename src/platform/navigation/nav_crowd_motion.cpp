@@ -84,9 +84,8 @@ void NavCrowd::computePath(Agent& agent) {
   const dtQueryFilter& filter = walkableFilter();
   const DetourPoint targetIn = toDetour(agent.target);
   const DetourPoint extents = toDetourExtents(settings_.destinationExtents);
-  dtPolyRef endRef = 0;
   float end[3];
-  query_->findNearestPoly(targetIn.data(), extents.data(), &filter, &endRef, end);
+  const dtPolyRef endRef = findNearestPoly(*query_, targetIn.data(), extents.data(), end);
   const dtPolyRef startRef = agent.corridor.getFirstPoly();
   float start[3];
   dtVcopy(start, agent.corridor.getPos());

@@ -39,13 +39,8 @@ NavMesh::~NavMesh() = default;
 std::optional<Vector3> NavMesh::nearestPoint(Vector3 point, Vector3 halfExtents) const {
   const DetourPoint center = toDetour(point);
   const DetourPoint extents = toDetourExtents(halfExtents);
-  dtPolyRef ref = 0;
   float nearest[3];
-  if (dtStatusFailed(query_->findNearestPoly(center.data(), extents.data(), &walkableFilter(), &ref,
-                                             nearest)) ||
-      ref == 0) {
-    return std::nullopt;
-  }
+  if (findNearestPoly(*query_, center.data(), extents.data(), nearest) == 0) return std::nullopt;
   return fromDetour(nearest);
 }
 
@@ -62,12 +57,10 @@ NavPath NavMesh::findPath(Vector3 from, Vector3 to, Vector3 halfExtents) const {
   const DetourPoint extents = toDetourExtents(halfExtents);
   const DetourPoint startIn = toDetour(from);
   const DetourPoint endIn = toDetour(to);
-  dtPolyRef startRef = 0;
-  dtPolyRef endRef = 0;
   float start[3];
   float end[3];
-  query_->findNearestPoly(startIn.data(), extents.data(), &filter, &startRef, start);
-  query_->findNearestPoly(endIn.data(), extents.data(), &filter, &endRef, end);
+  const dtPolyRef startRef = findNearestPoly(*query_, startIn.data(), extents.data(), start);
+  const dtPolyRef endRef = findNearestPoly(*query_, endIn.data(), extents.data(), end);
   if (startRef == 0 || endRef == 0) return result;
 
   std::vector<dtPolyRef> polys(kMaxPathPolygons);
@@ -93,9 +86,8 @@ NavRaycastHit NavMesh::raycast(Vector3 from, Vector3 to) const {
   const dtQueryFilter& filter = walkableFilter();
   const DetourPoint extents = toDetourExtents(kDefaultSearchExtents);
   const DetourPoint startIn = toDetour(from);
-  dtPolyRef startRef = 0;
   float start[3];
-  query_->findNearestPoly(startIn.data(), extents.data(), &filter, &startRef, start);
+  const dtPolyRef startRef = findNearestPoly(*query_, startIn.data(), extents.data(), start);
   if (startRef == 0) {
     // Off the mesh there is no surface to walk: blocked where it starts.
     result.hit = true;
