@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/physics/finite_checks.h"
 #include "platform/physics/query_callbacks.h"
@@ -18,6 +19,44 @@ bool prepareRay(Vector3 direction, float maxDistance, Vector3& unit, float& leng
   if (unit.sqrMagnitude() == 0.0f) return false;
   length = std::min(maxDistance, kMaxQueryDistance);
   return true;
+}
+
+// Rays up to this long (look-aheads, ground probes, line-of-sight checks across a street) walk
+// the broadphase trees testing each node against the segment's bounding box: over a few
+// metres that prunes as well as the engine's slab test, at a fraction of its cost per node.
+constexpr float kShortRayLength = 4.0f;
+
+void walkSegment(const btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to,
+                 btBroadphaseRayCallback& walk) {
+  if (from.distance2(to) > kShortRayLength * kShortRayLength) {
+    const_cast<btDbvtBroadphase&>(broadphase).rayTest(from, to, walk);
+    return;
+  }
+  btVector3 lo = from;
+  btVector3 hi = from;
+  lo.setMin(to);
+  hi.setMax(to);
+  thread_local std::vector<const btDbvtNode*> stack;
+  for (const btDbvt& tree : broadphase.m_sets) {
+    if (!tree.m_root) continue;
+    stack.clear();
+    stack.push_back(tree.m_root);
+    while (!stack.empty()) {
+      const btDbvtNode* node = stack.back();
+      stack.pop_back();
+      const btVector3& mins = node->volume.Mins();
+      const btVector3& maxs = node->volume.Maxs();
+      if (mins.x() > hi.x() || mins.y() > hi.y() || mins.z() > hi.z() || maxs.x() < lo.x() ||
+          maxs.y() < lo.y() || maxs.z() < lo.z())
+        continue;
+      if (node->isinternal()) {
+        stack.push_back(node->childs[0]);
+        stack.push_back(node->childs[1]);
+      } else {
+        walk.process(static_cast<const btBroadphaseProxy*>(node->data));
+      }
+    }
+  }
 }
 
 struct AabbCollector final : btBroadphaseAabbCallback {
@@ -80,7 +119,7 @@ std::optional<RaycastHit> PhysicsWorld::Impl::rayClosest(Vector3 origin, Vector3
   if (!finite(origin) || !prepareRay(direction, maxDistance, unit, length)) return std::nullopt;
   btVector3 from = toBt(origin);
   RayWalk walk(*this, f, from, toBt(unit), length, false);
-  broadphase.rayTest(from, toBt(origin + unit * length), walk);
+  walkSegment(broadphase, from, toBt(origin + unit * length), walk);
   if (!walk.closest) return std::nullopt;
   float distance = walk.closest->distance;
   return makeHit(*walk.closest->collider, origin + unit * distance, fromBt(walk.closest->normal),
@@ -103,7 +142,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vector3 origin, Vector3 directi
   QueryFilter f = impl_->makeFilter(layerMask, triggers);
   btVector3 from = toBt(origin);
   RayWalk walk(*impl_, f, from, toBt(unit), length, true);
-  impl_->broadphase.rayTest(from, toBt(origin + unit * length), walk);
+  walkSegment(impl_->broadphase, from, toBt(origin + unit * length), walk);
   std::sort(walk.hits.begin(), walk.hits.end(), [](const auto& a, const auto& b) {
     return a.distance != b.distance ? a.distance < b.distance
                                     : a.collider->serial < b.collider->serial;

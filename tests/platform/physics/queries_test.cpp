@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
 #include "physics_fixture.h"
 
 namespace bv::physics {
@@ -205,6 +210,73 @@ TEST(Queries, LayerInMaskCountsLayersOutOfRangeAsDefault) {
     EXPECT_FALSE(layerInMask(ground, outside)) << outside;
     EXPECT_TRUE(layerInMask(1u, outside)) << outside;
   }
+}
+
+// Rays short and long through a field of static spheres and kinematic sphere bodies (after a
+// few steps the broadphase keeps them in its two trees, fixed and moving): the nearest hit and
+// the number of hits agree with testing every sphere.
+TEST(Queries, RaysThroughACrowdAgreeWithTestingEverySphere) {
+  PhysicsWorld world;
+  struct Ball {
+    Vector3 centre;
+    float radius;
+    std::uint64_t user;
+  };
+  std::vector<Ball> balls;
+  std::uint32_t seed = 12345;
+  const auto next = [&seed](float lo, float hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+  };
+  for (std::uint64_t i = 0; i < 400; ++i) {
+    const Ball ball{{next(-30, 30), next(0, 3), next(-30, 30)}, next(0.2f, 1.5f), 1 + i};
+    if (i % 2 == 0) {
+      ColliderDesc d;
+      d.shape = ShapeDesc::sphere(ball.radius);
+      d.pose.position = ball.centre;
+      d.user = ball.user;
+      world.createCollider(d);
+    } else {
+      BodyDesc bd;
+      bd.pose.position = ball.centre;
+      bd.isKinematic = true;
+      ColliderDesc cd;
+      cd.shape = ShapeDesc::sphere(ball.radius);
+      cd.body = world.createBody(bd);
+      cd.user = ball.user;
+      world.createCollider(cd);
+    }
+    balls.push_back(ball);
+  }
+  steps(world, 3);
+  int hitsSeen = 0;
+  for (int r = 0; r < 2000; ++r) {
+    const Vector3 from{next(-30, 30), next(0, 3), next(-30, 30)};
+    const Vector3 direction = Vector3{next(-1, 1), next(-0.3f, 0.3f), next(-1, 1)}.normalized();
+    const float length = r % 4 == 0 ? next(4.5f, 40.0f) : next(0.3f, 3.9f);
+    if (direction.sqrMagnitude() == 0.0f) continue;
+    // Every sphere the segment enters from outside, nearest first.
+    std::vector<std::pair<float, std::uint64_t>> expected;
+    for (const Ball& b : balls) {
+      const Vector3 m = from - b.centre;
+      const float c = Vector3::dot(m, m) - b.radius * b.radius;
+      if (c <= 0.0f) continue;  // starts inside: casts ignore that collider
+      const float half = Vector3::dot(m, direction);
+      const float disc = half * half - c;
+      if (half > 0.0f || disc < 0.0f) continue;
+      const float t = -half - std::sqrt(disc);
+      if (t <= length) expected.emplace_back(t, b.user);
+    }
+    std::sort(expected.begin(), expected.end());
+    const auto nearest = world.raycast(from, direction, length);
+    ASSERT_EQ(nearest.has_value(), !expected.empty()) << "ray " << r;
+    EXPECT_EQ(world.raycastAll(from, direction, length).size(), expected.size()) << "ray " << r;
+    if (!nearest) continue;
+    ++hitsSeen;
+    EXPECT_EQ(nearest->user, expected.front().second) << "ray " << r;
+    EXPECT_NEAR(nearest->distance, expected.front().first, 1e-3f) << "ray " << r;
+  }
+  EXPECT_GT(hitsSeen, 200);
 }
 
 TEST(Queries, InvalidInputIsRejected) {
