@@ -22,7 +22,7 @@ SplinePath::SplinePath(std::vector<Vector3> points, bool closed, int stepsPerSeg
   closed_ = closed && points_.size() > 2;
   const int segments = segmentCount();
   const int steps = std::max(stepsPerSegment, 1);
-  table_.push_back({0.0f, 0, 0.0f});
+  table_.push_back({0.0f, 0, 0.0f, segments > 0 ? evaluate(0, 0.0f) : Vector3{}});
   Vector3 previous = points_.empty() ? Vector3{} : points_.front();
   float travelled = 0.0f;
   for (int s = 0; s < segments; ++s) {
@@ -30,7 +30,7 @@ SplinePath::SplinePath(std::vector<Vector3> points, bool closed, int stepsPerSeg
       const float t = static_cast<float>(i) / static_cast<float>(steps);
       const Vector3 p = evaluate(s, t);
       travelled += Vector3::distance(previous, p);
-      table_.push_back({travelled, s, t});
+      table_.push_back({travelled, s, t, p});
       previous = p;
     }
   }
@@ -84,8 +84,8 @@ SplinePath::Sample SplinePath::sample(float distance) const {
   // Entries of one segment share it; the first entry of a segment starts at t = 0.
   const float t0 = lo.segment == hi.segment ? lo.t : 0.0f;
   const float t = t0 + (hi.t - t0) * f;
-  const Vector3 a = evaluate(hi.segment, t0);
-  const Vector3 b = evaluate(hi.segment, hi.t);
+  const Vector3 a = lo.segment == hi.segment ? lo.position : evaluate(hi.segment, t0);
+  const Vector3 b = hi.position;
   Vector3 tangent = b - a;
   const float m = tangent.magnitude();
   return {evaluate(hi.segment, t), m > 0.0f ? tangent / m : Vector3{}};

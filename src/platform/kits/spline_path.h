@@ -32,6 +32,7 @@ class SplinePath {
     float distance;  // from the start of the path
     int segment;
     float t;  // parameter within the segment
+    Vector3 position;  // evaluate(segment, t), kept so a sample evaluates the curve once
   };
   [[nodiscard]] int segmentCount() const;
   [[nodiscard]] Vector3 evaluate(int segment, float t) const;

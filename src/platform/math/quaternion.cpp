@@ -25,7 +25,8 @@ Quaternion Quaternion::angleAxis(float degrees, Vector3 axis) {
 Quaternion Quaternion::normalize(Quaternion q) {
   float m = std::sqrt(dot(q, q));
   if (m < 1e-12f) return identity();
-  return {q.x / m, q.y / m, q.z / m, q.w / m};
+  const float inv = 1.0f / m;  // one division: this runs for every agent several times a frame
+  return {q.x * inv, q.y * inv, q.z * inv, q.w * inv};
 }
 
 // Builds the quaternion of an orthonormal basis given as matrix columns.
@@ -37,16 +38,20 @@ static Quaternion fromBasis(Vector3 right, Vector3 up, Vector3 forward) {
   Quaternion q;
   if (trace > 0.0f) {
     float s = std::sqrt(trace + 1.0f) * 2.0f;
-    q = {(m21 - m12) / s, (m02 - m20) / s, (m10 - m01) / s, 0.25f * s};
+    float inv = 1.0f / s;
+    q = {(m21 - m12) * inv, (m02 - m20) * inv, (m10 - m01) * inv, 0.25f * s};
   } else if (m00 > m11 && m00 > m22) {
     float s = std::sqrt(1.0f + m00 - m11 - m22) * 2.0f;
-    q = {0.25f * s, (m01 + m10) / s, (m02 + m20) / s, (m21 - m12) / s};
+    float inv = 1.0f / s;
+    q = {0.25f * s, (m01 + m10) * inv, (m02 + m20) * inv, (m21 - m12) * inv};
   } else if (m11 > m22) {
     float s = std::sqrt(1.0f + m11 - m00 - m22) * 2.0f;
-    q = {(m01 + m10) / s, 0.25f * s, (m12 + m21) / s, (m02 - m20) / s};
+    float inv = 1.0f / s;
+    q = {(m01 + m10) * inv, 0.25f * s, (m12 + m21) * inv, (m02 - m20) * inv};
   } else {
     float s = std::sqrt(1.0f + m22 - m00 - m11) * 2.0f;
-    q = {(m02 + m20) / s, (m12 + m21) / s, 0.25f * s, (m10 - m01) / s};
+    float inv = 1.0f / s;
+    q = {(m02 + m20) * inv, (m12 + m21) * inv, 0.25f * s, (m10 - m01) * inv};
   }
   return Quaternion::normalize(q);
 }

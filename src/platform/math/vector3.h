@@ -44,7 +44,7 @@ struct Vector3 {
   // Zero for vectors too short to have a direction.
   Vector3 normalized() const {
     float m = magnitude();
-    return m > 1e-5f ? *this / m : zero();
+    return m > 1e-5f ? *this * (1.0f / m) : zero();
   }
 
   static constexpr float dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }

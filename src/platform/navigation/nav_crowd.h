@@ -82,6 +82,8 @@ class NavCrowd {
 
   Vector3 position(NavAgentId id) const;
   Quaternion rotation(NavAgentId id) const;
+  // The unit, level direction the agent faces.
+  Vector3 facing(NavAgentId id) const;
   Vector3 velocity(NavAgentId id) const;
   // The destination as moved onto the mesh (the end of a partial path once it is known).
   Vector3 destination(NavAgentId id) const;

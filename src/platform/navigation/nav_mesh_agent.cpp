@@ -47,6 +47,7 @@ void NavMeshAgent::setParam(float NavAgentParams::*member, float value, const ch
     }
     return;
   }
+  if (params_.*member == value) return;  // chases set their speed every frame
   params_.*member = value;
   pushParams();
 }
@@ -177,7 +178,7 @@ void NavMeshAgent::beforeStep(NavCrowd& c) {
     written_ = pivot;
   }
   if (updateRotation) c.setRotation(id_, t.rotation());
-  facingBefore_ = c.rotation(id_);
+  facingBefore_ = c.facing(id_);
 }
 
 void NavMeshAgent::afterStep(NavCrowd& c) {
@@ -187,8 +188,8 @@ void NavMeshAgent::afterStep(NavCrowd& c) {
     t.setPosition(written_);
   }
   if (updateRotation) {
-    const Quaternion facing = c.rotation(id_);
-    if (Quaternion::angle(facing, facingBefore_) > 1e-3f) t.setRotation(facing);
+    // Compared as facing directions: the rotation is built only when the step turned the agent.
+    if (!(c.facing(id_) == facingBefore_)) t.setRotation(c.rotation(id_));
   }
 }
 

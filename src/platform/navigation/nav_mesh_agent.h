@@ -90,7 +90,7 @@ class NavMeshAgent : public Behaviour {
   bool stopped_ = false;
   NavAgentId id_;
   Vector3 written_;          // the pivot position last written (or read)
-  Quaternion facingBefore_;  // the agent's facing before the step
+  Vector3 facingBefore_;     // the agent's facing direction before the step
 };
 
 }  // namespace bv::navigation
