@@ -137,14 +137,15 @@ void BM_EnemiesFrame(benchmark::State& state) {
   state.counters["creatures_still_running"] = chasing;
 }
 
-// The same frames with the runtime's frame profile timing each component callback: the
-// counters split a frame into the enemies' and civilians' own logic (every component callback;
-// the bench's player has none), the navigation step, and the physics step with its contact
-// callbacks, in microseconds per frame. The goal compares logic + navigation with the bare crowd.
+// The same frames with the runtime's frame profile on. The counters split a frame, in
+// microseconds, into the enemies' and civilians' own logic (the behaviour phases: fixedUpdate,
+// update, routines, lateUpdate; the bench's player has none), the navigation step, and the
+// physics step with its contact callbacks. The goal compares logic + navigation with the bare
+// crowd. Phases are timed, not each callback, so the measuring adds a few clock reads a frame.
 void BM_EnemyLogicAndNavigation(benchmark::State& state) {
   City city = makeCity(static_cast<int>(state.range(0)));
   Runtime& rt = *city.runtime;
-  rt.profile().setEnabled(true, true);
+  rt.profile().setEnabled(true);
   int frame = 0;
   for (auto _ : state) {
     city.player->transform().setPosition(playerAt(city.plaza, ++frame));
@@ -153,7 +154,9 @@ void BM_EnemyLogicAndNavigation(benchmark::State& state) {
   const FrameProfile& p = rt.profile();
   const double perFrame = 1e6 / static_cast<double>(std::max<std::uint64_t>(p.frames(), 1));
   double logic = 0.0;
-  for (const FrameProfile::Entry& e : p.componentCallbacks()) logic += e.seconds;
+  for (FramePhase phase : {FramePhase::FixedUpdate, FramePhase::Update, FramePhase::Routines,
+                           FramePhase::LateUpdate})
+    logic += p.phaseSeconds(phase);
   double navigation = 0.0;
   for (const FrameProfile::Entry& e : p.subsystemHooks()) {
     if (e.name.find("NavigationSystem") != std::string::npos) navigation += e.seconds;
@@ -163,6 +166,24 @@ void BM_EnemyLogicAndNavigation(benchmark::State& state) {
   state.counters["logic_and_navigation_us"] = (logic + navigation) * perFrame;
   state.counters["physics_us"] = p.phaseSeconds(FramePhase::FixedStep) * perFrame;
   state.counters["frame_us"] = p.frameSeconds() * perFrame;
+}
+
+// Where the logic goes: each component type's callbacks, timed one by one (which adds two
+// clock reads per callback), in microseconds per frame; types under 1 us are left out.
+void BM_EnemyLogicByComponent(benchmark::State& state) {
+  City city = makeCity();
+  Runtime& rt = *city.runtime;
+  rt.profile().setEnabled(true, true);
+  int frame = 0;
+  for (auto _ : state) {
+    city.player->transform().setPosition(playerAt(city.plaza, ++frame));
+    rt.tick(kFrame);
+  }
+  const FrameProfile& p = rt.profile();
+  const double perFrame = 1e6 / static_cast<double>(std::max<std::uint64_t>(p.frames(), 1));
+  for (const FrameProfile::Entry& e : p.componentCallbacks()) {
+    if (e.seconds * perFrame >= 1.0) state.counters[e.name + "_us"] = e.seconds * perFrame;
+  }
 }
 
 // The navigating agents alone: creatures re-aimed at the player whenever the player has moved
@@ -209,10 +230,18 @@ void BM_BareCrowd(benchmark::State& state) {
   }
 }
 
+// Five runs of each, reported with their median and their minimum: on a shared machine the
+// least disturbed run is the closest to what the code costs.
+double minimum(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
 // Argument: 0 the city alone (the frame's baseline), 1 creatures and guards, 2 everyone.
-BENCHMARK(BM_EnemiesFrame)->Arg(0)->Arg(1)->Arg(2)->Iterations(600)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EnemyLogicAndNavigation)->Arg(1)->Arg(2)->Iterations(600)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareCrowd)->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EnemiesFrame)->Arg(0)->Arg(1)->Arg(2)->Iterations(600)->Repetitions(5)
+    ->ComputeStatistics("min", minimum)->DisplayAggregatesOnly()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EnemyLogicAndNavigation)->Arg(1)->Arg(2)->Iterations(600)->Repetitions(5)
+    ->ComputeStatistics("min", minimum)->DisplayAggregatesOnly()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EnemyLogicByComponent)->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareCrowd)->Iterations(600)->Repetitions(5)->ComputeStatistics("min", minimum)
+    ->DisplayAggregatesOnly()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace bv
