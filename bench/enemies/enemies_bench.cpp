@@ -124,14 +124,23 @@ City makeCity(int agents = 2) {
   return city;
 }
 
-void BM_EnemiesFrame(benchmark::State& state) {
-  City city = makeCity(static_cast<int>(state.range(0)));
-  Runtime& rt = *city.runtime;
+// The benchmark's frames: the player walks on round the plaza, the runtime ticks.
+void playFrames(benchmark::State& state, City& city) {
   int frame = 0;
   for (auto _ : state) {
     city.player->transform().setPosition(playerAt(city.plaza, ++frame));
-    rt.tick(kFrame);
+    city.runtime->tick(kFrame);
   }
+}
+
+double microsecondsPerFrame(const FrameProfile& p) {
+  return 1e6 / static_cast<double>(std::max<std::uint64_t>(p.frames(), 1));
+}
+
+void BM_EnemiesFrame(benchmark::State& state) {
+  City city = makeCity(static_cast<int>(state.range(0)));
+  Runtime& rt = *city.runtime;
+  playFrames(state, city);
   int chasing = 0;
   for (EnemyAIAgent* c : rt.findObjectsOfType<EnemyAIAgent>()) chasing += !c->navMesh->isStopped();
   state.counters["creatures_still_running"] = chasing;
@@ -146,13 +155,9 @@ void BM_EnemyLogicAndNavigation(benchmark::State& state) {
   City city = makeCity(static_cast<int>(state.range(0)));
   Runtime& rt = *city.runtime;
   rt.profile().setEnabled(true);
-  int frame = 0;
-  for (auto _ : state) {
-    city.player->transform().setPosition(playerAt(city.plaza, ++frame));
-    rt.tick(kFrame);
-  }
+  playFrames(state, city);
   const FrameProfile& p = rt.profile();
-  const double perFrame = 1e6 / static_cast<double>(std::max<std::uint64_t>(p.frames(), 1));
+  const double perFrame = microsecondsPerFrame(p);
   double logic = 0.0;
   for (FramePhase phase : {FramePhase::FixedUpdate, FramePhase::Update, FramePhase::Routines,
                            FramePhase::LateUpdate})
@@ -174,13 +179,9 @@ void BM_EnemyLogicByComponent(benchmark::State& state) {
   City city = makeCity();
   Runtime& rt = *city.runtime;
   rt.profile().setEnabled(true, true);
-  int frame = 0;
-  for (auto _ : state) {
-    city.player->transform().setPosition(playerAt(city.plaza, ++frame));
-    rt.tick(kFrame);
-  }
+  playFrames(state, city);
   const FrameProfile& p = rt.profile();
-  const double perFrame = 1e6 / static_cast<double>(std::max<std::uint64_t>(p.frames(), 1));
+  const double perFrame = microsecondsPerFrame(p);
   for (const FrameProfile::Entry& e : p.componentCallbacks()) {
     if (e.seconds * perFrame >= 1.0) state.counters[e.name + "_us"] = e.seconds * perFrame;
   }
