@@ -21,7 +21,8 @@ dtPolyRef findNearestPoly(const dtNavMeshQuery& query, const float* center,
     query.findNearestPoly(center, near, &walkableFilter(), &ref, nearest);
     const dtMeshTile* tile = nullptr;
     const dtPoly* poly = nullptr;
-    if (ref != 0 && dtStatusSucceed(query.getAttachedNavMesh()->getTileAndPolyByRef(ref, &tile, &poly))) {
+    if (ref != 0 &&
+        dtStatusSucceed(query.getAttachedNavMesh()->getTileAndPolyByRef(ref, &tile, &poly))) {
       // Detour ranks a polygon under the point by its height above it less the climb, any
       // other by its distance. A polygon ranked before the one found is therefore closer than
       // (distance + climb) in every axis: within the small box, so the small box's answer is
