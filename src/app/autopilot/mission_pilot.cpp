@@ -136,11 +136,9 @@ GameObject* MissionPilot::runningMission() {
 // What the running mission shows: the visible objects of its groups, by what they are.
 MissionPilot::Objectives MissionPilot::objectivesOf(GameObject& mission) {
   Objectives goals;
-  for (Transform* group : mission.transform().children()) {
-    if (!group->gameObject().activeInHierarchy()) continue;
-    for (Transform* child : group->children()) {
-      GameObject& object = child->gameObject();
-      if (!object.activeInHierarchy() || object.destroyed()) continue;
+  for (GameObject* group : PilotSkills::visibleChildren(&mission)) {
+    for (GameObject* child : PilotSkills::visibleChildren(group)) {
+      GameObject& object = *child;
       if (object.getComponent<EnemyAi>()) {
         goals.enemies.push_back(&object);  // a fallen gunman lies there until removed
       } else if (object.getComponent<EnemyAIAgent>()) {

@@ -85,6 +85,16 @@ std::vector<GameObject*> PilotSkills::visibleWithTag(std::string_view tag) const
   return result;
 }
 
+std::vector<GameObject*> PilotSkills::visibleChildren(const GameObject* object) {
+  std::vector<GameObject*> result;
+  if (!object) return result;
+  for (Transform* child : object->transform().children()) {
+    GameObject& o = child->gameObject();
+    if (o.activeInHierarchy() && !o.destroyed()) result.push_back(&o);
+  }
+  return result;
+}
+
 std::vector<GameObject*> PilotSkills::visibleNamedUnder(std::string_view rootPath,
                                                        std::string_view name) const {
   std::vector<GameObject*> result;

@@ -44,6 +44,8 @@ class PilotSkills {
   GameObject* visibleObject(std::string_view pathOrName) const;
   // Active objects with this tag.
   std::vector<GameObject*> visibleWithTag(std::string_view tag) const;
+  // The active children of `object`, in order; none for null.
+  static std::vector<GameObject*> visibleChildren(const GameObject* object);
   // Active objects named `name` below the object at `rootPath` (itself active).
   std::vector<GameObject*> visibleNamedUnder(std::string_view rootPath, std::string_view name) const;
   // The player's body (tagged "Player") and on-foot camera, when on foot and visible.

@@ -27,18 +27,8 @@ bool soldierStartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
-// The switched-on children of `object`, in order.
-std::vector<GameObject*> soldierActiveChildren(GameObject* object) {
-  std::vector<GameObject*> result;
-  if (!object) return result;
-  for (Transform* child : object->transform().children()) {
-    if (child->gameObject().activeInHierarchy()) result.push_back(&child->gameObject());
-  }
-  return result;
-}
-
 GameObject* soldierActiveChild(GameObject* object, std::string_view name) {
-  for (GameObject* child : soldierActiveChildren(object)) {
+  for (GameObject* child : PilotSkills::visibleChildren(object)) {
     if (soldierStartsWith(child->name(), name)) return child;
   }
   return nullptr;
@@ -98,9 +88,9 @@ SoldierPilot::Target SoldierPilot::chooseTarget(const PlayerView& view) {
   Target best;
   float bestScore = 0;
   GameObject* level = skills_.visibleObject(levelPath());
-  for (GameObject* mission : soldierActiveChildren(level)) {
+  for (GameObject* mission : PilotSkills::visibleChildren(level)) {
     if (!soldierStartsWith(mission->name(), "Mission")) continue;
-    for (GameObject* enemy : soldierActiveChildren(mission)) {
+    for (GameObject* enemy : PilotSkills::visibleChildren(mission)) {
       Vector3 aim;
       if (soldierStartsWith(enemy->name(), "Creature")) {
         if (!enemy->compareTag("Flesh")) continue;  // a dead creature is no longer flesh
@@ -229,7 +219,7 @@ bool SoldierPilot::collectPickup(const PlayerView& view, std::string_view kind, 
   GameObject* pickups = skills_.visibleObject(levelPath() + "/Pickups");
   GameObject* best = nullptr;
   float bestDistance = 0;
-  for (GameObject* item : soldierActiveChildren(pickups)) {
+  for (GameObject* item : PilotSkills::visibleChildren(pickups)) {
     if (!soldierStartsWith(item->name(), kind)) continue;
     float distance = soldierFlatDistance(item->transform().position(), view.feet);
     if (byPath) {
@@ -253,10 +243,10 @@ bool SoldierPilot::collectPickup(const PlayerView& view, std::string_view kind, 
 // The gate to run through next: the first one still showing its marker, else the finish.
 bool SoldierPilot::runCheckpoints(const PlayerView& view) {
   GameObject* level = skills_.visibleObject(levelPath());
-  for (GameObject* mission : soldierActiveChildren(level)) {
+  for (GameObject* mission : PilotSkills::visibleChildren(level)) {
     if (!soldierStartsWith(mission->name(), "Mission")) continue;
     GameObject* finish = nullptr;
-    for (GameObject* item : soldierActiveChildren(mission)) {
+    for (GameObject* item : PilotSkills::visibleChildren(mission)) {
       if (soldierStartsWith(item->name(), "Gate") && soldierActiveChild(item, "Marker")) {
         Vector3 goal = item->transform().position();
         lookAlong(view, goal);
