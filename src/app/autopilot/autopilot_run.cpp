@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ostream>
 
+#include "app/autopilot/gameplay_panels.h"
 #include "app/autopilot/screen_reading.h"
 #include "app/script_driver.h"
 #include "platform/core/runtime.h"
@@ -141,7 +142,7 @@ void AutopilotRun::stepLevel(Runtime& runtime, const ScriptHooks& input) {
     startLevel(runtime, 1);  // the next mission, in the same scene
     return;
   }
-  if (input.click) input.click("Panels/LevelComplete/Next");
+  if (input.click) input.click(panels::kLevelCompleteNext);
   leaving_ = true;
 }
 

@@ -1,5 +1,6 @@
 #include "app/autopilot/level_run.h"
 
+#include "app/autopilot/gameplay_panels.h"
 #include "app/autopilot/screen_reading.h"
 #include "app/script_driver.h"
 #include "platform/core/runtime.h"
@@ -95,12 +96,12 @@ bool LevelRun::handlePanels(Runtime& runtime, const ScriptHooks& input) {
   // The unlock pop-up comes up over the victory banner and may stay over the reward panel.
   if (panelShown(runtime, "Unlock/PopUp")) {
     win(runtime);
-    if (screen::pressable(runtime, "Panels/Unlock/PopUp/Ok")) {
-      pressAfterReading(runtime, input, "unlock", "Panels/Unlock/PopUp/Ok");
-    } else if (readFor(runtime, "unlock") && screen::pressable(runtime, "Panels/Unlock/PopUp/Select")) {
+    if (screen::pressable(runtime, panels::kUnlockOk)) {
+      pressAfterReading(runtime, input, "unlock", panels::kUnlockOk);
+    } else if (readFor(runtime, "unlock") && screen::pressable(runtime, panels::kUnlockSelect)) {
       // Select offers the item for a rewarded ad, which is watched to its end.
       if (input.ad) input.ad("watch");
-      if (input.click) input.click("Panels/Unlock/PopUp/Select");
+      if (input.click) input.click(panels::kUnlockSelect);
       pressed(runtime);
     }
     return true;
@@ -117,17 +118,17 @@ bool LevelRun::handlePanels(Runtime& runtime, const ScriptHooks& input) {
     return true;
   }
   if (panelShown(runtime, "Pause")) {
-    pressAfterReading(runtime, input, "pause", "Panels/Pause/Resume");
+    pressAfterReading(runtime, input, "pause", panels::kPauseResume);
     return true;
   }
   if (panelShown(runtime, "Instructions")) {
     // Continue1 pages through a mission's instructions; Continue2 closes free mode's own.
     // Each page is read anew.
-    const bool mission = screen::pressable(runtime, "Panels/Instructions/Continue1");
-    const std::string page = screen::shownText(runtime, "Panels/Instructions/Text").value_or("");
+    const bool mission = screen::pressable(runtime, panels::kMissionContinue);
+    const std::string page = screen::shownText(runtime, panels::kInstructionsText).value_or("");
     if (mission && mode_ == 4 && missionName_.empty()) missionName_ = page;
     pressAfterReading(runtime, input, "instructions: " + page,
-                      mission ? "Panels/Instructions/Continue1" : "Panels/Instructions/Continue2");
+                      mission ? panels::kMissionContinue : panels::kFreeModeContinue);
     return true;
   }
   if (panelShown(runtime, "FreeModePopUp")) {
@@ -136,12 +137,12 @@ bool LevelRun::handlePanels(Runtime& runtime, const ScriptHooks& input) {
       win(runtime);
       outcome_ = LevelOutcome::Won;
     } else {
-      pressAfterReading(runtime, input, "mission complete", "Panels/FreeModePopUp/Continue");
+      pressAfterReading(runtime, input, "mission complete", panels::kMissionCompleteContinue);
     }
     return true;
   }
   if (panelShown(runtime, "CallUI")) {
-    pressAfterReading(runtime, input, "call", "Panels/CallUI/Accept");
+    pressAfterReading(runtime, input, "call", panels::kAcceptCall);
     return true;
   }
   return false;

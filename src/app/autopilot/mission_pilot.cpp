@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/autopilot/gameplay_panels.h"
 #include "enemies/enemy_ai.h"
 #include "enemies/enemy_ai_agent.h"
 #include "level/check_distance.h"
@@ -18,13 +19,6 @@ namespace bv::app::autopilot {
 
 namespace {
 
-constexpr const char* kMissionCompletePopUp = "Panels/FreeModePopUp";
-constexpr const char* kPopUpContinue = "Panels/FreeModePopUp/Continue";
-constexpr const char* kCallScreen = "Panels/CallUI";
-constexpr const char* kAcceptCall = "Panels/CallUI/Accept";
-constexpr const char* kInstructions = "Panels/Instructions";
-constexpr const char* kMissionContinue = "Panels/Instructions/Continue1";
-constexpr const char* kFreeModeContinue = "Panels/Instructions/Continue2";
 
 // Shooting: close in to this range (or until the target is in sight), fire when the view is
 // this close to the aim point.
@@ -98,25 +92,25 @@ void MissionPilot::act() {
 // The free-mode panels: the introduction, the call, the mission texts and the mission-complete
 // pop-up. True when a panel took this frame.
 bool MissionPilot::handlePanels() {
-  if (skills_.visibleObject(kMissionCompletePopUp)) {
+  if (skills_.visibleObject(panels::kMissionCompletePopUp)) {
     if (inMission_) {
       inMission_ = false;
       done_ = true;  // reported this frame; the next step goes on to the next call
-    } else if (skills_.buttonReady(kPopUpContinue)) {
+    } else if (skills_.buttonReady(panels::kMissionCompleteContinue)) {
       done_ = false;
-      skills_.press(kPopUpContinue);
+      skills_.press(panels::kMissionCompleteContinue);
     }
     return true;
   }
-  if (skills_.visibleObject(kCallScreen)) {
-    if (skills_.buttonReady(kAcceptCall)) skills_.press(kAcceptCall);
+  if (skills_.visibleObject(panels::kCallScreen)) {
+    if (skills_.buttonReady(panels::kAcceptCall)) skills_.press(panels::kAcceptCall);
     return true;
   }
-  if (skills_.visibleObject(kInstructions)) {
-    if (skills_.buttonReady(kFreeModeContinue)) {
-      skills_.press(kFreeModeContinue);
-    } else if (skills_.buttonReady(kMissionContinue)) {
-      skills_.press(kMissionContinue);
+  if (skills_.visibleObject(panels::kInstructions)) {
+    if (skills_.buttonReady(panels::kFreeModeContinue)) {
+      skills_.press(panels::kFreeModeContinue);
+    } else if (skills_.buttonReady(panels::kMissionContinue)) {
+      skills_.press(panels::kMissionContinue);
     }
     return true;
   }

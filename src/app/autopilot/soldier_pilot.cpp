@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "app/autopilot/gameplay_panels.h"
 #include "platform/core/game_object.h"
 #include "platform/core/runtime.h"
 
@@ -11,9 +12,6 @@ namespace bv::app::autopilot {
 
 namespace {
 
-constexpr const char* kSoldierBriefingPanel = "Panels/Instructions";
-constexpr const char* kSoldierBriefingContinue = "Panels/Instructions/Continue1";
-constexpr const char* kSoldierBriefingSkip = "Panels/Instructions/Skip";
 // Creatures stop 15 m short to attack; closer than this the pistol's spread still lands.
 constexpr float kSoldierCreatureRange = 20.0f;
 // A creature's head catches a player who stands against it.
@@ -71,14 +69,14 @@ void SoldierPilot::step(PilotContext& context) {
 
 // The briefing of a mission stays up until it is read: press its continue button.
 bool SoldierPilot::closeBriefing() {
-  if (!skills_.visibleObject(kSoldierBriefingPanel)) return false;
+  if (!skills_.visibleObject(panels::kInstructions)) return false;
   skills_.stopWalking();
   if (skills_.now() - lastBriefingPress_ < 0.25) return true;
   lastBriefingPress_ = skills_.now();
-  if (skills_.buttonReady(kSoldierBriefingContinue)) {
-    skills_.press(kSoldierBriefingContinue);
-  } else if (skills_.buttonReady(kSoldierBriefingSkip)) {
-    skills_.press(kSoldierBriefingSkip);
+  if (skills_.buttonReady(panels::kMissionContinue)) {
+    skills_.press(panels::kMissionContinue);
+  } else if (skills_.buttonReady(panels::kInstructionsSkip)) {
+    skills_.press(panels::kInstructionsSkip);
   }
   return true;
 }
