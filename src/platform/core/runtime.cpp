@@ -151,20 +151,25 @@ void Runtime::runHooks(FrameLap& frame, FramePhase phase, F&& hook) {
 }
 
 template <class F>
+void Runtime::callBehaviour(Behaviour& behaviour, const char* what, F&& call) {
+  if (!profile_.perComponent()) {
+    guarded(behaviour, what, call);
+    return;
+  }
+  const TypeInfo& type = behaviour.typeInfo();  // read first: the callback may destroy it
+  auto from = FrameProfile::Clock::now();
+  guarded(behaviour, what, call);
+  profile_.addCallback(&type, type.name, what,
+                       FrameProfile::secondsBetween(from, FrameProfile::Clock::now()));
+}
+
+template <class F>
 void Runtime::runList(UpdateList& list, int Behaviour::*slot, const char* what, F&& call) {
   size_t count = list.items.size();  // additions during the loop join the next frame
-  const bool timed = profile_.perComponent();
   for (size_t i = 0; i < count; ++i) {
     Behaviour* b = list.items[i];
     if (!b) continue;
-    if (!timed) {
-      guarded(*b, what, [&] { call(*b); });
-      continue;
-    }
-    const TypeInfo& type = b->typeInfo();  // read first: the callback may destroy b
-    auto from = FrameProfile::Clock::now();
-    guarded(*b, what, [&] { call(*b); });
-    profile_.addCallback(&type, type.name, what, FrameProfile::secondsBetween(from, FrameProfile::Clock::now()));
+    callBehaviour(*b, what, [&] { call(*b); });
   }
   if (list.holes) compact(list, slot);
 }
@@ -215,14 +220,7 @@ void Runtime::runStarts() {
     b->startQueued_ = false;
     if (!b->callbacksOn_ || b->started_) continue;
     b->started_ = true;
-    if (profile_.perComponent()) {
-      const TypeInfo& type = b->typeInfo();
-      auto from = FrameProfile::Clock::now();
-      guarded(*b, "start", [b] { b->start(); });
-      profile_.addCallback(&type, type.name, "start", FrameProfile::secondsBetween(from, FrameProfile::Clock::now()));
-    } else {
-      guarded(*b, "start", [b] { b->start(); });
-    }
+    callBehaviour(*b, "start", [b] { b->start(); });
     if (!b->destroyed() && b->callbacksOn_) schedule(*b);
   }
 }

@@ -270,6 +270,9 @@ class Runtime {
   void compact(UpdateList& list, int Behaviour::*slot);
   template <class F>
   void runList(UpdateList& list, int Behaviour::*slot, const char* what, F&& call);
+  // One behaviour callback, guarded, and timed by component type when the profile asks.
+  template <class F>
+  void callBehaviour(Behaviour& behaviour, const char* what, F&& call);
   void destroyNow(GameObject& object);
   void destroyComponentNow(Component& component);
   void tearDown(GameObject& object, bool runCallbacks);
