@@ -20,6 +20,26 @@ if(BV_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The web build (scripts/web): exceptions are caught as on the desktop (emscripten turns them
+# off by default), and with BV_WEB_THREADS every file is built for WebAssembly threads.
+if(EMSCRIPTEN)
+  option(BV_WEB_THREADS "Web build: worker pools on WebAssembly threads" ON)
+  # Coroutines hand over to each other with tail calls (every current browser has them).
+  add_compile_options(-fexceptions -mtail-call
+                      "SHELL:-include ${CMAKE_CURRENT_LIST_DIR}/web_include/web_toolchain_compat.h")
+  include_directories(SYSTEM ${CMAKE_CURRENT_LIST_DIR}/web_include)
+  # The coroutine header's earlier name, EM_ASM's JavaScript (it names arguments $0, $1),
+  # and clang 14 taking a coroutine that starts itself again for endless recursion.
+  list(APPEND BV_WARNINGS -Wno-deprecated-experimental-coroutine
+       -Wno-dollar-in-identifier-extension -Wno-gnu-zero-variadic-macro-arguments
+       -Wno-infinite-recursion)
+  add_link_options(-fexceptions -mtail-call)
+  if(BV_WEB_THREADS)
+    add_compile_options(-pthread)
+    add_link_options(-pthread)
+  endif()
+endif()
+
 function(bv_add_folder dir)
   if(EXISTS ${CMAKE_SOURCE_DIR}/${dir}/CMakeLists.txt)
     add_subdirectory(${dir})

@@ -31,6 +31,10 @@
 #include "enemies/register_enemies_types.h"
 #include "vehicles/register_vehicle_types.h"
 #include "puzzle/register_puzzle_types.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/device/browser_tab.h"
+#include "platform/storage/browser_storage.h"
+#endif
 
 namespace bv::app {
 
@@ -88,6 +92,12 @@ std::unique_ptr<Runtime> makeGameRuntime(const Options& options) {
       runtime->service<input::ProjectSettings>().config().physics.fixedDeltaTime);
   applyProjectLayerCollisions(*runtime);
 
+#ifdef __EMSCRIPTEN__
+  // On a web page addresses open in a new tab, and what the settings store writes is made
+  // lasting in the browser's storage after each commit.
+  runtime->service<GameServices>().setUrlSpawner(device::openInBrowserTab);
+  runtime->service<storage::Settings>().setAfterWrite(storage::flushBrowserStorage);
+#endif
   // The player's data directory: the settings store and the legacy save live there.
   auto& locations = runtime->service<storage::FileLocations>();
   locations.setPersistentDataOverride(options.dataDir);

@@ -31,4 +31,33 @@ using AttachPresenter =
 // The player's loop with an optional presenter.
 int runPlayer(const Options& options, const AttachPresenter& attach);
 
+// One run of the player taken a frame at a time, for a host that owns the loop (a web page
+// hands the browser one frame per display refresh); runPlayer drives it with its own pacing.
+class PlayerRun {
+ public:
+  // Loads the script, the runtime, the presenter and scene 0. Null when the run cannot
+  // start, with `status` set (0: nothing to run).
+  static std::unique_ptr<PlayerRun> start(const Options& options, const AttachPresenter& attach,
+                                          int& status);
+  ~PlayerRun();
+  PlayerRun(const PlayerRun&) = delete;
+  PlayerRun& operator=(const PlayerRun&) = delete;
+
+  // One frame of the game; false once the run is over (quit, window closed, script or
+  // autopilot done, time limit).
+  bool frame();
+  // Ends the run: the script's and autopilot's verdicts, the presenter's last duties, the
+  // runtime's quit. Returns the exit status. Call once.
+  int finish();
+  // Whether frames follow the wall clock (a person's run) and at what interval.
+  bool paced() const;
+  double frameInterval() const;
+  Runtime& runtime();
+
+ private:
+  struct State;
+  PlayerRun();
+  std::unique_ptr<State> state_;
+};
+
 }  // namespace bv::app

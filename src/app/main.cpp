@@ -4,6 +4,7 @@
 
 #include "app/command_line.h"
 #include "app/headless_player.h"
+#include "app/web_page.h"
 #include "app/windowed_player.h"
 #include "platform/storage/settings_tool.h"
 
@@ -36,6 +37,10 @@ int main(int argc, char** argv) {
     }
     options->dataRoot = *found;
   }
+#ifdef __EMSCRIPTEN__
+  // On a web page the browser runs the frames: main hands the run over and returns.
+  if (bv::app::wantsWindow(*options)) return bv::app::runInPage(*options);
+#endif
   if (bv::app::wantsWindow(*options)) return bv::app::runWindowed(*options);
   return bv::app::runHeadless(*options);
 }

@@ -32,9 +32,10 @@ class WindowPresenter final : public FramePresenter {
 
 }  // namespace
 
-int runWindowed(const Options& options) {
-  return runPlayer(options, [&options](Runtime& runtime, ScriptHooks& hooks, int& status)
-                                -> std::unique_ptr<FramePresenter> {
+int runWindowed(const Options& options) { return runPlayer(options, windowPresenter(options)); }
+
+AttachPresenter windowPresenter(const Options& options) {
+  return [options](Runtime& runtime, ScriptHooks& hooks, int& status) -> std::unique_ptr<FramePresenter> {
     frontend::FrontendOptions window;
     window.width = options.windowWidth;
     window.height = options.windowHeight;
@@ -55,7 +56,7 @@ int runWindowed(const Options& options) {
     // The script command `screenshot FILE` writes what the window shows at that point.
     hooks.screenshot = [&shown](const std::string& file) { return shown.screenshot(file); };
     return std::make_unique<WindowPresenter>(std::move(frontend), options.screenshot);
-  });
+  };
 }
 
 }  // namespace bv::app

@@ -54,7 +54,8 @@ device::Device& GameServices::useDevice(device::DeviceConfig config) {
         } else {
           log.info(line);
         }
-      });
+      },
+      urlSpawner_);
   return *device_;
 }
 

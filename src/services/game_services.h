@@ -44,6 +44,8 @@ class GameServices : public Subsystem {
   // Installs a device whose log lines go nowhere; useDevice traces to the runtime's log.
   void setDevice(std::unique_ptr<device::Device> device);
   device::Device& useDevice(device::DeviceConfig config);
+  // How the devices useDevice makes start the address opener (default: a child process).
+  void setUrlSpawner(device::Spawner spawner) { urlSpawner_ = std::move(spawner); }
 
   // ---- analytics
   [[nodiscard]] services::Analytics& analytics() { return *analytics_; }
@@ -56,6 +58,7 @@ class GameServices : public Subsystem {
  private:
   Runtime& runtime_;
   std::unique_ptr<device::Device> device_;
+  device::Spawner urlSpawner_;
   std::unique_ptr<services::Analytics> analytics_;
   std::unique_ptr<ads::AdsSdk> ads_;
   ads::SimulatedAdsSdk* simulated_ = nullptr;

@@ -13,6 +13,9 @@ namespace bv::device {
 namespace {
 
 bool environmentHasDisplay() {
+#ifdef __EMSCRIPTEN__
+  return true;  // a web page always has its browser to show an address in
+#endif
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
     const char* value = std::getenv(name);
     if (value != nullptr && *value != '\0') return true;

@@ -1,18 +1,17 @@
 #include "platform/services/dependency_check.h"
 
-#include <curl/curl.h>
-
 #include <cstdio>
 #include <memory>
 #include <thread>
+
+#include "platform/services/http_transfer.h"
 
 namespace bv::services {
 
 int LocalDependencyCheck::checkAndFix() const {
   if (settings_.forcedStatus) return *settings_.forcedStatus;
 
-  const curl_version_info_data* curl = curl_version_info(CURLVERSION_NOW);
-  if (!curl || (curl->features & CURL_VERSION_SSL) == 0) return kDependenciesUnavailableMissing;
+  if (!networkSupportsTls()) return kDependenciesUnavailableMissing;
 
   std::error_code ec;
   const auto& folder = settings_.dataDirectory;

@@ -22,6 +22,9 @@ namespace bv::services {
 //   raise their own cancel flag first and let the jobs see it.
 // - A job posted after shutdown() began is dropped without running.
 // - Must not be destroyed from one of its own jobs.
+// - In a build without threads (a web page that is not cross-origin isolated) a pool has no
+//   threads of its own: its jobs wait until the main loop calls runQueuedJobsHere(), in
+//   posting order, and shutdown() runs what is still queued on the calling thread.
 // - Every pool of the process counts its jobs in one shared tally, so a headless run that
 //   advances game time faster than real time can wait, at the frame that started some
 //   background work, until all of it has finished (waitForAllIdle): its results then land at
@@ -42,11 +45,24 @@ class WorkerPool {
   // idle. Cheap when nothing is in flight. A job that posts another job (a fetch handing its
   // transfer to the HTTP workers) keeps the tally above zero, so the chain is waited for.
   static bool waitForAllIdle(std::chrono::milliseconds limit);
+  // Whether pools run their jobs on threads of their own (false in a build without threads).
+  static constexpr bool hasThreads() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    return false;
+#else
+    return true;
+#endif
+  }
+  // Without threads: runs on the calling thread the jobs queued in every pool when the call
+  // began (jobs they post wait for the next call); returns how many ran. With threads: 0.
+  static std::size_t runQueuedJobsHere();
   // Jobs queued or running in all pools of the process.
   static std::size_t jobsInFlight();
 
  private:
   void run();
+  // Takes the next queued job; false when there is none.
+  bool takeJob(std::function<void()>& job);
 
   std::mutex mutex_;
   std::condition_variable wake_;

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -48,22 +49,38 @@ public:
     void setString(std::string_view key, std::string_view value) { store_.setString(key, value); }
     void deleteKey(std::string_view key) { store_.deleteKey(key); }
     void deleteAll() { store_.deleteAll(); }
-    bool save() { return store_.save(); }
+    bool save() { return commitThen(store_.save()); }
 
     SettingsStore& store() { return store_; }
     const SettingsStore& store() const { return store_; }
 
     // After the other subsystems, so a frame's last writes make it into its commit.
     int order() const override { return 1000; }
-    void endOfFrame() override { store_.commitFrame(); }
-    void applicationPause(bool paused) override {
-        if (paused) store_.save();
+    void endOfFrame() override {
+        const bool pending = store_.hasPendingChanges();
+        if (store_.commitFrame() && pending) afterWrite();
     }
-    void applicationQuit() override { store_.save(); }
+    void applicationPause(bool paused) override {
+        if (paused) save();
+    }
+    void applicationQuit() override { save(); }
+
+    // Called after every commit that wrote changes and after every save: where the file
+    // system itself only holds the file in memory (a web page's), this makes it lasting.
+    void setAfterWrite(std::function<void()> afterWrite) { afterWrite_ = std::move(afterWrite); }
 
 private:
+    bool commitThen(bool saved) {
+        if (saved) afterWrite();
+        return saved;
+    }
+    void afterWrite() {
+        if (afterWrite_) afterWrite_();
+    }
+
     Runtime& runtime_;
     SettingsStore store_;
+    std::function<void()> afterWrite_;
 };
 
 }  // namespace bv::storage
