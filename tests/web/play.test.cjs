@@ -11,6 +11,7 @@ const { readPng } = require('./png.cjs');
 
 const puppeteer = require(path.join(process.env.BV_WEB_MODULES, 'puppeteer-core'));
 const shots = process.env.BV_WEB_SHOTS || fs.mkdtempSync(path.join(os.tmpdir(), 'bv-web-shots-'));
+fs.mkdirSync(shots, { recursive: true });
 // Software WebGL runs the game well below its frame rate: game seconds take longer here.
 const slow = Number(process.env.BV_WEB_SLOWDOWN || 6);
 
@@ -34,15 +35,21 @@ after(async () => {
 });
 
 // A landscape phone: touch only, the page's size in CSS pixels.
-async function openPhonePage(url) {
+// Everything the page writes to its console lands in <shots>/<name>.log, for a failure's story.
+async function openPhonePage(url, name) {
   const page = await browser.newPage();
   await page.setViewport({ width: 960, height: 540, deviceScaleFactor: 1, isMobile: true,
                            hasTouch: true, isLandscape: true });
   const problems = [];
+  const log = fs.createWriteStream(path.join(shots, `${name}.log`));
   page.on('console', (message) => {
+    log.write(`${message.type()}: ${message.text()}\n`);
     if (message.type() === 'error') problems.push(message.text());
   });
-  page.on('pageerror', (error) => problems.push(String(error)));
+  page.on('pageerror', (error) => {
+    log.write(`page error: ${error}\n`);
+    problems.push(String(error));
+  });
   await page.goto(url, { waitUntil: 'load' });
   return { page, problems };
 }
@@ -109,7 +116,7 @@ function countInBox(picture, centre, half, matches) {
 }
 
 test('by touch from the consent dialog to level 1 of mode 1, and a reload keeps the progress', async () => {
-  const { page, problems } = await openPhonePage(process.env.BV_WEB_URL);
+  const { page, problems } = await openPhonePage(process.env.BV_WEB_URL, 'threads');
   assert.equal(await page.evaluate(() => Module.threads), true, 'the isolated page runs with threads');
 
   // The dialog as drawn: its panel, the green Yes button and white letters on it.
@@ -151,11 +158,12 @@ test('by touch from the consent dialog to level 1 of mode 1, and a reload keeps 
                    async () => (await find(page, 'Canvas/GunSelection')).active, 'the gun choice');
   await touch(page, 'Canvas/GunSelection/Select');
   await waitUntil('level 1', async () => (await sceneOf(page)) === 2, 20 * slow);
-  await waitActive(page, 'Levels/Mode1/Level1', 10 * slow);
-  const level = await screenshot(page, 'level1.png');
-  const lit = countInBox(level, { x: level.width / 2, y: level.height / 2 },
-                         { x: level.width / 2, y: level.height / 2 }, (p) => p.some((c) => c > 40));
-  assert.ok(lit > level.width * level.height * 0.5, 'the level is drawn');
+  await waitUntil('the level\'s objects', async () => (await find(page, 'Levels/Mode1/Level1')).active, 10 * slow);
+  // The interstitial shown on the way covers the screen for a few seconds, then the city.
+  const drawn = (picture) => countInBox(picture, { x: picture.width / 2, y: picture.height / 2 },
+                                        { x: picture.width / 2, y: picture.height / 2 },
+                                        (p) => p.some((c) => c > 40)) > picture.width * picture.height * 0.5;
+  await waitUntil('the level on the screen', async () => drawn(await screenshot(page, 'level1.png')), 10 * slow);
 
   // What was stored reaches the browser's storage; a reload starts from it.
   await waitUntil('the storage write', () => page.evaluate(() => Module.storageWrites > 0), 10);
@@ -171,7 +179,7 @@ test('by touch from the consent dialog to level 1 of mode 1, and a reload keeps 
 });
 
 test('a page without cross-origin isolation runs the single-threaded copy', async () => {
-  const { page, problems } = await openPhonePage(process.env.BV_WEB_PLAIN_URL);
+  const { page, problems } = await openPhonePage(process.env.BV_WEB_PLAIN_URL, 'no_threads');
   assert.equal(await page.evaluate(() => Module.threads), false);
   await waitActive(page, 'Canvas/ConsentHandler/Dialog/Yes', 30 * slow);
   await screenshot(page, 'consent_plain.png');
