@@ -16,6 +16,7 @@ namespace bv::app {
 namespace {
 
 Runtime* probed = nullptr;
+long long pageFrames = 0;
 
 // The answer stays valid until the next question (the page copies it at once).
 const char* answer(const Json& json) {
@@ -28,15 +29,21 @@ const char* answer(const Json& json) {
 
 void setProbedRuntime(Runtime* runtime) { probed = runtime; }
 
+void countPageFrame() {
+  // The first frame's moment, in milliseconds since the page began to load.
+  if (pageFrames++ == 0) EM_ASM({ Module.firstFrameMs = performance.now(); });
+}
+
 }  // namespace bv::app
 
 extern "C" {
 
-// {"scene": build index} of the active scene, or {} before the game runs.
+// {"scene": build index of the active scene, "frames": frames run so far}, or {} before the
+// game runs.
 EMSCRIPTEN_KEEPALIVE const char* bv_page_scene() {
   using namespace bv;
   if (!app::probed) return app::answer(Json::object());
-  return app::answer(Json{{"scene", app::probed->activeScene().buildIndex}});
+  return app::answer(Json{{"scene", app::probed->activeScene().buildIndex}, {"frames", app::pageFrames}});
 }
 
 // {"active": bool, "x": ..., "y": ...} with the point a finger would touch, in the page's CSS

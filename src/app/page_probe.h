@@ -11,5 +11,7 @@ namespace bv::app {
 
 // The run the questions are about; null when none is running.
 void setProbedRuntime(Runtime* runtime);
+// Counts a frame the page ran (for the frame rate the page can read).
+void countPageFrame();
 
 }  // namespace bv::app

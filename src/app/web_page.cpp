@@ -32,6 +32,7 @@ void onAnimationFrame(void* data) {
   if (now + page.step * 0.25 < page.due) return;
   page.due = now - page.due > page.step ? now + page.step : page.due + page.step;
   const bool goesOn = page.run->frame();
+  countPageFrame();
   // Without threads, background jobs (fetches, checks) take their turn between frames.
   services::WorkerPool::runQueuedJobsHere();
   if (goesOn) return;

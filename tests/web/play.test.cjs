@@ -36,9 +36,9 @@ after(async () => {
 
 // A landscape phone: touch only, the page's size in CSS pixels.
 // Everything the page writes to its console lands in <shots>/<name>.log, for a failure's story.
-async function openPhonePage(url, name) {
+async function openPhonePage(url, name, pixelRatio = 1) {
   const page = await browser.newPage();
-  await page.setViewport({ width: 960, height: 540, deviceScaleFactor: 1, isMobile: true,
+  await page.setViewport({ width: 960, height: 540, deviceScaleFactor: pixelRatio, isMobile: true,
                            hasTouch: true, isLandscape: true });
   const problems = [];
   const log = fs.createWriteStream(path.join(shots, `${name}.log`));
@@ -71,6 +71,21 @@ async function waitUntil(what, check, seconds) {
     if (Date.now() > end) throw new Error(`waited ${seconds} s for ${what}`);
     await new Promise((resolve) => setTimeout(resolve, 100));
   }
+}
+
+// The figures docs/web.md reports, written to <shots>/measured.json.
+const measured = {};
+function record(what, value) {
+  measured[what] = value;
+  fs.writeFileSync(path.join(shots, 'measured.json'), `${JSON.stringify(measured, null, 2)}\n`);
+}
+
+async function framesPerSecond(page, seconds) {
+  const frames = async () => (await ask(page, 'bv_page_scene', '')).frames;
+  const start = await frames();
+  const begun = Date.now();
+  await pause(seconds);
+  return Math.round(((await frames()) - start) / ((Date.now() - begun) / 1000) * 10) / 10;
 }
 
 const pause = (seconds) => new Promise((resolve) => setTimeout(resolve, seconds * 1000));
@@ -119,6 +134,12 @@ test('by touch from the consent dialog to level 1 of mode 1, and a reload keeps 
   const { page, problems } = await openPhonePage(process.env.BV_WEB_URL, 'threads');
   assert.equal(await page.evaluate(() => Module.threads), true, 'the isolated page runs with threads');
 
+  // The first frame within the budget (docs/web.md): page load, download and start included.
+  await waitUntil('the first frame', () => page.evaluate(() => Module.firstFrameMs !== undefined), 30 * slow);
+  const firstFrameMs = await page.evaluate(() => Module.firstFrameMs);
+  record('first frame (ms)', Math.round(firstFrameMs));
+  assert.ok(firstFrameMs <= 5000, `first frame after ${firstFrameMs} ms`);
+
   // The dialog as drawn: its panel, the green Yes button and white letters on it.
   const yes = await waitActive(page, 'Canvas/ConsentHandler/Dialog/Yes', 30 * slow);
   await pause(1);
@@ -164,6 +185,7 @@ test('by touch from the consent dialog to level 1 of mode 1, and a reload keeps 
                                         { x: picture.width / 2, y: picture.height / 2 },
                                         (p) => p.some((c) => c > 40)) > picture.width * picture.height * 0.5;
   await waitUntil('the level on the screen', async () => drawn(await screenshot(page, 'level1.png')), 10 * slow);
+  record('frames per second in mode 1 level 1', await framesPerSecond(page, 5));
 
   // What was stored reaches the browser's storage; a reload starts from it.
   await waitUntil('the storage write', () => page.evaluate(() => Module.storageWrites > 0), 10);
@@ -178,11 +200,23 @@ test('by touch from the consent dialog to level 1 of mode 1, and a reload keeps 
   await page.close();
 });
 
-test('a page without cross-origin isolation runs the single-threaded copy', async () => {
-  const { page, problems } = await openPhonePage(process.env.BV_WEB_PLAIN_URL, 'no_threads');
+test('without cross-origin isolation the single-threaded copy plays, sized by the pixel ratio', async () => {
+  const { page, problems } = await openPhonePage(process.env.BV_WEB_PLAIN_URL, 'no_threads', 2);
   assert.equal(await page.evaluate(() => Module.threads), false);
-  await waitActive(page, 'Canvas/ConsentHandler/Dialog/Yes', 30 * slow);
-  await screenshot(page, 'consent_plain.png');
+  const yes = await waitActive(page, 'Canvas/ConsentHandler/Dialog/Yes', 30 * slow);
+  // A phone with two device pixels to the CSS pixel draws at its full resolution.
+  assert.deepEqual(await page.evaluate(() => [Module.canvas.width, Module.canvas.height]), [1920, 1080]);
+  await screenshot(page, 'consent_no_threads.png');
+  // Background jobs (the services' checks and fetches) run between frames: the start goes on.
+  await page.touchscreen.tap(yes.x, yes.y);
+  await waitUntil('the menus', async () => (await sceneOf(page)) === 1, 15 * slow);
+
+  // Held upright, the phone is asked to turn sideways.
+  await page.setViewport({ width: 540, height: 960, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  await waitUntil('the turn notice', () => page.evaluate(
+    () => getComputedStyle(document.getElementById('rotate')).display === 'flex'), 5);
+  await screenshot(page, 'portrait.png');
+
   assert.deepEqual(problems, [], 'no errors in the console');
   await page.close();
 });

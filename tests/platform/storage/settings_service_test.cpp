@@ -69,6 +69,43 @@ TEST(SettingsService, CommitsAtFrameEndAndSavesOnPauseAndQuit) {
     EXPECT_EQ(runtime.log().errorCount(), 0u);
 }
 
+// Where the file system keeps files in memory (a web page), what reached the file is made
+// lasting after each write: once per frame that wrote, never for one that did not, and after
+// a save; a commit that failed is not followed by it.
+TEST(SettingsService, TellsAfterEveryWriteThatReachedTheFile) {
+    TempDir dir;
+    Runtime runtime;
+    runtime.service<FileLocations>().setPersistentDataOverride(dir.path());
+    Settings& settings = runtime.service<Settings>();
+    ASSERT_TRUE(settings.openDefaultFile());
+    int writes = 0;
+    settings.setAfterWrite([&] {
+        ++writes;
+        EXPECT_EQ(onDisk(dir / "settings.db", "Coins"), settings.getInt("Coins"));
+    });
+
+    settings.setInt("Coins", 10);
+    settings.setInt("Coins", 11);
+    runtime.advanceFrames(1);
+    EXPECT_EQ(writes, 1);
+    runtime.advanceFrames(3);
+    EXPECT_EQ(writes, 1) << "frames without changes write nothing";
+    settings.setInt("Coins", 12);
+    EXPECT_TRUE(settings.save());
+    EXPECT_EQ(writes, 2);
+
+    // A file made read-only under the store: the commit fails and nothing is reported.
+    Runtime readOnly;
+    Settings& locked = readOnly.service<Settings>();
+    locked.store() = SettingsStore(dir / "settings.db", {}, SettingsStore::Access::ReadOnly);
+    ASSERT_TRUE(locked.store().isReadOnly());
+    int lockedWrites = 0;
+    locked.setAfterWrite([&] { ++lockedWrites; });
+    locked.setInt("Coins", 99);
+    readOnly.advanceFrames(1);
+    EXPECT_EQ(lockedWrites, 0);
+}
+
 TEST(SettingsService, OpenProblemsGoToTheLog) {
     TempDir dir;
     std::ofstream(dir / "file") << "not a directory";
