@@ -34,12 +34,12 @@ after(async () => {
   fs.rmSync(profile, { recursive: true, force: true });
 });
 
-// A landscape phone: touch only, the page's size in CSS pixels.
+// A landscape phone (touch only) or a desktop browser (mouse), the page's size in CSS pixels.
 // Everything the page writes to its console lands in <shots>/<name>.log, for a failure's story.
-async function openPhonePage(url, name, pixelRatio = 1) {
+async function openPage(url, name, { pixelRatio = 1, phone = true } = {}) {
   const page = await browser.newPage();
-  await page.setViewport({ width: 960, height: 540, deviceScaleFactor: pixelRatio, isMobile: true,
-                           hasTouch: true, isLandscape: true });
+  await page.setViewport({ width: 960, height: 540, deviceScaleFactor: pixelRatio, isMobile: phone,
+                           hasTouch: phone, isLandscape: true });
   const problems = [];
   const log = fs.createWriteStream(path.join(shots, `${name}.log`));
   page.on('console', (message) => {
@@ -131,7 +131,7 @@ function countInBox(picture, centre, half, matches) {
 }
 
 test('by touch from the consent dialog to level 1 of mode 1, and a reload keeps the progress', async () => {
-  const { page, problems } = await openPhonePage(process.env.BV_WEB_URL, 'threads');
+  const { page, problems } = await openPage(process.env.BV_WEB_URL, 'threads');
   assert.equal(await page.evaluate(() => Module.threads), true, 'the isolated page runs with threads');
 
   // The first frame within the budget (docs/web.md): page load, download and start included.
@@ -200,18 +200,20 @@ test('by touch from the consent dialog to level 1 of mode 1, and a reload keeps 
   await page.close();
 });
 
-test('without cross-origin isolation the single-threaded copy plays, sized by the pixel ratio', async () => {
-  const { page, problems } = await openPhonePage(process.env.BV_WEB_PLAIN_URL, 'no_threads', 2);
+test('a desktop browser without cross-origin isolation plays the single-threaded copy with the mouse', async () => {
+  const { page, problems } = await openPage(process.env.BV_WEB_PLAIN_URL, 'no_threads',
+                                            { pixelRatio: 2, phone: false });
   assert.equal(await page.evaluate(() => Module.threads), false);
   const yes = await waitActive(page, 'Canvas/ConsentHandler/Dialog/Yes', 30 * slow);
-  // A phone with two device pixels to the CSS pixel draws at its full resolution.
+  // A screen with two device pixels to the CSS pixel is drawn at its full resolution.
   assert.deepEqual(await page.evaluate(() => [Module.canvas.width, Module.canvas.height]), [1920, 1080]);
   await screenshot(page, 'consent_no_threads.png');
-  // Background jobs (the services' checks and fetches) run between frames: the start goes on.
-  await page.touchscreen.tap(yes.x, yes.y);
+  // A click; background jobs (the services' checks and fetches) run between frames and the
+  // start goes on.
+  await page.mouse.click(yes.x, yes.y);
   await waitUntil('the menus', async () => (await sceneOf(page)) === 1, 15 * slow);
 
-  // Held upright, the phone is asked to turn sideways.
+  // A phone held upright is asked to turn sideways.
   await page.setViewport({ width: 540, height: 960, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
   await waitUntil('the turn notice', () => page.evaluate(
     () => getComputedStyle(document.getElementById('rotate')).display === 'flex'), 5);

@@ -73,7 +73,7 @@ HttpResponse sendOverNetwork(const HttpRequest& request, const std::atomic<bool>
   }
   if (emscripten_is_main_browser_thread()) {
     return failedTransfer(HttpResultKind::NetworkError,
-                  "a blocking transfer cannot run on the page's main thread (no worker threads)");
+                  "a blocking transfer cannot run on the page's main thread");
   }
   emscripten_fetch_attr_t attributes;
   emscripten_fetch_attr_init(&attributes);
