@@ -25,7 +25,7 @@ before(async () => {
     headless: true,
     userDataDir: profile,
     args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-           '--ignore-gpu-blocklist', '--autoplay-policy=user-gesture-required'],
+           '--ignore-gpu-blocklist'],
   });
 });
 
@@ -150,6 +150,18 @@ test('by touch from the consent dialog to level 1 of mode 1, and a reload keeps 
   const box = { x: 40, y: 12 };
   assert.ok(countInBox(dialog, yes, box, (p) => near(p, yesColour, 8)) > 300, 'the Yes button is drawn');
   assert.ok(countInBox(dialog, yes, box, (p) => p.every((c) => c > 200)) > 20, 'Yes has its label');
+
+  // The privacy policy opens in a new tab of the browser, the game's page stays.
+  const policyTab = browser.waitForTarget((target) => target.url().startsWith('https://brumvale.example.com/privacy'),
+                                          { timeout: 10000 * slow });
+  await touch(page, 'Canvas/ConsentHandler/Dialog/PrivacyPolicy');
+  const policyPage = await (await policyTab).page();
+  if (policyPage) await policyPage.close();
+  assert.equal(await sceneOf(page), 0);
+  // Sound plays through Web Audio by now (a phone's browser holds it until the first touch;
+  // this headless one does not hold it back).
+  await waitUntil('the sound to start', () => page.evaluate(
+    () => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === 'running'), 5 * slow);
 
   // A touch on Yes: the choice is stored and the menus load after the loading screen.
   await page.touchscreen.tap(yes.x, yes.y);
