@@ -41,9 +41,11 @@ async function openPage(url, name, { pixelRatio = 1, phone = true } = {}) {
   await page.setViewport({ width: 960, height: 540, deviceScaleFactor: pixelRatio, isMobile: phone,
                            hasTouch: phone, isLandscape: true });
   const problems = [];
+  const lines = [];
   const log = fs.createWriteStream(path.join(shots, `${name}.log`));
   page.on('console', (message) => {
     log.write(`${message.type()}: ${message.text()}\n`);
+    lines.push(message.text());
     if (message.type() === 'error') problems.push(message.text());
   });
   page.on('pageerror', (error) => {
@@ -51,7 +53,7 @@ async function openPage(url, name, { pixelRatio = 1, phone = true } = {}) {
     problems.push(String(error));
   });
   await page.goto(url, { waitUntil: 'load' });
-  return { page, problems };
+  return { page, problems, lines };
 }
 
 const ask = (page, fn, arg) =>
@@ -213,7 +215,7 @@ test('by touch from the consent dialog to level 1 of mode 1, and a reload keeps 
 });
 
 test('a desktop browser without cross-origin isolation plays the single-threaded copy with the mouse', async () => {
-  const { page, problems } = await openPage(process.env.BV_WEB_PLAIN_URL, 'no_threads',
+  const { page, problems, lines } = await openPage(process.env.BV_WEB_PLAIN_URL, 'no_threads',
                                             { pixelRatio: 2, phone: false });
   assert.equal(await page.evaluate(() => Module.threads), false);
   const yes = await waitActive(page, 'Canvas/ConsentHandler/Dialog/Yes', 30 * slow);
@@ -224,6 +226,7 @@ test('a desktop browser without cross-origin isolation plays the single-threaded
   // start goes on.
   await page.mouse.click(yes.x, yes.y);
   await waitUntil('the menus', async () => (await sceneOf(page)) === 1, 15 * slow);
+  assert.ok(lines.includes('RemoteConfig::Fetch completed successfully!'), 'the remote values job ran');
 
   // A phone held upright is asked to turn sideways.
   await page.setViewport({ width: 540, height: 960, deviceScaleFactor: 2, isMobile: true, hasTouch: true });

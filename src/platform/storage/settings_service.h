@@ -49,7 +49,7 @@ public:
     void setString(std::string_view key, std::string_view value) { store_.setString(key, value); }
     void deleteKey(std::string_view key) { store_.deleteKey(key); }
     void deleteAll() { store_.deleteAll(); }
-    bool save() { return commitThen(store_.save()); }
+    bool save() { return afterSave(store_.save()); }
 
     SettingsStore& store() { return store_; }
     const SettingsStore& store() const { return store_; }
@@ -70,7 +70,7 @@ public:
     void setAfterWrite(std::function<void()> afterWrite) { afterWrite_ = std::move(afterWrite); }
 
 private:
-    bool commitThen(bool saved) {
+    bool afterSave(bool saved) {
         if (saved) afterWrite();
         return saved;
     }
