@@ -14,6 +14,7 @@
 #include "platform/core/runtime.h"
 #include "platform/device/device.h"
 #include "platform/input/project_config.h"
+#include "platform/storage/settings_service.h"
 #include "services/game_services.h"
 
 namespace bv::app {
@@ -132,6 +133,12 @@ int runPlayer(const Options& options, const AttachPresenter& attach) {
     presenter.reset();
   }
   runtime->quit();
+  // The quit saved the store; changes still pending mean the progress of this run is lost.
+  const storage::SettingsStore& store = runtime->service<storage::Settings>().store();
+  if (store.isPersistent() && !store.isReadOnly() && store.hasPendingChanges()) {
+    std::cerr << "brumvale: the progress of this run was not saved: " << store.lastError() << "\n";
+    if (status == 0) status = 1;
+  }
   return status;
 }
 
