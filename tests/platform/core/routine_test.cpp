@@ -267,5 +267,19 @@ TEST(RoutineWaits, NamedConditionsThatOwnResourcesSurviveTheWait) {
   EXPECT_TRUE(c->done);
 }
 
+// An argument bound in a scene reaches an int operation as a float: beyond the int range it
+// saturates, NaN is 0 (a plain conversion would be undefined).
+TEST(ValueConversion, FloatsBeyondTheIntRangeSaturate) {
+  struct Case {
+    float value;
+    int expected;
+  };
+  for (const Case& c : {Case{1e30f, 2147483647}, Case{-1e30f, -2147483647 - 1}, Case{2147483648.0f, 2147483647},
+                        Case{-2.9f, -2}, Case{std::numeric_limits<float>::quiet_NaN(), 0},
+                        Case{std::numeric_limits<float>::infinity(), 2147483647}}) {
+    EXPECT_EQ(Value(c.value).asInt(), c.expected) << c.value;
+  }
+}
+
 }  // namespace
 }  // namespace bv::test
