@@ -23,6 +23,15 @@ namespace {
 std::atomic<bool> interrupted{false};
 void onSignal(int) { interrupted = true; }
 
+// The cause of a failed start, for standard error: the trace may be off (--quiet).
+std::string lastErrorLine(const Log& log) {
+  const std::vector<LogLine> lines = log.captured();
+  for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+    if (line->level == LogLevel::Error) return line->text;
+  }
+  return "no cause was traced";
+}
+
 // The hooks of the commands the headless player serves itself, besides the game's.
 void addPlayerHooks(Runtime& runtime, ScriptHooks& hooks) {
   hooks.tap = [&runtime](const std::string& path) { return tapObject(runtime, path); };
@@ -61,10 +70,18 @@ int runPlayer(const Options& options, const AttachPresenter& attach) {
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
 
-  // The files the game needs to start: a fault in any of them is exit status 2.
-  std::unique_ptr<Runtime> runtime = makeGameRuntime(options);
+  // The files the game needs to start: a fault in any of them is exit status 2, with the file
+  // and the cause on standard error (the trace may be off).
+  const std::filesystem::path projectFile = input::ProjectConfig::defaultPath(options.dataRoot);
+  if (std::error_code ec; !std::filesystem::is_regular_file(projectFile, ec)) {
+    std::cerr << "brumvale: the project configuration " << projectFile.string()
+              << " is missing (it names the input axes and buttons the game reads)\n";
+    return 2;
+  }
+  std::string setupError;
+  std::unique_ptr<Runtime> runtime = makeGameRuntime(options, &setupError);
   if (!runtime) {
-    std::cerr << "brumvale: the deployment configuration could not be installed\n";
+    std::cerr << "brumvale: " << setupError << "\n";
     return 2;
   }
   if (const std::string& error = runtime->service<input::ProjectSettings>().loadError(); !error.empty()) {
@@ -89,7 +106,8 @@ int runPlayer(const Options& options, const AttachPresenter& attach) {
   std::optional<BackgroundWorkSync> backgroundWork;
   if (!paced) backgroundWork.emplace(runtime->log());
   if (runtime->sceneCountInBuildSettings() == 0 || !runtime->loadSceneNow(0)) {
-    std::cerr << "brumvale: scene 0 could not be loaded from " << options.dataRoot.string() << "\n";
+    std::cerr << "brumvale: scene 0 could not be loaded from " << options.dataRoot.string() << ": "
+              << lastErrorLine(runtime->log()) << "\n";
     return 2;
   }
   if (backgroundWork) backgroundWork->afterFrame();
