@@ -116,7 +116,12 @@ void LevelManager::start() {
 void LevelManager::activateLevel() {
   for (Level_Data& record : Levels) setActive(record.LevelObject, false);
   Level_Data* record = currentRecord();
-  if (!record) return;
+  if (!record) {
+    // The level would start empty, with no goal to reach: say which record is missing.
+    logError("LevelManager: no level record for level " + std::to_string(Current) + " (the scene holds " +
+             std::to_string(Levels.size()) + ")");
+    return;
+  }
   setActive(record->LevelObject, true);
   Objectives = record->Objective;
   LevelTime = record->LevelTime;
