@@ -413,7 +413,7 @@ def arrows(p, comp):
 
 
 def specs(count, kind):
-    return obj("Specs", [rect((-700, 120), (440, 400))],
+    return obj("Specs", [rect((700, 60), (400, 300))],
                [obj(f"Spec{i}", [full_rect(), {"type": "Text", "text": f"{kind} {i}", "fontSize": TYPE["heading"],
                                                "color": text_color("background")}],
                     active=False) for i in range(1, count + 1)])
@@ -444,7 +444,7 @@ def vehicle_screen():
     }
     # Child 0 is the lock mark, child 1 the swatch the paint panel fills with the paint's picture.
     paint_buttons = [button(f"Paint{n}", None, [bind(p, "CustmizationScript", "SetTexture", n)],
-                            (-420 + (n - 1) * 280, 40), (220, 220),
+                            (-375 + (n - 1) * 250, 40), (220, 220),
                             children=[obj("Lock", [rect((70, 70), (64, 64)), {"type": "Image", "sprite": ROUND_SPRITE,
                                                                              "color": color("locked")}],
                                           [icon("Icon", "lock", (0, 0), 44)]),
@@ -473,16 +473,17 @@ def vehicle_screen():
         button("Customize", "PAINT", [bind(p, "CustmizationScript", "SetPanel")], (400, -430), (280, 96)),
         button("Back", "BACK", back, (-700, -430), (280, 96), icon="back"),
         lock_panel(p, "", "VehicleUnlock"),
-        obj("Paint", [rect((0, -60), (1400, 560)), {"type": "Image", "sprite": PANEL_SPRITE, "color": color("panel")}],
+        # Right of centre: a big banner ad may take the left of the screen.
+        obj("Paint", [rect((150, -60), (1100, 560)), {"type": "Image", "sprite": PANEL_SPRITE, "color": color("panel")}],
             [text("Title", "PAINT", (0, 220), (600, 70), TYPE["heading"], surface="panel")] + paint_buttons + [
-            button("Select", "USE", [bind(p, "CustmizationScript", "SelectBynClicked")], (0, -200), (260, 90),
+            button("Select", "USE", [bind(p, "CustmizationScript", "SelectBynClicked")], (-100, -200), (220, 90),
                    kind="primary"),
-            button("Buy", "BUY 2000", [bind(p, "CustmizationScript", "BuyTexture")], (-320, -200), (300, 90),
+            button("Buy", "BUY 2000", [bind(p, "CustmizationScript", "BuyTexture")], (-370, -200), (280, 90),
                    kind="reward", icon="coin", active=False),
-            button("WatchVideo", "WATCH VIDEO", [bind(p, "CustmizationScript", "WatchRewardedVideo")], (320, -200),
-                   (320, 90), kind="reward", icon="video", active=False),
+            button("WatchVideo", "VIDEO", [bind(p, "CustmizationScript", "WatchRewardedVideo")], (200, -200),
+                   (280, 90), kind="reward", icon="video", active=False),
             button("FreeUnlock", "FREE IN 5 s", [bind(C + "/AutoReward", "AutoReward", "CustomizeUnlock"),
-                                                 show(C + "/AutoReward")], (580, -200), (220, 90), font=TYPE["small"]),
+                                                 show(C + "/AutoReward")], (450, -200), (190, 90), font=TYPE["small"]),
         ], active=False),
         obj("Confetti", [full_rect(), {"type": "ParticleSystem"}], active=False),
     ])

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "app/screen_hit_test.h"
 #include "app/scene_switcher.h"
 #include "app/static_collider_geometry.h"
 #include "app/project_layer_collisions.h"
@@ -103,6 +104,13 @@ std::unique_ptr<Runtime> makeGameRuntime(const Options& options) {
 ScriptHooks makeScriptHooks(Runtime& runtime) {
   ScriptHooks hooks;
   hooks.click = [&runtime](const std::string& path) {
+    // A person's tap lands on what is on top at the button's place, not on the button.
+    if (GameObject* object = runtime.find(path); object && object->activeInHierarchy()) {
+      if (std::string stopped = whatStopsTap(runtime, *object); !stopped.empty()) {
+        runtime.log().warning("UI: click " + path + " refused: " + stopped);
+        return stopped;
+      }
+    }
     ui::ClickResult result = runtime.service<ui::EventSystem>().click(path);
     return result ? std::string() : result.reason;
   };
