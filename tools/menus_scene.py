@@ -90,11 +90,14 @@ def label(value, surface="secondary", font=TYPE["button"], icon=None):
     if icon is None:
         return obj("Label", [full_rect(), {"type": "Text", "text": value, "fontSize": font,
                                           "color": text_color(surface), "alignment": "MiddleCenter"}])
-    # An icon at the left of the caption: the caption keeps the rest of the box.
-    return obj("Label", [full_rect(), {"type": "Text", "text": value, "fontSize": font,
+    # An icon at the left of the caption: the caption is centred in the rest of the box.
+    pad = round(font * 1.6)
+    return obj("Label", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-pad, 0],
+                          "anchoredPosition": [pad / 2, 0]},
+                         {"type": "Text", "text": value, "fontSize": font,
                                       "color": text_color(surface), "alignment": "MiddleCenter"}],
                [obj("Icon", [{"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [0, 0.5],
-                              "sizeDelta": [font * 1.3, font * 1.3], "anchoredPosition": [font * 1.1, 0]},
+                              "sizeDelta": [font * 1.2, font * 1.2], "anchoredPosition": [-font * 0.7, 0]},
                              {"type": "Image", "sprite": icon_sprite(icon), "color": text_color(surface),
                               "raycastTarget": False}])])
 
@@ -389,15 +392,16 @@ def selection():
 
 
 def lock_panel(path, hint_text, free_unlock):
-    # Below the model, which stays in view; the lock reason is written into Price.
-    return obj("LockPanel", [rect((0, -255), (820, 210)), {"type": "Image", "sprite": PANEL_SPRITE,
+    # Below the model, which stays in view, and clear of a big banner at the left; the lock
+    # reason is written into Price.
+    return obj("LockPanel", [rect((0, -255), (740, 210)), {"type": "Image", "sprite": PANEL_SPRITE,
                                                            "color": color("panel")}], [
-        icon("LockIcon", "lock", (-370, 50), 56, "text_muted"),
-        text("Price", hint_text, (20, 50), (720, 80), TYPE["body"], surface="panel"),
-        button("WatchVideo", "WATCH VIDEO", [bind(path, path_component(path), "WatchRewardedVideo")], (-190, -50),
-               (340, 90), kind="reward", icon="video"),
+        icon("LockIcon", "lock", (-320, 50), 56, "text_muted"),
+        text("Price", hint_text, (30, 50), (640, 80), TYPE["body"] - 2, surface="panel"),
+        button("WatchVideo", "WATCH VIDEO", [bind(path, path_component(path), "WatchRewardedVideo")], (-175, -50),
+               (340, 90), kind="reward", icon="video", font=TYPE["body"]),
         button("FreeUnlock", "FREE IN 5 s", [bind(C + "/AutoReward", "AutoReward", free_unlock),
-                                             show(C + "/AutoReward")], (190, -50), (340, 90)),
+                                             show(C + "/AutoReward")], (185, -50), (320, 90), font=TYPE["body"]),
     ], active=False)
 
 
@@ -409,7 +413,7 @@ def path_component(path):
 def arrows(p, comp):
     return [button(name, None, [bind(p, comp, fun)], (x, 20), (120, 120), sprite=ROUND_SPRITE,
                    children=[icon("Icon", picture, (0, 0), 72)])
-            for name, fun, x, picture in (("Left", "LeftFun", -420, "back"), ("Right", "RightFun", 420, "next"))]
+            for name, fun, x, picture in (("Left", "LeftFun", -310, "back"), ("Right", "RightFun", 310, "next"))]
 
 
 def specs(count, kind):

@@ -106,12 +106,13 @@ ScriptHooks makeScriptHooks(Runtime& runtime) {
   hooks.click = [&runtime](const std::string& path) {
     // A person's tap lands on what is on top at the button's place, not on the button.
     if (GameObject* object = runtime.find(path); object && object->activeInHierarchy()) {
-      if (std::string stopped = whatStopsTap(runtime, *object); !stopped.empty()) {
-        runtime.log().warning("UI: click " + path + " refused: " + stopped);
-        return stopped;
+      if (TapCheck check = checkTap(runtime, *object); check.stopped()) {
+        runtime.log().warning("UI: click " + path + " refused: " + check.reason);
+        return check.reason;
       }
     }
     ui::ClickResult result = runtime.service<ui::EventSystem>().click(path);
+    runtime.service<ScreenLayoutCache>().invalidate();
     return result ? std::string() : result.reason;
   };
   hooks.button = [&runtime](const std::string& button, bool held) {

@@ -1,10 +1,8 @@
 #include "app/screen_hit_test.h"
 
 #include <cmath>
-#include <vector>
 
 #include "app/tap_point.h"
-#include "frontend/ui_layout.h"
 #include "platform/core/runtime.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
@@ -33,24 +31,31 @@ bool within(const GameObject* object, const GameObject& root) {
 
 }  // namespace
 
-std::string whatStopsTap(Runtime& runtime, const GameObject& target, Vector2 point) {
-  std::vector<frontend::UiElement> elements;
-  frontend::UiLayout layout;
-  layout.build(runtime, runtime.service<ui::EventSystem>().screenSize(), {}, elements);
-  const GameObject* hit = frontend::hitTest(elements, point);
-  if (hit && within(hit, target)) return {};
-  const std::string at = " at (" + std::to_string(std::lround(point.x)) + ", " +
-                         std::to_string(std::lround(point.y)) + ")";
-  // Nothing of the target catches the tap: it is what lies under it that would get it.
-  if (!hit || within(&target, *hit)) return target.path() + " is transparent to taps" + at;
-  return target.path() + " is covered by " + hit->path() + at;
+const std::vector<frontend::UiElement>& ScreenLayoutCache::elements(Runtime& runtime) {
+  if (frame_ != runtime.time().frameCount()) {
+    layout_.build(runtime, runtime.service<ui::EventSystem>().screenSize(), {}, elements_);
+    frame_ = runtime.time().frameCount();
+  }
+  return elements_;
 }
 
-std::string whatStopsTap(Runtime& runtime, const GameObject& target) {
+TapCheck checkTap(Runtime& runtime, const GameObject& target, Vector2 point) {
+  const GameObject* hit = frontend::hitTest(runtime.service<ScreenLayoutCache>().elements(runtime), point);
+  if (hit && within(hit, target)) return {TapOutcome::Reaches, {}};
+  const std::string at = " at (" + std::to_string(std::lround(point.x)) + ", " +
+                         std::to_string(std::lround(point.y)) + ")";
+  // Nothing of the target catches the tap: what lies under it would get it.
+  if (!hit || within(&target, *hit)) {
+    return {TapOutcome::Transparent, target.path() + " is transparent to taps" + at};
+  }
+  return {TapOutcome::Covered, target.path() + " is covered by " + hit->path() + at};
+}
+
+TapCheck checkTap(Runtime& runtime, const GameObject& target) {
   if (!target.getComponent<ui::RectTransform>() || !onScreenCanvas(target)) return {};
   ScreenPoint point = screenPointOf(runtime, target);
-  if (!point.pixels) return target.path() + " is " + point.error;
-  return whatStopsTap(runtime, target, *point.pixels);
+  if (!point.pixels) return {TapOutcome::OffScreen, target.path() + " is " + point.error};
+  return checkTap(runtime, target, *point.pixels);
 }
 
 }  // namespace bv::app

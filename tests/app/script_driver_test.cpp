@@ -273,6 +273,7 @@ TEST(TapPoint, CoveredOrTransparentTargetsAreRefusedWithTheCoversName) {
   EXPECT_EQ(presses, 0);
   // A cover that lets taps through (a picture that is not a raycast target) stops nothing.
   coverImage->raycastTarget = false;
+  runtime.advanceFrames(1);
   EXPECT_EQ(tapObject(runtime, "Canvas/Play"), "");
   EXPECT_EQ(presses, 1);
 }
