@@ -201,7 +201,8 @@ def paint_catalogue():
             vehicles.append({
                 "itemMaterial": material_file(kind, i),
                 "itemTextures": [texture(f"{kind.lower()}{i}_paint{p}") for p in range(1, PAINTS + 1)],
-                "itemTextureSprite": [sprite(f"{kind.lower()}{i}_paint{p}") for p in range(1, PAINTS + 1)],
+                "itemTextureSprite": [{"type": "Sprite", "name": f"{kind.lower()}{i}_paint{p}",
+                                       "texture": texture(f"{kind.lower()}{i}_paint{p}")} for p in range(1, PAINTS + 1)],
             })
         catalogue.append({"itemType": kind, "items": vehicles})
     return catalogue
@@ -410,6 +411,13 @@ def path_component(path):
             "GunSelection": "GunSelectionHandler"}[path.rsplit("/", 1)[1]]
 
 
+# The item screens' buttons keep clear of the left of the screen, which a big banner ad may
+# take from below the title row down to the bottom (4:3 to 20:9 screens): the bottom row
+# starts just right of it.
+ITEM_BACK = (-220, -430)
+ITEM_MAIN = (110, -430)
+
+
 def arrows(p, comp):
     return [button(name, None, [bind(p, comp, fun)], (x, 20), (120, 120), sprite=ROUND_SPRITE,
                    children=[icon("Icon", picture, (0, 0), 72)])
@@ -417,7 +425,7 @@ def arrows(p, comp):
 
 
 def specs(count, kind):
-    return obj("Specs", [rect((700, 60), (400, 300))],
+    return obj("Specs", [rect((700, 100), (400, 200))],
                [obj(f"Spec{i}", [full_rect(), {"type": "Text", "text": f"{kind} {i}", "fontSize": TYPE["heading"],
                                                "color": text_color("background")}],
                     active=False) for i in range(1, count + 1)])
@@ -448,7 +456,7 @@ def vehicle_screen():
     }
     # Child 0 is the lock mark, child 1 the swatch the paint panel fills with the paint's picture.
     paint_buttons = [button(f"Paint{n}", None, [bind(p, "CustmizationScript", "SetTexture", n)],
-                            (-375 + (n - 1) * 250, 40), (220, 220),
+                            (-345 + (n - 1) * 230, 20), (200, 200),
                             children=[obj("Lock", [rect((70, 70), (64, 64)), {"type": "Image", "sprite": ROUND_SPRITE,
                                                                              "color": color("locked")}],
                                           [icon("Icon", "lock", (0, 0), 44)]),
@@ -473,21 +481,21 @@ def vehicle_screen():
         specs(BIKES, "Vehicle"),
         *arrows(p, comp),
         button("Select", "SELECT", [bind(p, comp, "SelectVehicle"), show(p, False), show(C + "/MainMenu")],
-               (0, -430), (300, 96), kind="primary"),
-        button("Customize", "PAINT", [bind(p, "CustmizationScript", "SetPanel")], (400, -430), (280, 96)),
-        button("Back", "BACK", back, (-700, -430), (280, 96), icon="back"),
+               ITEM_MAIN, (300, 96), kind="primary"),
+        button("Customize", "PAINT", [bind(p, "CustmizationScript", "SetPanel")], (430, -430), (260, 96)),
+        button("Back", "BACK", back, ITEM_BACK, (280, 96), icon="back"),
         lock_panel(p, "", "VehicleUnlock"),
         # Right of centre: a big banner ad may take the left of the screen.
-        obj("Paint", [rect((150, -60), (1100, 560)), {"type": "Image", "sprite": PANEL_SPRITE, "color": color("panel")}],
-            [text("Title", "PAINT", (0, 220), (600, 70), TYPE["heading"], surface="panel")] + paint_buttons + [
-            button("Select", "USE", [bind(p, "CustmizationScript", "SelectBynClicked")], (-100, -200), (220, 90),
+        obj("Paint", [rect((250, -100), (1000, 480)), {"type": "Image", "sprite": PANEL_SPRITE, "color": color("panel")}],
+            [text("Title", "PAINT", (0, 190), (600, 70), TYPE["heading"], surface="panel")] + paint_buttons + [
+            button("Select", "USE", [bind(p, "CustmizationScript", "SelectBynClicked")], (-80, -175), (200, 90),
                    kind="primary"),
-            button("Buy", "BUY 2000", [bind(p, "CustmizationScript", "BuyTexture")], (-370, -200), (280, 90),
+            button("Buy", "BUY 2000", [bind(p, "CustmizationScript", "BuyTexture")], (-320, -175), (260, 90),
                    kind="reward", icon="coin", active=False),
-            button("WatchVideo", "VIDEO", [bind(p, "CustmizationScript", "WatchRewardedVideo")], (200, -200),
-                   (280, 90), kind="reward", icon="video", active=False),
+            button("WatchVideo", "VIDEO", [bind(p, "CustmizationScript", "WatchRewardedVideo")], (160, -175),
+                   (240, 90), kind="reward", icon="video", active=False),
             button("FreeUnlock", "FREE IN 5 s", [bind(C + "/AutoReward", "AutoReward", "CustomizeUnlock"),
-                                                 show(C + "/AutoReward")], (450, -200), (190, 90), font=TYPE["small"]),
+                                                 show(C + "/AutoReward")], (390, -175), (190, 90), font=TYPE["small"]),
         ], active=False),
         obj("Confetti", [full_rect(), {"type": "ParticleSystem"}], active=False),
     ])
@@ -515,8 +523,8 @@ def character_screen():
         specs(CHARACTERS, "Character"),
         *arrows(p, comp),
         button("Select", "SELECT", [bind(p, comp, "SelectVehicle"), show(p, False), show(C + "/MainMenu")],
-               (0, -430), (300, 96), kind="primary"),
-        button("Back", "BACK", [bind(p, comp, "BackButton"), show(p, False), show(C + "/MainMenu")], (-700, -430),
+               ITEM_MAIN, (300, 96), kind="primary"),
+        button("Back", "BACK", [bind(p, comp, "BackButton"), show(p, False), show(C + "/MainMenu")], ITEM_BACK,
                (280, 96), icon="back"),
         lock_panel(p, "", "CharacterUnlock"),
         obj("Confetti", [full_rect(), {"type": "ParticleSystem"}], active=False),
@@ -543,8 +551,8 @@ def gun_screen():
         *coins(),
         specs(GUNS, "Gun"),
         *arrows(p, comp),
-        button("Select", "PLAY", [bind(p, comp, "SelectVehicle")], (0, -430), (300, 96), kind="primary", icon="play"),
-        button("Back", "BACK", [bind(p, comp, "BackButton")], (-700, -430), (280, 96), icon="back"),
+        button("Select", "PLAY", [bind(p, comp, "SelectVehicle")], ITEM_MAIN, (300, 96), kind="primary", icon="play"),
+        button("Back", "BACK", [bind(p, comp, "BackButton")], ITEM_BACK, (280, 96), icon="back"),
         lock_panel(p, "Win levels to unlock this gun, or watch a video", "GunUnlock"),
         obj("Confetti", [full_rect(), {"type": "ParticleSystem"}], active=False),
         obj("Loading", [full_rect(), {"type": "Image", "color": color("background")}],

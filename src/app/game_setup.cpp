@@ -25,6 +25,7 @@
 #include "services/game_services.h"
 #include "services/register_ads_types.h"
 #include "services/register_startup_types.h"
+#include "services/zelmix_interstatial_ad.h"
 #include "level/register_level_types.h"
 #include "combat/register_combat_types.h"
 #include "menus/menu_links.h"
@@ -132,10 +133,21 @@ ScriptHooks makeScriptHooks(Runtime& runtime) {
     return std::string();
   };
   hooks.ad = [&runtime](const std::string& word) {
-    ads::SimulatedAdsSdk* sdk = runtime.service<GameServices>().simulatedAds();
-    if (!sdk) return std::string("the installed ads SDK has no simulated viewer");
     auto outcome = ads::parseViewerOutcome(word);
     if (!outcome) return "unknown ad outcome '" + word + "'";
+    // An in-house interstitial on screen is the ad in front of the viewer: whatever they do
+    // with it, they leave it through its close button.
+    for (ZelmixInterstatialAd* slot : runtime.findObjectsOfType<ZelmixInterstatialAd>()) {
+      if (!slot->InterstatialAd || !slot->InterstatialAd->gameObject().activeInHierarchy()) continue;
+      Transform* close = slot->InterstatialAd->transform().find("Close");
+      if (!close) return std::string("the in-house interstitial on screen has no Close button");
+      runtime.log().info("Script: ad " + word + " on the in-house interstitial: its close button");
+      ui::ClickResult result = runtime.service<ui::EventSystem>().click(close->gameObject().path());
+      runtime.service<ScreenLayoutCache>().invalidate();
+      return result ? std::string() : result.reason;
+    }
+    ads::SimulatedAdsSdk* sdk = runtime.service<GameServices>().simulatedAds();
+    if (!sdk) return std::string("the installed ads SDK has no simulated viewer");
     sdk->viewer().queue(*outcome);
     return std::string();
   };

@@ -86,6 +86,23 @@ def word(name, value, pos, size=(400, 44)):
                                                            "color": rgba("text_muted"), "alignment": "MiddleCenter"}]}
 
 
+DESKTOP_CONTROLS = ("Move: W A S D or the arrows    Look: mouse    Fire: left button    Aim: right button\n"
+                    "Reload: R    Grenade: G    Knife: V    Jump: Space    Crouch: C    Pause: Esc")
+TOUCH_CONTROLS = ("Move: the stick at the bottom left    Pause: the button at the top right\n"
+                  "Fire, Aim, Reload, Grenade, Knife, Jump: the round buttons at the bottom right")
+
+
+def controls(pos, always):
+    """The controls box (ControlsHelp picks the desktop or the touch words)."""
+    words = [{"name": name, "components": [rect((0, 0), (1460, 100)), {
+        "type": "Text", "text": value, "fontSize": TYPE["small"] + 2, "color": rgba("text"),
+        "alignment": "MiddleCenter", "raycastTarget": False}]} for name, value in
+        (("Desktop", DESKTOP_CONTROLS), ("Touch", TOUCH_CONTROLS))]
+    return {"name": "Controls", "components": [
+        rect(pos, (1500, 110)), {"type": "Image", "sprite": PANEL_SPRITE, "color": rgba("panel"), "raycastTarget": False},
+        {"type": "ControlsHelp", "always": always}], "children": words}
+
+
 def walk(node):
     for c in node.get("children", []):
         if component(c, "Button") or component(c, "Toggle"):
@@ -112,6 +129,12 @@ def apply(scene):
             image["color"] = rgba("background")
     walk(panels)
     walk(hud)
+    # The black screen hides the level's first moments behind the panels, not in front of
+    # them: a briefing that opens at once (and stops time, so the black screen's timed end
+    # waits) is read over it.
+    black = child(panels, "BlackScreen")
+    panels["children"].remove(black)
+    panels["children"].insert(0, black)
     reward = child(child(panels, "Reward"), "Timer")
     style_text(reward, 96, "reward")
     timer = child(child(hud, "Controls"), "Timer")
@@ -123,5 +146,7 @@ def apply(scene):
     instructions = child(panels, "Instructions")
     component(child(instructions, "TitleBar"), "Image").update({"color": rgba("primary"), "sprite": PANEL_SPRITE})
     style_text(child(instructions, "Text"), TYPE["body"] + 6)
+    instructions["children"].append(controls((0, -170), False))
+    child(panels, "Pause")["children"].append(controls((0, -380), True))
     level_no = child(child(hud, "Controls"), "LevelNo")
     style_text(level_no, TYPE["number"])
