@@ -4,6 +4,8 @@
 
 #include "app/headless_player.h"
 #include "frontend/frontend.h"
+#include "platform/services/ads/simulated_ads_sdk.h"
+#include "services/game_services.h"
 
 namespace bv::app {
 
@@ -30,6 +32,21 @@ class WindowPresenter final : public FramePresenter {
   std::optional<std::filesystem::path> shot_;
 };
 
+// The simulated ads SDK's full-screen ad is drawn as an ad card; its close button closes it.
+void connectAdCard(Runtime& runtime, frontend::Frontend& window) {
+  ads::SimulatedAdsSdk* sdk = runtime.service<GameServices>().simulatedAds();
+  if (!sdk) return;
+  window.setFullScreenAd(
+      [sdk]() -> std::optional<frontend::FullScreenAd> {
+        std::optional<ads::ShowingAd> showing = sdk->showingAd();
+        if (!showing) return std::nullopt;
+        const bool rewarded = showing->kind == ads::AdKind::RewardedVideo ||
+                              showing->kind == ads::AdKind::RewardedInterstitial;
+        return frontend::FullScreenAd{ads::displayName(showing->kind), showing->endsAt - sdk->now(), rewarded};
+      },
+      [sdk] { sdk->closeShowingAd(); });
+}
+
 }  // namespace
 
 int runWindowed(const Options& options) {
@@ -52,6 +69,7 @@ int runWindowed(const Options& options) {
       return nullptr;
     }
     frontend::Frontend& shown = *frontend;
+    connectAdCard(runtime, shown);
     // The script command `screenshot FILE` writes what the window shows at that point.
     hooks.screenshot = [&shown](const std::string& file) { return shown.screenshot(file); };
     return std::make_unique<WindowPresenter>(std::move(frontend), options.screenshot);

@@ -9,10 +9,13 @@
 // Main thread only.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "frontend/ad_card.h"
 #include "frontend/screenshot.h"
 #include "frontend/ui_layout.h"
 #include "platform/math/vector2.h"
@@ -57,6 +60,9 @@ class Frontend {
   // A screen point in pixels (origin bottom left) in window units (origin top left), where
   // SDL events place the pointer.
   Vector2 toWindowUnits(Vector2 pixels) const;
+  // While `source` gives an ad, the ad card (ad_card.h) covers the screen and a tap on its
+  // close button calls `close`; the composition root connects it to the ads SDK.
+  void setFullScreenAd(std::function<std::optional<FullScreenAd>()> source, std::function<void()> close);
   // The UI as last laid out (by drawFrame or capture).
   const std::vector<UiElement>& ui() const;
   bool hasAudio() const;

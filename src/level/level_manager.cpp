@@ -103,6 +103,9 @@ void LevelManager::awake() {
     ShowInstructionForFreeMode();
   } else if (mode == 2) {
     startRoutine(ModeTwoOpening(), "ModeTwoOpening");
+  } else if (mode == GameManager::kPuzzleMode) {
+    // The board is on screen from the start: the black screen only hides the scene's load.
+    rt.destroy(blackScreen, kBlackScreenSeconds);
   }
   if (LevelNotext) LevelNotext->text = "LEVEL # " + std::to_string(game.CurrentLevel);
 }

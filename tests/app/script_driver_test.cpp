@@ -13,6 +13,7 @@
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
@@ -233,6 +234,7 @@ TEST(TapPoint, TouchesUiBoxCentresAndProjectedObjects) {
   box->pivot = {1.0f, 0.0f};
   box->sizeDelta = {200.0f, 100.0f};
   box->anchoredPosition = {-20.0f, 40.0f};
+  play.addComponent<ui::Image>();
   play.addComponent<ui::Button>();
 
   GameObject& eye = runtime.createObject("Camera");
@@ -263,6 +265,36 @@ TEST(TapPoint, TouchesUiBoxCentresAndProjectedObjects) {
   EXPECT_EQ(tapObject(runtime, "Nothing"), "no such object");
   box->anchoredPosition = {500.0f, 0.0f};
   EXPECT_EQ(tapObject(runtime, "Canvas/Play"), "off the screen at (2320, 50)");
+}
+
+// A finger lands on what is on top: a panel over the button, or a button without any graphic
+// to catch the tap, stops it with the cover's name, and nothing is pressed.
+TEST(TapPoint, CoveredOrTransparentTargetsAreRefusedWithTheCoversName) {
+  Runtime runtime;
+  GameObject& canvas = runtime.createObject("Canvas");
+  canvas.addComponent<ui::Canvas>();
+  canvas.addComponent<ui::RectTransform>();
+  GameObject& play = runtime.createObject("Play", &canvas.transform());
+  play.addComponent<ui::RectTransform>()->sizeDelta = {200.0f, 100.0f};
+  play.addComponent<ui::Image>();
+  int presses = 0;
+  play.addComponent<ui::Button>()->onClick.addListener([&] { ++presses; });
+  GameObject& ghost = runtime.createObject("Ghost", &canvas.transform());
+  ghost.addComponent<ui::RectTransform>()->anchoredPosition = {600.0f, 0.0f};
+  ghost.addComponent<ui::Button>();
+  GameObject& cover = runtime.createObject("Cover", &canvas.transform());
+  cover.addComponent<ui::RectTransform>()->sizeDelta = {400.0f, 300.0f};
+  auto* coverImage = cover.addComponent<ui::Image>();
+  runtime.advanceFrames(1);
+
+  EXPECT_EQ(tapObject(runtime, "Canvas/Play"), "Canvas/Play is covered by Canvas/Cover at (960, 540)");
+  EXPECT_EQ(tapObject(runtime, "Canvas/Ghost"), "Canvas/Ghost is transparent to taps at (1560, 540)");
+  EXPECT_EQ(presses, 0);
+  // A cover that lets taps through (a picture that is not a raycast target) stops nothing.
+  coverImage->raycastTarget = false;
+  runtime.advanceFrames(1);
+  EXPECT_EQ(tapObject(runtime, "Canvas/Play"), "");
+  EXPECT_EQ(presses, 1);
 }
 
 TEST(CommandLine, OptionsAndErrors) {
