@@ -167,6 +167,10 @@ constexpr std::uint32_t callbackMaskOf() {
         !std::is_same_v<decltype(&T::onCollisionExit), decltype(&Behaviour::onCollisionExit)>;
     if constexpr (triggers) mask |= kCallsTriggerContacts;
     if constexpr (collisions) mask |= kCallsCollisionContacts;
+    if constexpr (!std::is_same_v<decltype(&T::onTriggerStay), decltype(&Behaviour::onTriggerStay)>)
+      mask |= kCallsTriggerStay;
+    if constexpr (!std::is_same_v<decltype(&T::onCollisionStay), decltype(&Behaviour::onCollisionStay)>)
+      mask |= kCallsCollisionStay;
   }
   return mask;
 }

@@ -10,6 +10,7 @@
 
 #include <LinearMath/btVector3.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -31,7 +32,7 @@ class StaticTree {
   // Visits the items whose boxes the ray from `from` along unit `dir` enters within
   // reach(), nearer boxes first; reach() may shrink as hits are found.
   template <class Visit, class Reach>
-  void ray(const btVector3& from, const btVector3& dir, Visit&& visit, Reach&& reach) const;
+  void ray(const btVector3& from, const btVector3& dir, float length, Visit&& visit, Reach&& reach) const;
   // Visits the items whose boxes overlap [lo, hi].
   template <class Visit>
   void box(const btVector3& lo, const btVector3& hi, Visit&& visit) const;
@@ -66,9 +67,23 @@ inline bool StaticTree::slab(const float lo[3], const float hi[3], const float o
 }
 
 template <class Visit, class Reach>
-void StaticTree::ray(const btVector3& from, const btVector3& dir, Visit&& visit, Reach&& reach) const {
+void StaticTree::ray(const btVector3& from, const btVector3& dir, float length, Visit&& visit,
+                     Reach&& reach) const {
   if (nodes_.empty()) return;
   const float origin[3] = {from.x(), from.y(), from.z()};
+  // The segment's own box rejects most boxes of a short ray (a ground probe, a look-ahead)
+  // before the slab test.
+  float segLo[3], segHi[3];
+  for (int a = 0; a < 3; ++a) {
+    const float end = origin[a] + dir[a] * length;
+    segLo[a] = std::min(origin[a], end) - 1e-4f;
+    segHi[a] = std::max(origin[a], end) + 1e-4f;
+  }
+  const bool shortRay = length <= 4.0f;
+  auto inSegmentBox = [&](const float lo[3], const float hi[3]) {
+    return !shortRay || !(lo[0] > segHi[0] || lo[1] > segHi[1] || lo[2] > segHi[2] || hi[0] < segLo[0] ||
+             hi[1] < segLo[1] || hi[2] < segLo[2]);
+  };
   float inverse[3];
   for (int a = 0; a < 3; ++a) inverse[a] = dir[a] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[a];
   // A little slack on the pruning: the box test rounds differently from the exact shape
@@ -94,15 +109,17 @@ void StaticTree::ray(const btVector3& from, const btVector3& dir, Visit&& visit,
       for (std::int32_t i = n.first; i < n.first + n.count; ++i) {
         const Item& item = items_[static_cast<std::size_t>(i)];
         float t = 0.0f;
-        if (slab(item.lo, item.hi, origin, inverse, limit(), t)) visit(item);
+        if (inSegmentBox(item.lo, item.hi) && slab(item.lo, item.hi, origin, inverse, limit(), t)) visit(item);
       }
       continue;
     }
     const std::int32_t a = p.node + 1, b = n.first;
     float ta = 0.0f, tb = 0.0f;
     const float l = limit();
-    bool hitA = slab(nodes_[static_cast<std::size_t>(a)].lo, nodes_[static_cast<std::size_t>(a)].hi, origin, inverse, l, ta);
-    bool hitB = slab(nodes_[static_cast<std::size_t>(b)].lo, nodes_[static_cast<std::size_t>(b)].hi, origin, inverse, l, tb);
+    const Node& na = nodes_[static_cast<std::size_t>(a)];
+    const Node& nb = nodes_[static_cast<std::size_t>(b)];
+    bool hitA = inSegmentBox(na.lo, na.hi) && slab(na.lo, na.hi, origin, inverse, l, ta);
+    bool hitB = inSegmentBox(nb.lo, nb.hi) && slab(nb.lo, nb.hi, origin, inverse, l, tb);
     // The farther child goes on the stack first, so the nearer is walked first.
     if (hitA && hitB) {
       if (ta <= tb) {

@@ -208,7 +208,7 @@ void walkAll(PhysicsWorld::Impl& impl, RayWalk& walk, const btVector3& from, con
   impl.refreshQueryStructures();
   impl.walkMovers(from, from + unit * length, walk);
   impl.staticTree.ray(
-      from, unit,
+      from, unit, length,
       [&](const StaticTree::Item& item) {
         if (!impl.objectMayPass(item.object, walk.filter)) return;
         if (const ColliderRecord* c = impl.resolve(item.object, -1)) walk.test(*c, item.object->getWorldTransform());
