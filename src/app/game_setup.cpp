@@ -94,6 +94,10 @@ std::unique_ptr<Runtime> makeGameRuntime(const Options& options, std::string* er
   locations.setPersistentDataOverride(options.dataDir);
   locations.setDataPath(options.dataRoot);
   runtime->service<storage::Settings>().openDefaultFile();
+  // The scenes' nav meshes ship baked; a geometry without one is baked once and kept in the
+  // player's cache for the next run.
+  runtime->service<navigation::NavigationSystem>().setBakeFolders(
+      {options.dataRoot / "navmesh"}, locations.persistentDataLocation() / "cache" / "navmesh");
 
   std::filesystem::path deployment =
       options.config ? *options.config : options.dataRoot / "config" / "deployment.json";
