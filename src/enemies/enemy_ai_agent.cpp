@@ -20,11 +20,10 @@ void EnemyAIAgent::start() {
   setHealth(1.0f);
   anim = getComponent<animation::Animator>();
   navMesh = getComponent<navigation::NavMeshAgent>();
-  // A creature placed from its prefab chases the level's player unless the scene says otherwise.
+  // A creature placed from its prefab chases the level's player (the walking body) unless the
+  // scene says otherwise.
   if (!targret) {
-    if (LevelManager* level = LevelManager::Instance(runtime()); level && level->PlayerMain) {
-      targret = &level->PlayerMain->transform();
-    }
+    if (LevelManager* level = LevelManager::Instance(runtime())) targret = level->playerBody();
   }
 }
 
@@ -46,7 +45,13 @@ void EnemyAIAgent::update() {
       setBool(anim, "IsMove", true);
       if (agent) agent->setSpeed(kRunSpeed);
     } else if (EnemyAttack && distance < kAttackDistance) {
-      if (agent) agent->setIsStopped(true);
+      // Attacking, the creature creeps in until its jaws reach the player (stopping for good
+      // 15 m away, it would bite the air), then turns on the spot. A player who walks away
+      // keeps ahead of it.
+      if (agent) {
+        agent->setStoppingDistance(kBiteDistance);
+        agent->setSpeed(kCloseInSpeed);
+      }
       setBool(anim, "IsMove", false);
       setBool(anim, "IsAttack", true);
     }

@@ -38,6 +38,13 @@ Level_Data* LevelManager::currentRecord() {
   return &Levels[static_cast<size_t>(index)];
 }
 
+Transform* LevelManager::playerBody() const {
+  GameObject* root = PlayerMain.get();
+  if (!root) return nullptr;
+  Transform* body = root->transform().getChild(0);
+  return body ? body : &root->transform();
+}
+
 void LevelManager::placePlayerAtSpawn() {
   Level_Data* record = currentRecord();
   if (!PlayerMain || !record || !record->SpawnPoint) return;
@@ -57,6 +64,7 @@ void LevelManager::awake() {
   game.FreeModeCount = 1;
   level::settings(rt).setInt(progress::kIsAutoFire, 0);
   game.GameStatus.clear();
+  game.lossCause.clear();
 
   if (game.SessionStatus == 1) {
     setActive(lightBtn, false);
@@ -289,8 +297,8 @@ void LevelManager::setCheckPoint(Transform* Parent) {
 }
 
 void LevelManager::SwitchToLastBulletEffect(Vector3 Enemy, animation::Animator* anim) {
-  const bool close =
-      PlayerMain && Vector3::distance(PlayerMain->transform().position(), Enemy) < kBulletCameraMinDistance;
+  const Transform* body = playerBody();
+  const bool close = body && Vector3::distance(body->position(), Enemy) < kBulletCameraMinDistance;
   LastBulletShot* rig = LastBullet ? level::interfaceOn<LastBulletShot>(*LastBullet) : nullptr;
   if (close || !rig) {
     // Without a bullet-camera rig the last kill still wins the level.

@@ -234,6 +234,11 @@ class LevelManager : public Behaviour, public RewardedVideoListenrer {
   [[nodiscard]] Level_Data* currentRecord();
   // Seats the player's body at the level's spawn point (mode 1 start, end of a cut-scene).
   void placePlayerAtSpawn();
+  // Stops the level's clock for good (a puzzle solved: its reveal cannot run out of time).
+  void stopLevelTimer() { timerStopped_ = true; }
+  // The walking body: the first child of `PlayerMain` (the root stays where the level put
+  // it). Enemies aim at it and measure to it; null without a player.
+  [[nodiscard]] Transform* playerBody() const;
 
   void awake() override;
   void start() override;
@@ -245,6 +250,7 @@ class LevelManager : public Behaviour, public RewardedVideoListenrer {
   void activateLevel();
   Routine NextLevelClickedAfterDelay();
 
+  bool timerStopped_ = false;
   bool levelWon_ = false;  // the level-end sequence under way is a win
 };
 

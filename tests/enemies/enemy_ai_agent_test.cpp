@@ -49,13 +49,15 @@ TEST_F(CreatureTest, ReachesAStandingPlayerOverTheNavMeshAndAttacks) {
   EXPECT_TRUE(animatorBool(wolf.gameObject(), "IsMove"));
   EXPECT_FLOAT_EQ(wolf.navMesh->speed(), EnemyAIAgent::kRunSpeed);
 
-  seconds(8);
+  // Within attack distance it creeps in until its jaws reach the player, and bites.
+  seconds(20);
   const float d = flatDistance(wolf.transform(), player.body->transform());
-  EXPECT_LT(d, EnemyAIAgent::kAttackDistance);
-  EXPECT_GT(d, 10.0f);  // it stops as soon as it is in range
-  EXPECT_TRUE(wolf.navMesh->isStopped());
+  EXPECT_LT(d, EnemyAIAgent::kBiteDistance + 0.5f);
+  EXPECT_FLOAT_EQ(wolf.navMesh->speed(), EnemyAIAgent::kCloseInSpeed);
   EXPECT_TRUE(animatorBool(wolf.gameObject(), "IsAttack"));
   EXPECT_FALSE(animatorBool(wolf.gameObject(), "IsMove"));
+  EXPECT_LT(player.controller->hitpoints, 900.0f);  // the jaws' touch
+  EXPECT_FALSE(player.root->activeSelf());          // and the catch that ends the level
   EXPECT_EQ(wolf.calculateDist, static_cast<int>(wolf.distancce));
   EXPECT_EQ(wolf.distText->text, std::to_string(wolf.calculateDist));
   // Facing the player, and the attack animation opens the jaws' hit volume for 2 s at a time.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <vector>
 
 #include "app/autopilot/gameplay_panels.h"
 #include "platform/core/game_object.h"
@@ -18,6 +19,8 @@ constexpr float kSoldierCreatureRange = 20.0f;
 constexpr float kSoldierCreatureKeepAway = 8.0f;
 // Gunmen stand still: walk in until the spread lands most shots.
 constexpr float kSoldierGunmanRange = 8.0f;
+// Guards patrol the streets: fought once this close (they chase from 20 m and shoot from 10 m).
+constexpr float kSoldierGuardNotice = 22.0f;
 constexpr float kSoldierPickupDetour = 25.0f;  // path metres worth a gun pick-up
 constexpr float kSoldierCoinDetour = 14.0f;    // straight metres worth a coin
 
@@ -30,6 +33,13 @@ GameObject* soldierActiveChild(GameObject* object, std::string_view name) {
     if (soldierStartsWith(child->name(), name)) return child;
   }
   return nullptr;
+}
+
+// A guard's health bar (`HealthBar/Fill`) is drawn while it lives: it shrinks to nothing.
+bool guardAlive(GameObject* guard) {
+  GameObject* bar = soldierActiveChild(guard, "HealthBar");
+  GameObject* fill = soldierActiveChild(bar, "Fill");
+  return fill && fill->transform().localScale().x > 0.001f;
 }
 
 float soldierFlatDistance(Vector3 a, Vector3 b) {
@@ -86,16 +96,31 @@ SoldierPilot::Target SoldierPilot::chooseTarget(const PlayerView& view) {
   Target best;
   float bestScore = 0;
   GameObject* level = skills_.visibleObject(levelPath());
-  for (GameObject* mission : PilotSkills::visibleChildren(level)) {
-    if (!soldierStartsWith(mission->name(), "Mission")) continue;
-    for (GameObject* enemy : PilotSkills::visibleChildren(mission)) {
+  std::vector<GameObject*> enemies;
+  for (GameObject* group : PilotSkills::visibleChildren(level)) {
+    if (soldierStartsWith(group->name(), "Mission") || group->name() == "Street") {
+      for (GameObject* enemy : PilotSkills::visibleChildren(group)) enemies.push_back(enemy);
+    }
+  }
+  nearestCreature_ = nullptr;
+  {
+    for (GameObject* enemy : enemies) {
       Vector3 aim;
       if (soldierStartsWith(enemy->name(), "Creature")) {
         if (!enemy->compareTag("Flesh")) continue;  // a dead creature is no longer flesh
         aim = enemy->transform().position() + Vector3{0, 1.2f, 0};
+        const float near = soldierFlatDistance(enemy->transform().position(), view.feet);
+        if (!nearestCreature_ || near < nearestCreatureDistance_) {
+          nearestCreature_ = enemy;
+          nearestCreatureDistance_ = near;
+        }
       } else if (soldierStartsWith(enemy->name(), "Gunman")) {
         if (!soldierActiveChild(enemy, "EnemyHealthBar")) continue;  // its bar goes at death
         aim = enemy->transform().position() + Vector3{0, 1.1f, 0};
+      } else if (soldierStartsWith(enemy->name(), "Guard") && !soldierStartsWith(enemy->name(), "GuardRoute")) {
+        // A guard is fought when it comes near (it shoots within 10 m), while its bar shows.
+        aim = enemy->transform().position() + Vector3{0, 1.1f, 0};
+        if (Vector3::distance(view.eye, aim) > kSoldierGuardNotice || !guardAlive(enemy)) continue;
       } else {
         continue;
       }
@@ -143,7 +168,13 @@ void SoldierPilot::engage(const Target& target) {
     if (skills_.lastPathFailed()) problem_ = "no path to " + target.object->name();
     return;
   }
-  if (creature && target.distance < kSoldierCreatureKeepAway && away.sqrMagnitude() > 0.01f) {
+  // Any creature this close comes first: back away from it while shooting the target.
+  if (nearestCreature_ && nearestCreatureDistance_ < kSoldierCreatureKeepAway) {
+    away = feet - nearestCreature_->transform().position();
+    away.y = 0;
+  }
+  const bool threatened = nearestCreature_ && nearestCreatureDistance_ < kSoldierCreatureKeepAway;
+  if (threatened && away.sqrMagnitude() > 0.01f) {
     skills_.walkTo(feet + away.normalized() * 5.0f, 0.5f);  // back off while shooting
   } else if (!creature && target.distance > range) {
     skills_.walkTo(target.object->transform().position(), range * 0.7f);  // close in on a gunman

@@ -51,6 +51,8 @@ class SoldierPilot : public LevelPilot {
   std::optional<Vector3> vantage_;
   double currentTargetSeen_ = -10.0;
   std::string problem_;
+  GameObject* nearestCreature_ = nullptr;  // of this frame's look round
+  float nearestCreatureDistance_ = 0;
 };
 
 }  // namespace bv::app::autopilot
