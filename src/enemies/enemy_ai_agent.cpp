@@ -95,7 +95,7 @@ void EnemyAIAgent::GotoNextPoint() {
 }
 
 void EnemyAIAgent::ColliderEnable() {
-  if (!headCollider) return;
+  if (!headCollider || IsDead) return;
   if (auto* capsule = headCollider->getComponent<CapsuleCollider>()) {
     capsule->setEnabled(true);
     invoke("ColliderFalse", 2.0f);
@@ -112,6 +112,7 @@ void EnemyAIAgent::TakeDamage(Vector3 point) {
   LevelManager* level = LevelManager::Instance(runtime());
   if (level && level->Objectives == 1) {
     handedOver_ = true;
+    ColliderFalse();
     level->lastbullet = true;
     if (navigation::NavMeshAgent* agent = navMesh.get()) agent->setIsStopped(true);
     if (distImg) distImg->setActive(false);
@@ -135,6 +136,8 @@ void EnemyAIAgent::Die() {
   Runtime& rt = runtime();
   if (LevelsScript* mission = LevelsScript::Instance(rt)) mission->currentMissionObjectives -= 1;
   IsDead = true;
+  // Dead jaws catch nobody: a player walking past the body would otherwise be caught by it.
+  ColliderFalse();
   if (auto* body = getComponent<Rigidbody>()) body->setKinematic(false);
   if (ui::Slider* slider = healthSlider.get()) slider->gameObject().setActive(false);
   enemies::setTrigger(anim, "IsDie");

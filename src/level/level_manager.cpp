@@ -106,6 +106,8 @@ void LevelManager::awake() {
     rt.destroy(blackScreen, kBlackScreenSeconds);
     activateLevel();
   } else if (mode == GameManager::kFreeMode) {
+    // The player starts in the city, not where the player object was placed in the scene.
+    placePlayerAtSpawn();
     rt.destroy(blackScreen, kBlackScreenSeconds);
     if (!Levels.empty()) setActive(Levels[0].LevelObject, true);
     ShowInstructionForFreeMode();

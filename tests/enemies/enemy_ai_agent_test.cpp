@@ -71,6 +71,27 @@ TEST_F(CreatureTest, ReachesAStandingPlayerOverTheNavMeshAndAttacks) {
   EXPECT_TRUE(opened);
 }
 
+// A creature killed with its jaws open leaves them shut: a player who walks over the body is
+// not caught by it.
+TEST_F(CreatureTest, DeadJawsCatchNobody) {
+  buildLevel({0, 0, -20}, 3);
+  EnemyAIAgent& wolf = creature({0, 0, 20}, 180);
+  wolf.EnemyAttack = false;  // it stays where it is
+  frames(2);
+  wolf.ColliderEnable();
+  auto* jaws = wolf.headCollider->getComponent<CapsuleCollider>();
+  ASSERT_TRUE(jaws->enabled());
+  for (int hit = 0; hit < 4; ++hit) wolf.TakeDamage(wolf.transform().position());
+  ASSERT_TRUE(wolf.IsDead);
+  EXPECT_FALSE(jaws->enabled());
+  wolf.ColliderEnable();  // a late animation event
+  EXPECT_FALSE(jaws->enabled());
+  movePlayer(wolf.headCollider->transform().position() - Vector3{0, 1.0f, 0});
+  seconds(1);
+  EXPECT_TRUE(player.root->activeSelf());
+  EXPECT_FLOAT_EQ(player.controller->hitpoints, 900.0f);
+}
+
 TEST_F(CreatureTest, FourHitsKillAndTheObjectiveGoesTwoSecondsLater) {
   buildLevel({0, 0, 0}, 2);
   EnemyAIAgent& wolf = creature({0, 0, 40}, 180);
