@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "combat/check_enemy.h"
+#include "platform/animation/animation.h"
+#include "combat/generic_shooter.h"
+#include "combat/weaponselector.h"
 #include "combat_fixture.h"
 #include "platform/kits/fps_touch_area.h"
 #include "platform/ui/text.h"
@@ -63,6 +66,55 @@ TEST_F(PlayerPrefabTest, ThePlayerWalksAndFiresThroughItsTouchControls) {
   script().setPointer(centre, false);
   EXPECT_GT(player.transform().getChild(0)->position().z - start.z, 3.0f);
   EXPECT_EQ(runtime.log().errorCount(), 0u);
+}
+
+// A knife swing or a grenade throw cut short by a gun change: the gun that was put away fires
+// again when it comes back, and the knife and the throwing hand are put away.
+TEST_F(PlayerPrefabTest, AGunChangeDuringAKnifeSwingOrAThrowLeavesTheGunReadyToFire) {
+  ground();
+  own(0);
+  own(1);
+  game().CurrentGun = 2;
+  DamageProbe& target = wall(12.0f, "concrete");
+  GameObject* prefab = runtime.prefab("prefabs/player.json");
+  ASSERT_NE(prefab, nullptr);
+  runtime.instantiate(*prefab, Vector3{0, 0.1f, 0}, Quaternion::identity());
+  seconds(3.0);
+  GameObject* rifle = runtime.find("PlayerMain/Body/MainCamera/Weapons/AssaultRifle");
+  ASSERT_NE(rifle, nullptr);
+  auto* inventory = runtime.findObjectOfType<weaponselector>();
+  GameObject* knife = runtime.findIncludingInactive("PlayerMain/Body/MainCamera/MeleeWeapon");
+  GameObject* hand = runtime.findIncludingInactive("PlayerMain/Body/MainCamera/GrenadeThrower");
+  ASSERT_TRUE(knife && hand && inventory);
+  inventory->grenade = 3;
+
+  for (const char* action : {"Melee", "ThrowGrenade"}) {
+    SCOPED_TRACE(action);
+    GameObject* button = runtime.find(std::string("PlayerMain/FpsHud/Controls/") + action);
+    ASSERT_NE(button, nullptr);
+    script().setPointer(kits::screenRectOf(*button).center(), true);
+    frames(3);
+
+    script().setPointer(kits::screenRectOf(*button).center(), false);
+    frames(1);
+    ASSERT_TRUE(knife->activeSelf() || hand->activeSelf());
+    inventory->NextWeapons();  // to the pistol, in the middle of the swing or throw
+    seconds(1.5);
+    EXPECT_FALSE(knife->activeSelf());
+    EXPECT_FALSE(hand->activeSelf());
+    inventory->NextWeapons();  // and back
+    seconds(1.5);
+    ASSERT_TRUE(rifle->activeSelf());
+    auto* gun = rifle->getComponent<genericShooter>();
+    EXPECT_FALSE(gun->retract);
+    const size_t before = target.damage.size();
+    GameObject* fire = runtime.find("PlayerMain/FpsHud/Controls/Fire1");
+    script().setPointer(kits::screenRectOf(*fire).center(), true);
+    seconds(0.5);
+    script().setPointer(kits::screenRectOf(*fire).center(), false);
+    frames(2);
+    EXPECT_GT(target.damage.size(), before);
+  }
 }
 
 }  // namespace
