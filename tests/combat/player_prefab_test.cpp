@@ -6,6 +6,8 @@
 #include "combat/weaponselector.h"
 #include "combat_fixture.h"
 #include "platform/kits/fps_touch_area.h"
+#include "platform/render/camera.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 
 namespace bv::combat::testing {
@@ -115,6 +117,48 @@ TEST_F(PlayerPrefabTest, AGunChangeDuringAKnifeSwingOrAThrowLeavesTheGunReadyToF
     frames(2);
     EXPECT_GT(target.damage.size(), before);
   }
+}
+
+// Holding the Aim button on the shipped HUD: the scope stays up every frame (the button that
+// holds it is not hidden with the rest of the HUD), and its slider zooms the scope camera,
+// which draws only while the scope is up.
+TEST_F(PlayerPrefabTest, HoldingAimKeepsTheScopeUpAndItsSliderZooms) {
+  ground();
+  own(0);
+  game().CurrentGun = 1;
+  GameObject* prefab = runtime.prefab("prefabs/player.json");
+  ASSERT_NE(prefab, nullptr);
+  runtime.instantiate(*prefab, Vector3{0, 0.1f, 0}, Quaternion::identity());
+  seconds(1.0);
+  GameObject* aim = runtime.find("PlayerMain/FpsHud/Controls/Aim");
+  GameObject* scope = runtime.findIncludingInactive("PlayerMain/FpsHud/ScopeCanvas");
+  GameObject* sliderObject = runtime.findIncludingInactive("PlayerMain/FpsHud/ZoomSlider");
+  GameObject* scopeCamera = runtime.findIncludingInactive("PlayerMain/Body/MainCamera/ScopeCamera");
+  ASSERT_TRUE(aim && scope && sliderObject && scopeCamera);
+  EXPECT_FALSE(scopeCamera->activeSelf());
+
+  script().setPointer(kits::screenRectOf(*aim).center(), true);
+  frames(1);
+  int framesDown = 0;
+  for (int frame = 0; frame < 60; ++frame) {
+    frames(1);
+    if (!scope->activeInHierarchy() || !aim->activeInHierarchy()) ++framesDown;
+  }
+  EXPECT_EQ(framesDown, 0);
+  EXPECT_TRUE(scopeCamera->activeInHierarchy());
+
+  auto* slider = sliderObject->getComponent<ui::Slider>();
+  auto* lens = scopeCamera->getComponent<render::Camera>();
+  ASSERT_TRUE(slider && lens);
+  slider->setValue(45.0f);
+  EXPECT_FLOAT_EQ(lens->fieldOfView, 6.0f);  // 50 + 1 - 45: up zooms in
+  slider->setValue(15.0f);
+  EXPECT_FLOAT_EQ(lens->fieldOfView, 36.0f);
+
+  script().setPointer(kits::screenRectOf(*aim).center(), false);
+  frames(2);
+  EXPECT_FALSE(scope->activeInHierarchy());
+  EXPECT_FALSE(scopeCamera->activeInHierarchy());
 }
 
 }  // namespace
