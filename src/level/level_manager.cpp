@@ -3,6 +3,7 @@
 #include "audio/sound_manager.h"
 #include "level/free_mode_call_system.h"
 #include "level/game_manager.h"
+#include "level/game_play_item_unlocked.h"
 #include "level/level_events.h"
 #include "level/level_helpers.h"
 #include "level/links/crosshair.h"
@@ -259,13 +260,20 @@ Routine LevelManager::waitForVicyoryDailouge() {
       SFX_Elements.FXAudioSource->playOneShot(SFX_Elements.LevelCompleteSFX);
     }
     setActive(Game_Elements.LevelComplete, true);
-  } else {
+  } else if (!unlockPopUpOpen()) {
+    // With the unlock pop-up still up, closing it opens the reward panel: its countdown and
+    // ad would otherwise run unseen under the pop-up.
     setActive(rewardedVideoPanel, true);
   }
   if (winCoins) winCoins->text = std::to_string(level::settings(rt).getInt(GameConstant::coins, 0));
   if (std::string event = level::levelEvent(mode, "Level_Completed_", Current); !event.empty()) {
     CustomAnalytics::logDesignEvent(rt, event);
   }
+}
+
+bool LevelManager::unlockPopUpOpen() {
+  const auto* unlock = runtime().findObjectOfType<GamePlayItemUnlocked>();
+  return unlock && unlock->NewItemUnlockedObject && unlock->NewItemUnlockedObject->activeInHierarchy();
 }
 
 // ---- services to the other components

@@ -248,6 +248,8 @@ class LevelManager : public Behaviour, public RewardedVideoListenrer {
  private:
   // Switches on the level's content and takes its objectives and time budget.
   void activateLevel();
+  // The item-unlock pop-up of a won level is up (its buttons open the reward panel).
+  bool unlockPopUpOpen();
   Routine NextLevelClickedAfterDelay();
 
   bool timerStopped_ = false;
