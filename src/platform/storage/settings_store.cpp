@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
-#include <ctime>
 #include <limits>
 #include <unistd.h>
 #include <system_error>
@@ -32,15 +30,6 @@ struct OpenFailure {
     bool busy = false;  // the file is held by someone else, not damaged
 };
 
-std::string utcStamp() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &tm);
-    return text;
-}
-
 bool pathExists(const std::filesystem::path& path) {
     std::error_code ec;
     return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
@@ -49,7 +38,7 @@ bool pathExists(const std::filesystem::path& path) {
 // Moves the store file and its WAL companions to "<name>.corrupt-<stamp>[-n]", keeping the
 // companions' suffixes so the set can still be opened together for a post-mortem.
 std::filesystem::path setAside(const std::filesystem::path& path, std::string& error) {
-    const std::string base = path.string() + ".corrupt-" + utcStamp();
+    const std::string base = path.string() + ".corrupt-" + bv::utcStamp();
     std::string target = base;
     for (int n = 2; pathExists(target) || pathExists(target + "-wal") || pathExists(target + "-shm"); ++n) {
         target = base + "-" + std::to_string(n);
