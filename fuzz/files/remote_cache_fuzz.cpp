@@ -1,7 +1,5 @@
 // The remote-values cache file: whatever the file holds, the service starts (a damaged cache
 // is no cache), its times stay within the clock's range and every loaded value reads back.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,23 +7,11 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz_temp_folder.h"
 #include "platform/services/remote_config.h"
 
-namespace {
-
-const std::filesystem::path& cacheFolder() {
-  static const std::filesystem::path folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "bv-fuzz-remote-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    return std::filesystem::path(pattern);
-  }();
-  return folder;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::filesystem::path file = cacheFolder() / "remote_config.json";
+  const std::filesystem::path file = bv::fuzz::tempFolder() / "remote_config.json";
   std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
                                                                  static_cast<std::streamsize>(size));
   bv::services::RemoteConfigSettings settings;

@@ -1,8 +1,6 @@
 // The settings store's reader of a stored file: any bytes at settings.db either open as a
 // store (every value read back, a write committed) or are set aside for a fresh one. Never a
 // crash, a hang or a write outside the store's folder.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,23 +8,11 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz_temp_folder.h"
 #include "platform/storage/settings_store.h"
 
-namespace {
-
-const std::filesystem::path& storeFolder() {
-  static const std::filesystem::path folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "bv-fuzz-settings-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    return std::filesystem::path(pattern);
-  }();
-  return folder;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::filesystem::path& folder = storeFolder();
+  const std::filesystem::path& folder = bv::fuzz::tempFolder();
   for (const auto& entry : std::filesystem::directory_iterator(folder)) std::filesystem::remove_all(entry.path());
   const std::filesystem::path file = folder / "settings.db";
   std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

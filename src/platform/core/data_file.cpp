@@ -13,8 +13,6 @@
 
 namespace bv {
 
-namespace {
-
 std::string utcStamp() {
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   std::tm tm{};
@@ -23,6 +21,8 @@ std::string utcStamp() {
   std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &tm);
   return text;
 }
+
+namespace {
 
 bool present(const std::string& path) {
   struct stat info {};

@@ -14,6 +14,9 @@
 
 namespace bv {
 
+// The moment as "yyyymmddThhmmssZ" (UTC), for the names of files moved aside.
+std::string utcStamp();
+
 // "a symbolic link", "a FIFO", "a directory", ... for what is at `path` (not following a
 // link); empty when nothing is there or it is a regular file.
 std::string plantedEntryKind(const std::filesystem::path& path);

@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
-#include <ctime>
 #include <limits>
 #include <unistd.h>
 #include <system_error>
@@ -32,15 +30,6 @@ struct OpenFailure {
     bool busy = false;  // the file is held by someone else, not damaged
 };
 
-std::string utcStamp() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &tm);
-    return text;
-}
-
 bool pathExists(const std::filesystem::path& path) {
     std::error_code ec;
     return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
@@ -49,7 +38,7 @@ bool pathExists(const std::filesystem::path& path) {
 // Moves the store file and its WAL companions to "<name>.corrupt-<stamp>[-n]", keeping the
 // companions' suffixes so the set can still be opened together for a post-mortem.
 std::filesystem::path setAside(const std::filesystem::path& path, std::string& error) {
-    const std::string base = path.string() + ".corrupt-" + utcStamp();
+    const std::string base = path.string() + ".corrupt-" + bv::utcStamp();
     std::string target = base;
     for (int n = 2; pathExists(target) || pathExists(target + "-wal") || pathExists(target + "-shm"); ++n) {
         target = base + "-" + std::to_string(n);
@@ -418,7 +407,7 @@ void SettingsStore::deleteAll() {
     clearAll_ = true;
 }
 
-bool SettingsStore::writePending() {
+bool SettingsStore::writePending(bool& damaged) {
     SqliteDatabase& db = *db_;
     const auto run = [](SqliteStatement& statement) {
         const bool done = statement.step() == SQLITE_DONE;
@@ -447,12 +436,43 @@ bool SettingsStore::writePending() {
     if (ok) return true;
 
     const std::string message = db.connection.errorMessage();
+    damaged = isSqliteDamaged(db.connection.errorCode());
     if (begun) run(db.rollback);
+    if (damaged) {
+        lastError_ = message;  // the caller replaces the file and reports it with this cause
+        return false;
+    }
     if (!commitFailing_) {
         report("settings store: commit to " + path_.string() + " failed (" + message +
                "); retrying next frame");
     }
     return false;
+}
+
+// A file that passed the checks at open and that SQLite finds damaged when writing would fail
+// every commit: it is set aside as at open, and every value held goes into a fresh store.
+bool SettingsStore::replaceDamagedFile() {
+    const std::string cause = lastError_;
+    closeDatabase(*db_);
+    db_.reset();
+    std::string moveError;
+    std::filesystem::path aside = setAside(path_, moveError);
+    auto db = std::make_unique<SqliteDatabase>();
+    const auto bad = aside.empty() ? std::optional<OpenFailure>(OpenFailure{moveError}) : openDatabase(*db, path_);
+    if (bad) {
+        report("settings store: " + path_.string() + " is damaged (" + cause + ") and could not be replaced (" +
+               bad->message + "); changes this run are kept in memory only");
+        return false;
+    }
+    db_ = std::move(db);
+    setAsidePath_ = aside;
+    clearAll_ = false;
+    for (auto& node : map_) {
+        if (node.second.present) markDirty(node);
+    }
+    report("settings store: " + path_.string() + " is damaged (" + cause + "); moved it to " + aside.string() +
+           " and saved every value into a fresh store");
+    return true;
 }
 
 void SettingsStore::finishCommit() {
@@ -471,7 +491,8 @@ bool SettingsStore::commitFrame() {
         commitFailing_ = true;
         return false;
     }
-    if (db_ && !writePending()) {
+    bool damaged = false;
+    if (db_ && !writePending(damaged) && !(damaged && replaceDamagedFile() && writePending(damaged))) {
         commitFailing_ = true;
         return false;
     }
