@@ -11,8 +11,8 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from ui_style import (BUTTON_SPRITE, PANEL_SPRITE, ROUND_SPRITE, TYPE, color, icon_sprite,  # noqa: E402
-                      text_color)
+from ui_style import (BUTTON_SPRITE, FRAME_SPRITE, PANEL_SPRITE, ROUND_SPRITE, TYPE, color,  # noqa: E402
+                      icon_sprite, text_color)
 
 ROOT = Path(__file__).resolve().parent.parent
 SCENE = ROOT / "data" / "scenes" / "menus.json"
@@ -270,7 +270,7 @@ def mode_button(mode, caption, unlocks, index):
             [icon("Picture", picture, (0, 30), 120), text("Name", caption, (0, -70), (300, 70), TYPE["heading"],
                                                          surface="primary")],
             active=not unlocks),
-        obj("Hover", [full_rect(), {"type": "Image", "sprite": PANEL_SPRITE, "color": "#ffd43b40",
+        obj("Hover", [full_rect(), {"type": "Image", "sprite": FRAME_SPRITE, "color": color("selection"),
                                     "raycastTarget": False}], active=False),
         obj("Lock", [full_rect(), {"type": "Image", "sprite": PANEL_SPRITE, "color": color("locked")}],
             [icon("Picture", "lock", (0, 40), 96), text("Name", caption, (0, -50), (300, 60), TYPE["heading"],
@@ -318,7 +318,7 @@ def modes_screen():
 def level_button(n, bindings, pos, size):
     """A level button: its number, a lock shown while it is closed, a frame when chosen."""
     return button(f"Level{n}", str(n), bindings, pos, size, kind="primary", font=TYPE["number"] + 8, children=[
-        obj("Selected", [full_rect(), {"type": "Image", "sprite": PANEL_SPRITE, "color": "#ffd43b66",
+        obj("Selected", [full_rect(), {"type": "Image", "sprite": FRAME_SPRITE, "color": color("selection"),
                                        "raycastTarget": False}, {"type": "Animator", "enabled": False}],
             active=False),
         obj("Lock", [full_rect(), {"type": "Image", "sprite": BUTTON_SPRITE, "color": color("locked"),
@@ -623,14 +623,21 @@ def rate_panel():
 
 
 def day_button(i):
-    """A day of the streak: its number, a coin and the reward. The handler makes the claimable
-    day interactable, which the front end draws in full colour; the others are dimmed."""
+    """A day of the streak: a dark card in a gold frame with its number, a coin and the reward.
+    The handler makes the days reached interactable (the frame in full colour; the days to come
+    are dimmed) and marks the one to claim now ("Today")."""
     return button(f"Day{i + 1}", None, [bind(C + "/DailyReward", "DailyReward", "GetReward")],
                   (-630 + i * 210, 60), (180, 240), interactable=False, kind="reward", children=[
-                      text("Day", f"DAY {i + 1}", (0, 80), (170, 50), TYPE["small"] + 4, surface="reward"),
-                      icon("Coin", "coin", (0, 10), 64, "text_dark"),
-                      text("Reward", f"{DAY_REWARD[i]}", (0, -60), (170, 50), TYPE["body"], surface="reward"),
-                      text("Word", "coins", (0, -95), (170, 30), TYPE["small"] - 4, surface="reward")])
+                      obj("Card", [rect((0, 0), (160, 220)), {"type": "Image", "sprite": PANEL_SPRITE,
+                                                              "color": color("panel"), "raycastTarget": False}]),
+                      text("Day", f"DAY {i + 1}", (0, 70), (160, 44), TYPE["small"] + 2, surface="panel"),
+                      icon("Coin", "coin", (0, 10), 60, "reward"),
+                      text("Reward", f"{DAY_REWARD[i]}", (0, -50), (160, 44), TYPE["body"], surface="panel"),
+                      text("Word", "coins", (0, -85), (160, 30), TYPE["small"] - 2, role="text_muted"),
+                      obj("Today", [rect((0, 135), (150, 40)), {"type": "Image", "sprite": BUTTON_SPRITE,
+                                                                "color": color("selection"), "raycastTarget": False}],
+                          [text("Text", "TODAY", (0, 0), (150, 40), TYPE["small"] - 2, role="text_dark")],
+                          active=False)])
 
 
 def daily_reward():

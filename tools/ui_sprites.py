@@ -140,6 +140,8 @@ SHAPES = {
     "button": (box(32, 32, 31, 31, 14), 64),
     "round": (circle(32, 32, 31), 64),
     "panel": (box(32, 32, 31, 31, 10), 64),
+    # The selection mark: a rounded frame that leaves what it marks untouched.
+    "frame": (cut(box(32, 32, 31, 31, 14), box(32, 32, 25, 25, 9)), 64),
     # Four short bars with a gap and a dot: the target stays visible at the centre.
     "reticle": (union(segment(32, 4, 32, 22, 4), segment(32, 42, 32, 60, 4), segment(4, 32, 22, 32, 4),
                       segment(42, 32, 60, 32, 4), circle(32, 32, 2.5)), 64),

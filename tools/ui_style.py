@@ -12,7 +12,7 @@ Every text colour is chosen against the surface it sits on so that the contrast 
 PALETTE = {
     "background": "#101826",     # full-screen menu backdrops
     "panel": "#1d2a3d",          # dialogs and boxes on a backdrop
-    "panel_glass": "#101826e6",  # dialogs over play (the game shows faintly through)
+    "panel_glass": "#101826d9",  # dialogs over play (the game shows faintly through)
     "dim": "#000000b3",          # darkens the screen behind a modal dialog
     "primary": "#1a5fb8",        # the one main action of a screen (Play, Select, Claim)
     "secondary": "#36465e",      # every other action (Back, Later, Profile)
@@ -55,6 +55,7 @@ BUTTON_SPRITE = "ui/shapes/button.json"
 ROUND_SPRITE = "ui/shapes/round.json"
 PANEL_SPRITE = "ui/shapes/panel.json"
 RETICLE_SPRITE = "ui/shapes/reticle.json"
+FRAME_SPRITE = "ui/shapes/frame.json"
 
 ICONS = ["play", "back", "next", "lock", "coin", "pause", "settings", "sound", "fire", "aim",
          "reload", "grenade", "knife", "jump", "get_in", "get_out", "star", "video"]

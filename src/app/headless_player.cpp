@@ -50,6 +50,10 @@ void addPlayerHooks(Runtime& runtime, ScriptHooks& hooks) {
     runtime.log().info("Script: screenshot " + file + " skipped: the headless player draws nothing");
     return std::string();
   };
+  hooks.audit = [&runtime](const std::string& name) {
+    runtime.log().info("Script: audit " + name + " skipped: the headless player draws nothing");
+    return std::string();
+  };
 }
 }  // namespace
 

@@ -55,6 +55,7 @@ int runWindowed(const Options& options) {
     frontend::FrontendOptions window;
     window.width = options.windowWidth;
     window.height = options.windowHeight;
+    window.drawOnDemand = options.drawOnDemand;
     std::string error;
     auto frontend = frontend::Frontend::open(runtime, window, error);
     if (!frontend) {
@@ -72,6 +73,13 @@ int runWindowed(const Options& options) {
     connectAdCard(runtime, shown);
     // The script command `screenshot FILE` writes what the window shows at that point.
     hooks.screenshot = [&shown](const std::string& file) { return shown.screenshot(file); };
+    hooks.audit = [&shown, &runtime](const std::string& name) {
+      std::vector<std::string> findings = shown.audit();
+      std::string all;
+      for (const std::string& finding : findings) all += (all.empty() ? "" : "; ") + finding;
+      runtime.log().info("Script: audit " + name + (findings.empty() ? ": passed" : ": " + std::to_string(findings.size()) + " findings"));
+      return all.empty() ? all : name + ": " + all;
+    };
     return std::make_unique<WindowPresenter>(std::move(frontend), options.screenshot);
   });
 }

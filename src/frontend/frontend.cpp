@@ -12,6 +12,7 @@
 #include "frontend/font.h"
 #include "frontend/gpu_cache.h"
 #include "frontend/scene_renderer.h"
+#include "frontend/screen_audit.h"
 #include "frontend/sdl_input.h"
 #include "frontend/ui_renderer.h"
 #include "frontend/window.h"
@@ -44,6 +45,7 @@ struct Frontend::Parts {
   std::function<std::optional<FullScreenAd>()> adSource;
   std::function<void()> closeAd;
   bool adShown = false;
+  bool drawOnDemand = false;
   UiPointerState pointer;
   const GameObject* pressedObject = nullptr;  // what the pointer went down on
   std::string typed;                          // the focused input field's text being edited
@@ -108,6 +110,7 @@ std::unique_ptr<Frontend> Frontend::open(Runtime& runtime, const FrontendOptions
   p.input = std::make_unique<SdlInput>(std::move(bindings));
   p.input->setMotionScale(lookScale(runtime));
   runtime.service<input::Input>().addSource(*p.input);
+  p.drawOnDemand = options.drawOnDemand;
   if (options.audio) {
     std::string why;
     p.audio = AudioOutput::open(runtime.dataRoot(), why);
@@ -318,12 +321,16 @@ void Frontend::render() {
   p.pointer.caretOn = (SDL_GetTicks() / 500) % 2 == 0;
   p.builder.build(runtime_, p.drawList);
   p.scene->draw(p.drawList, w, h);
-  const Vector2 screen{static_cast<float>(w), static_cast<float>(h)};
+  layOutUi(Vector2{static_cast<float>(w), static_cast<float>(h)});
+  p.uiRenderer->draw(p.ui, w, h);
+}
+
+void Frontend::layOutUi(Vector2 screen) {
+  Parts& p = *parts_;
   p.layout.build(runtime_, screen, p.pointer, p.ui);
   std::optional<FullScreenAd> ad = p.adSource ? p.adSource() : std::nullopt;
   p.adShown = ad.has_value();
   if (ad) p.adCard.build(*ad, screen, p.ui);
-  p.uiRenderer->draw(p.ui, w, h);
 }
 
 void Frontend::setFullScreenAd(std::function<std::optional<FullScreenAd>()> source, std::function<void()> close) {
@@ -332,6 +339,10 @@ void Frontend::setFullScreenAd(std::function<std::optional<FullScreenAd>()> sour
 }
 
 void Frontend::drawFrame() {
+  if (parts_->drawOnDemand) {
+    layOutUi(Vector2{static_cast<float>(width()), static_cast<float>(height())});
+    return;
+  }
   render();
   if (parts_->audio) parts_->audio->update(runtime_);
   parts_->window->swap();
@@ -352,6 +363,11 @@ Picture Frontend::capture() {
 
 std::string Frontend::screenshot(const std::filesystem::path& file) {
   return writePng(capture(), file);
+}
+
+std::vector<std::string> Frontend::audit() {
+  Picture picture = capture();
+  return auditScreen(runtime_, parts_->ui, picture, *parts_->font);
 }
 
 }  // namespace bv::frontend

@@ -33,6 +33,8 @@ struct FrontendOptions {
   int height = 720;
   std::string title = "Brumvale";
   bool audio = true;
+  // Lay out the UI every frame (taps land where they would) but draw only for capture().
+  bool drawOnDemand = false;
 };
 
 class Frontend {
@@ -53,6 +55,9 @@ class Frontend {
   Picture capture();
   // Writes a PNG of the current state; empty on success, else why not.
   std::string screenshot(const std::filesystem::path& file);
+  // Draws the current state and checks it as a reader would see it (screen_audit.h): the
+  // findings, none when the screen passes.
+  std::vector<std::string> audit();
 
   int width() const;   // drawable pixels
   int height() const;
@@ -77,6 +82,7 @@ class Frontend {
   void keyDown(int scancode);
   void screenChanged();
   void render();
+  void layOutUi(Vector2 screen);
 
   Runtime& runtime_;
   std::unique_ptr<Parts> parts_;

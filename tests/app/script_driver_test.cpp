@@ -7,15 +7,20 @@
 #include <fstream>
 
 #include "app/command_line.h"
+#include "app/game_setup.h"
 #include "app/tap_point.h"
 #include "platform/core/runtime.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
+#include "platform/services/ads/simulated_ads_sdk.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/raw_image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "services/game_services.h"
+#include "services/zelmix_interstatial_ad.h"
 
 namespace bv::app {
 namespace {
@@ -295,6 +300,29 @@ TEST(TapPoint, CoveredOrTransparentTargetsAreRefusedWithTheCoversName) {
   runtime.advanceFrames(1);
   EXPECT_EQ(tapObject(runtime, "Canvas/Play"), "");
   EXPECT_EQ(presses, 1);
+}
+
+// `ad watch | close | fail` meant for the ad on screen: an in-house interstitial is left
+// through its close button; without one the choice waits for the next network ad.
+TEST(ScriptHooks, AdAnswersAnInHouseInterstitialThroughItsCloseButton) {
+  Runtime runtime;
+  GameObject& holder = runtime.createObject("CpInterstitial");
+  auto* slot = holder.addComponent<ZelmixInterstatialAd>();
+  GameObject& ad = runtime.createObject("Ad", &holder.transform());
+  slot->InterstatialAd = ad.addComponent<ui::RawImage>();
+  GameObject& close = runtime.createObject("Close", &ad.transform());
+  close.addComponent<ui::Button>()->onClick.addListener([slot] { slot->CloseAd(); });
+  runtime.advanceFrames(1);
+  ScriptHooks hooks = makeScriptHooks(runtime);
+
+  EXPECT_EQ(hooks.ad("watch"), "");
+  EXPECT_FALSE(ad.activeSelf());
+  EXPECT_TRUE(runtime.log().contains("UI: click CpInterstitial/Ad/Close"));
+  ads::SimulatedAdsSdk* sdk = runtime.service<GameServices>().simulatedAds();
+  ASSERT_NE(sdk, nullptr);
+  EXPECT_EQ(sdk->viewer().queuedCount(), 0u);
+  EXPECT_EQ(hooks.ad("close"), "");
+  EXPECT_EQ(sdk->viewer().queuedCount(), 1u);
 }
 
 TEST(CommandLine, OptionsAndErrors) {

@@ -25,6 +25,7 @@ BUTTON_ROLES = {
 }
 BUTTON_ICONS = {"GetIn": ("get_in", "Get in"), "GetOut": ("get_out", "Get out"), "Next": ("next", None),
                 "Resume": ("play", None)}
+# Panels over play: dark enough to read on, light enough that the game stays in view.
 GLASS_PANELS = {"Pause", "LevelComplete", "LevelFailed", "Victory", "Reward", "Instructions",
                 "FreeModePopUp", "CallUI", "Busted"}
 
@@ -103,6 +104,42 @@ def controls(pos, always):
         {"type": "ControlsHelp", "always": always}], "children": words}
 
 
+def anchor_to_edges(node, below_strip=30):
+    """Moves a HUD part from the centre to the nearest edges, at the distance it had from them
+    at 16:9, so it stays in view on wider and squarer screens; parts at the top move a little
+    further down, below the banner strip."""
+    box = component(node, "RectTransform")
+    x, y = box["anchoredPosition"]
+    ax = 1 if x > 300 else 0 if x < -300 else 0.5
+    ay = 1 if y > 0 else 0
+    box["anchorMin"] = box["anchorMax"] = [ax, ay]
+    box["anchoredPosition"] = [x - 960 if ax == 1 else x + 960 if ax == 0 else x,
+                               y - 540 - below_strip if ay == 1 else y + 540]
+
+
+def plate_behind(parent, name, width=None):
+    """A dark plate under a HUD label (a sibling drawn before it), so its words read over any
+    part of the city."""
+    label = child(parent, name)
+    box = dict(component(label, "RectTransform"))
+    if width:
+        box["sizeDelta"] = [width, box["sizeDelta"][1]]
+    plate = {"name": name + "Plate", "components": [
+        box, {"type": "Image", "sprite": BUTTON_SPRITE, "color": rgba("touch"), "raycastTarget": False}]}
+    parent["children"].insert(parent["children"].index(label), plate)
+
+
+def mini_map_frame():
+    """The frame of the mini-map at the top left; its picture (a raw image) is drawn into by
+    the mini-map."""
+    return {"name": "MiniMap", "components": [
+        rect((180, -420), (280, 280), (0, 1)),
+        {"type": "Image", "sprite": ui_style.FRAME_SPRITE, "color": rgba("secondary"), "raycastTarget": False}],
+        "children": [{"name": "Picture", "components": [rect((0, 0), (250, 250)),
+                                                       {"type": "RawImage", "color": [1, 1, 1, 0],
+                                                        "raycastTarget": False}]}]}
+
+
 def walk(node):
     for c in node.get("children", []):
         if component(c, "Button") or component(c, "Toggle"):
@@ -129,6 +166,14 @@ def apply(scene):
             image["color"] = rgba("background")
     walk(panels)
     walk(hud)
+    for canvas in (hud, panels):  # the whole 1920 x 1080 reference stays on screen
+        component(canvas, "CanvasScaler")["screenMatchMode"] = "Expand"
+    for group in ("Controls", "Weapons", "FreeModeHud"):
+        for part in child(hud, group)["children"]:
+            anchor_to_edges(part)
+    child(hud, "FreeModeHud")["children"].append(mini_map_frame())
+    plate_behind(child(hud, "Controls"), "LevelNo", 300)
+    plate_behind(child(hud, "FreeModeHud"), "Hint", 360)
     # The black screen hides the level's first moments behind the panels, not in front of
     # them: a briefing that opens at once (and stops time, so the black screen's timed end
     # waits) is read over it.
