@@ -29,7 +29,11 @@ bool shootAtBody(Component& shooter, Vector3 muzzle, const Transform& body, floa
     direction = (direction + side * (std::cos(angle) * radius) + lift * (std::sin(angle) * radius))
                     .normalized();
   }
-  if (!Physics::of(shooter).raycast(muzzle, direction, hit, range, kAllLayers)) return false;
+  // Shots pass through trigger volumes (pick-ups, gates, the sound of the player's shots).
+  if (!Physics::of(shooter).raycast(muzzle, direction, hit, range, kAllLayers,
+                                    QueryTriggerInteraction::Ignore)) {
+    return false;
+  }
   if (GameObject* struck = hit.gameObject()) struck->sendMessageUpwards("Damage", damage);
   return true;
 }
