@@ -2,18 +2,18 @@
 
 #include <atomic>
 #include <optional>
-#include <chrono>
 #include <csignal>
 #include <iostream>
-#include <thread>
 
 #include "app/autopilot/autopilot_run.h"
 #include "app/background_work_sync.h"
+#include "app/frame_pacer.h"
 #include "app/game_setup.h"
 #include "app/tap_point.h"
 #include "platform/core/runtime.h"
 #include "platform/device/device.h"
 #include "platform/input/project_config.h"
+#include "platform/storage/settings_service.h"
 #include "services/game_services.h"
 
 namespace bv::app {
@@ -21,6 +21,15 @@ namespace bv::app {
 namespace {
 std::atomic<bool> interrupted{false};
 void onSignal(int) { interrupted = true; }
+
+// The cause of a failed start, for standard error: the trace may be off (--quiet).
+std::string lastErrorLine(const Log& log) {
+  const std::vector<LogLine> lines = log.captured();
+  for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+    if (line->level == LogLevel::Error) return line->text;
+  }
+  return "no cause was traced";
+}
 
 // The hooks of the commands the headless player serves itself, besides the game's.
 void addPlayerHooks(Runtime& runtime, ScriptHooks& hooks) {
@@ -41,6 +50,10 @@ void addPlayerHooks(Runtime& runtime, ScriptHooks& hooks) {
     runtime.log().info("Script: screenshot " + file + " skipped: the headless player draws nothing");
     return std::string();
   };
+  hooks.audit = [&runtime](const std::string& name) {
+    runtime.log().info("Script: audit " + name + " skipped: the headless player draws nothing");
+    return std::string();
+  };
 }
 }  // namespace
 
@@ -53,8 +66,9 @@ struct PlayerRun::State {
   std::unique_ptr<FramePresenter> presenter;
   std::optional<autopilot::AutopilotRun> autopilotRun;
   std::optional<BackgroundWorkSync> backgroundWork;
+  std::optional<FramePacer> pacer;
   bool paced = false;
-  double step = 0;  // the frame interval as the run started
+  double step = 0;  // the target frame interval as the run started
   bool hasScript = false;
   std::optional<double> seconds;
 };
@@ -82,10 +96,19 @@ std::unique_ptr<PlayerRun> PlayerRun::start(const Options& options, const Attach
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
 
-  // The files the game needs to start: a fault in any of them is exit status 2.
-  s.runtime = makeGameRuntime(options);
+  // The files the game needs to start: a fault in any of them is exit status 2, with the file
+  // and the cause on standard error (the trace may be off).
+  const std::filesystem::path projectFile = input::ProjectConfig::defaultPath(options.dataRoot);
+  if (std::error_code ec; !std::filesystem::is_regular_file(projectFile, ec)) {
+    std::cerr << "brumvale: the project configuration " << projectFile.string()
+              << " is missing (it names the input axes and buttons the game reads)\n";
+    status = 2;
+    return nullptr;
+  }
+  std::string setupError;
+  s.runtime = makeGameRuntime(options, &setupError);
   if (!s.runtime) {
-    std::cerr << "brumvale: the deployment configuration could not be installed\n";
+    std::cerr << "brumvale: " << setupError << "\n";
     status = 2;
     return nullptr;
   }
@@ -108,12 +131,18 @@ std::unique_ptr<PlayerRun> PlayerRun::start(const Options& options, const Attach
   // Fast runs wait for background work each frame, so they repeat exactly.
   if (!s.paced) s.backgroundWork.emplace(s.runtime->log());
   if (s.runtime->sceneCountInBuildSettings() == 0 || !s.runtime->loadSceneNow(0)) {
-    std::cerr << "brumvale: scene 0 could not be loaded from " << options.dataRoot.string() << "\n";
+    std::cerr << "brumvale: scene 0 could not be loaded from " << options.dataRoot.string() << ": "
+              << lastErrorLine(s.runtime->log()) << "\n";
     status = 2;
     return nullptr;
   }
   if (s.backgroundWork) s.backgroundWork->afterFrame();
   s.step = s.runtime->frameInterval();
+  // A window paced in real time follows the wall clock; every other run steps fixed frames.
+  s.pacer.emplace(!s.paced      ? FramePacer::Mode::Fast
+                  : s.presenter ? FramePacer::Mode::WallClock
+                                : FramePacer::Mode::FixedPaced,
+                  s.step);
   return run;
 }
 
@@ -126,7 +155,7 @@ bool PlayerRun::frame() {
   Runtime& runtime = *s.runtime;
   if (runtime.quitRequested() || interrupted) return false;
   if (s.presenter && !s.presenter->beforeFrame()) return false;
-  runtime.tick(s.step);
+  runtime.tick(s.pacer->beginFrame());
   if (s.presenter) s.presenter->afterFrame();
   if (s.backgroundWork) s.backgroundWork->afterFrame();
   if (s.hasScript) {
@@ -140,6 +169,8 @@ bool PlayerRun::frame() {
   if (s.seconds && runtime.time().realSeconds() + 1e-9 >= *s.seconds) return false;
   return !runtime.quitRequested() && !interrupted;
 }
+
+void PlayerRun::waitForNextFrame() { state_->pacer->endFrame(); }
 
 int PlayerRun::finish() {
   State& s = *state_;
@@ -161,6 +192,12 @@ int PlayerRun::finish() {
     s.presenter.reset();
   }
   s.runtime->quit();
+  // The quit saved the store; changes still pending mean the progress of this run is lost.
+  const storage::SettingsStore& store = s.runtime->service<storage::Settings>().store();
+  if (store.isPersistent() && !store.isReadOnly() && store.hasPendingChanges()) {
+    std::cerr << "brumvale: the progress of this run was not saved: " << store.lastError() << "\n";
+    if (status == 0) status = 1;
+  }
   return status;
 }
 
@@ -168,15 +205,7 @@ int runPlayer(const Options& options, const AttachPresenter& attach) {
   int status = 0;
   std::unique_ptr<PlayerRun> run = PlayerRun::start(options, attach, status);
   if (!run) return status;
-  const double step = run->frameInterval();
-  auto next = std::chrono::steady_clock::now();
-  while (run->frame()) {
-    if (run->paced()) {
-      next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-          std::chrono::duration<double>(step));
-      std::this_thread::sleep_until(next);
-    }
-  }
+  while (run->frame()) run->waitForNextFrame();
   return run->finish();
 }
 

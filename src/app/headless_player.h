@@ -46,10 +46,13 @@ class PlayerRun {
   // One frame of the game; false once the run is over (quit, window closed, script or
   // autopilot done, time limit).
   bool frame();
+  // Between frames of a paced run: waits until the next one is due (a host that owns the loop
+  // leaves the waiting to its own clock).
+  void waitForNextFrame();
   // Ends the run: the script's and autopilot's verdicts, the presenter's last duties, the
   // runtime's quit. Returns the exit status. Call once.
   int finish();
-  // Whether frames follow the wall clock (a person's run) and at what interval.
+  // Whether frames follow the wall clock (a person's run), and the target interval.
   bool paced() const;
   double frameInterval() const;
   Runtime& runtime();

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -36,6 +37,10 @@ int main(int argc, char** argv) {
       return 2;
     }
     options->dataRoot = *found;
+  } else if (std::error_code ec; !std::filesystem::is_regular_file(options->dataRoot / "build.json", ec)) {
+    std::cerr << "brumvale: --data-root " << options->dataRoot.string()
+              << " is not the game's data folder: it holds no build.json\n";
+    return 2;
   }
 #ifdef __EMSCRIPTEN__
   // On a web page the browser runs the frames: main hands the run over and returns.
