@@ -44,6 +44,7 @@ options:
   --headless        never open a window
   --window-size WxH the window's size (default 1280x720)
   --screenshot FILE write a PNG of the last frame when the run ends (opens a window)
+  --draw-on-demand  in a window, draw only for screenshots and audits (fast scripted checks)
   --help            this text
 )";
 }
@@ -116,6 +117,8 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
       options.window = true;
     } else if (a == "--headless") {
       options.window = false;
+    } else if (a == "--draw-on-demand") {
+      options.drawOnDemand = true;
     } else if (a == "--screenshot" || a == "--window-size") {
       auto value = needValue(i, a);
       if (!value) return std::nullopt;

@@ -2,13 +2,12 @@
 
 #include <atomic>
 #include <optional>
-#include <chrono>
 #include <csignal>
 #include <iostream>
-#include <thread>
 
 #include "app/autopilot/autopilot_run.h"
 #include "app/background_work_sync.h"
+#include "app/frame_pacer.h"
 #include "app/game_setup.h"
 #include "app/tap_point.h"
 #include "platform/core/runtime.h"
@@ -49,6 +48,10 @@ void addPlayerHooks(Runtime& runtime, ScriptHooks& hooks) {
   // Nothing is drawn headless: the script goes on and the trace says what was skipped.
   hooks.screenshot = [&runtime](const std::string& file) {
     runtime.log().info("Script: screenshot " + file + " skipped: the headless player draws nothing");
+    return std::string();
+  };
+  hooks.audit = [&runtime](const std::string& name) {
+    runtime.log().info("Script: audit " + name + " skipped: the headless player draws nothing");
     return std::string();
   };
 }
@@ -111,11 +114,14 @@ int runPlayer(const Options& options, const AttachPresenter& attach) {
     return 2;
   }
   if (backgroundWork) backgroundWork->afterFrame();
-  const double step = runtime->frameInterval();
-  auto next = std::chrono::steady_clock::now();
+  // A window paced in real time follows the wall clock; every other run steps fixed frames.
+  FramePacer pacer(!paced      ? FramePacer::Mode::Fast
+                   : presenter ? FramePacer::Mode::WallClock
+                               : FramePacer::Mode::FixedPaced,
+                   runtime->frameInterval());
   while (!runtime->quitRequested() && !interrupted) {
     if (presenter && !presenter->beforeFrame()) break;
-    runtime->tick(step);
+    runtime->tick(pacer.beginFrame());
     if (presenter) presenter->afterFrame();
     if (backgroundWork) backgroundWork->afterFrame();
     if (options.script) {
@@ -127,11 +133,7 @@ int runPlayer(const Options& options, const AttachPresenter& attach) {
       if (autopilotRun->finished()) break;
     }
     if (options.seconds && runtime->time().realSeconds() + 1e-9 >= *options.seconds) break;
-    if (paced) {
-      next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-          std::chrono::duration<double>(step));
-      std::this_thread::sleep_until(next);
-    }
+    pacer.endFrame();
   }
   int status = 0;
   if (options.script && driver.failed()) {

@@ -95,6 +95,8 @@ bool ScriptDriver::run(const ScriptCommand& c, Runtime& runtime, const ScriptHoo
     call(hooks.clock, "no device clock to move", c.count);
   } else if (c.verb == "screenshot") {
     call(hooks.screenshot, "no front end draws a screen to capture", c.args[0]);
+  } else if (c.verb == "audit") {
+    call(hooks.audit, "no front end draws a screen to audit", c.args[0]);
   } else if (c.verb == "expect") {
     expect(c, runtime, hooks);
   }

@@ -21,7 +21,7 @@ const Verb kVerbs[] = {
     {"wait", 1, 1},       {"wait-game", 1, 1}, {"frames", 1, 1}, {"until-active", 1, 2},
     {"click", 1, 1},      {"tap", 1, 1},       {"hold", 1, 1},   {"release", 1, 1},
     {"axis", 2, SIZE_MAX},       {"ad", 1, 1},        {"clock", 1, 1},  {"screenshot", 1, 1},
-    {"expect", 2, SIZE_MAX},
+    {"audit", 1, 1},      {"expect", 2, SIZE_MAX},
 };
 
 bool allDigits(std::string_view text) {

@@ -288,6 +288,14 @@ void genericShooter::releaseReloadLocks() {
 
 void genericShooter::onDisable() {
   if (isreloading) releaseReloadLocks();
+  // A gun change in the middle of a throw or a knife swing ends its sequence here (the gun is
+  // switched off): the gun fires again when it is shown, and the hand is put away.
+  if (retract) {
+    retract = false;
+    canaim = canfire = true;
+    show(grenadethrower, false);
+    show(meleeweapon, false);
+  }
 }
 
 Routine genericShooter::throwSequence() {

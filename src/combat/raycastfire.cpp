@@ -1,5 +1,6 @@
 #include "combat/raycastfire.h"
 
+#include "combat/shot_noise.h"
 #include "combat/tactical_hits.h"
 #include "combat/weaponselector.h"
 #include "level/level_manager.h"
@@ -35,7 +36,10 @@ void tellLevel(LevelManager* level, const char* operation) {
 }
 }  // namespace
 
-void raycastfire::onEnable() { inventory_ = runtime().findObjectOfType<weaponselector>(); }
+void raycastfire::onEnable() {
+  inventory_ = runtime().findObjectOfType<weaponselector>();
+  noise_ = Ref<ShotNoise>(getComponentInParent<ShotNoise>());
+}
 
 Vector3 raycastfire::spreadDirection(float spread) {
   auto& random = runtime().service<kits::RandomSource>();
@@ -63,6 +67,7 @@ int raycastfire::boundedProjectiles(const Behaviour& owner, int count) {
 
 void raycastfire::fire() {
   if (runtime().time().timeScale() < 0.1f) return;
+  if (ShotNoise* noise = noise_.get()) noise->Heard();
   bool handedOver = false;
   projectilecount = boundedProjectiles(*this, projectilecount);
   for (int i = 0; i < projectilecount; ++i) singleRay(handedOver);

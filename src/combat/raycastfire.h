@@ -17,6 +17,7 @@ namespace bv {
 
 class LevelManager;
 class weaponselector;
+class ShotNoise;
 
 class raycastfire : public Behaviour {
   BV_COMPONENT(raycastfire, Behaviour)
@@ -82,6 +83,7 @@ class raycastfire : public Behaviour {
   LevelManager* levelManager();
 
   weaponselector* inventory_ = nullptr;
+  Ref<ShotNoise> noise_;  // the player's, heard by the city's people
   Ref<GameObject> lastShotCreature_;  // scored when the bullet camera's flight ends
   Ref<LevelManager> level_;
   int levelLookupFrame_ = -1;

@@ -33,14 +33,10 @@ inline void addToKey(Runtime& runtime, std::string_view key, int amount, int abs
 }
 
 // The first component in the loaded scenes, inactive ones included, that implements the
-// interface I (interfaces are not components, so the typed look-ups of the runtime do not
-// serve them).
+// interface I (the runtime's component index answers for interfaces too).
 template <class I>
 I* findInterface(Runtime& runtime) {
-  for (GameObject* object : runtime.objectsInScenes()) {
-    if (I* found = object->getComponent<I>()) return found;
-  }
-  return nullptr;
+  return runtime.findObjectOfType<I>(true);
 }
 
 // The interface I on the object or below it.

@@ -30,6 +30,8 @@ void ActivateModeBtn::OpenButton() {
   if (auto* button = gameObject().getComponent<ui::Button>()) button->interactable = true;
   setChildActive(transform(), 0, true);
   setChildActive(transform(), 2, false);
+  // An open mode has nothing left to count down to.
+  if (text) text->text.clear();
 }
 
 void ActivateModeBtn::onEnable() {

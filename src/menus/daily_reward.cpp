@@ -53,6 +53,12 @@ void DailyReward::setReward() {
   for (int i = 0; i <= dayCount && i < static_cast<int>(DaysButton.size()); ++i) {
     if (DaysButton[static_cast<size_t>(i)]) DaysButton[static_cast<size_t>(i)]->interactable = true;
   }
+  // The day that can be claimed now carries its mark (a "Today" child, when the scene has one).
+  for (int i = 0; i < static_cast<int>(DaysButton.size()); ++i) {
+    const Ref<ui::Button>& day = DaysButton[static_cast<size_t>(i)];
+    if (!day) continue;
+    if (Transform* today = day->transform().find("Today")) today->gameObject().setActive(i == dayCount);
+  }
 }
 
 void DailyReward::GetReward() {

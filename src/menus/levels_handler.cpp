@@ -39,6 +39,12 @@ void setChildActive(const Ref<ui::Button>& button, int index, bool active) {
   if (Transform* child = button->transform().getChild(index)) child->gameObject().setActive(active);
 }
 
+// A level button's lock mark, when the scene gives it one ("Lock" child): shown while closed.
+void showLockMark(const Ref<ui::Button>& button, bool locked) {
+  if (!button) return;
+  if (Transform* lock = button->transform().find("Lock")) lock->gameObject().setActive(locked);
+}
+
 }  // namespace
 
 int LevelsHandler::mode() const { return gameManagerOf(runtime()).currentMode; }
@@ -122,6 +128,7 @@ void LevelsHandler::LevelStatus() {
     const bool open = !Locked || static_cast<int>(i) < p;
     if (buttons[i]) buttons[i]->interactable = open;
     if (puzzle) setChildActive(buttons[i], 0, open);
+    else showLockMark(buttons[i], !open);
   }
   OnLevelBtnClickedStart(p);
   if (puzzle) {
@@ -146,9 +153,13 @@ void LevelsHandler::OnLevelBtnClicked(int levelNo) {
   } else {
     for (size_t i = 0; i < LevelButtonsSelected.size(); ++i) {
       if (!LevelButtonsSelected[i]) continue;
+      const bool chosen = static_cast<int>(i) == levelNo - 1;
       if (auto* animator = LevelButtonsSelected[i]->getComponent<animation::Animator>()) {
-        animator->setEnabled(static_cast<int>(i) == levelNo - 1);
+        animator->setEnabled(chosen);
       }
+      // The mark itself is shown only on the chosen level, so the choice is seen without
+      // the animation running.
+      LevelButtonsSelected[i]->setActive(chosen);
     }
   }
   selectedLevel = levelNo;

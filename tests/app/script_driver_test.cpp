@@ -7,14 +7,20 @@
 #include <fstream>
 
 #include "app/command_line.h"
+#include "app/game_setup.h"
 #include "app/tap_point.h"
 #include "platform/core/runtime.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
+#include "platform/services/ads/simulated_ads_sdk.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/raw_image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "services/game_services.h"
+#include "services/zelmix_interstatial_ad.h"
 
 namespace bv::app {
 namespace {
@@ -233,6 +239,7 @@ TEST(TapPoint, TouchesUiBoxCentresAndProjectedObjects) {
   box->pivot = {1.0f, 0.0f};
   box->sizeDelta = {200.0f, 100.0f};
   box->anchoredPosition = {-20.0f, 40.0f};
+  play.addComponent<ui::Image>();
   play.addComponent<ui::Button>();
 
   GameObject& eye = runtime.createObject("Camera");
@@ -263,6 +270,59 @@ TEST(TapPoint, TouchesUiBoxCentresAndProjectedObjects) {
   EXPECT_EQ(tapObject(runtime, "Nothing"), "no such object");
   box->anchoredPosition = {500.0f, 0.0f};
   EXPECT_EQ(tapObject(runtime, "Canvas/Play"), "off the screen at (2320, 50)");
+}
+
+// A finger lands on what is on top: a panel over the button, or a button without any graphic
+// to catch the tap, stops it with the cover's name, and nothing is pressed.
+TEST(TapPoint, CoveredOrTransparentTargetsAreRefusedWithTheCoversName) {
+  Runtime runtime;
+  GameObject& canvas = runtime.createObject("Canvas");
+  canvas.addComponent<ui::Canvas>();
+  canvas.addComponent<ui::RectTransform>();
+  GameObject& play = runtime.createObject("Play", &canvas.transform());
+  play.addComponent<ui::RectTransform>()->sizeDelta = {200.0f, 100.0f};
+  play.addComponent<ui::Image>();
+  int presses = 0;
+  play.addComponent<ui::Button>()->onClick.addListener([&] { ++presses; });
+  GameObject& ghost = runtime.createObject("Ghost", &canvas.transform());
+  ghost.addComponent<ui::RectTransform>()->anchoredPosition = {600.0f, 0.0f};
+  ghost.addComponent<ui::Button>();
+  GameObject& cover = runtime.createObject("Cover", &canvas.transform());
+  cover.addComponent<ui::RectTransform>()->sizeDelta = {400.0f, 300.0f};
+  auto* coverImage = cover.addComponent<ui::Image>();
+  runtime.advanceFrames(1);
+
+  EXPECT_EQ(tapObject(runtime, "Canvas/Play"), "Canvas/Play is covered by Canvas/Cover at (960, 540)");
+  EXPECT_EQ(tapObject(runtime, "Canvas/Ghost"), "Canvas/Ghost is transparent to taps at (1560, 540)");
+  EXPECT_EQ(presses, 0);
+  // A cover that lets taps through (a picture that is not a raycast target) stops nothing.
+  coverImage->raycastTarget = false;
+  runtime.advanceFrames(1);
+  EXPECT_EQ(tapObject(runtime, "Canvas/Play"), "");
+  EXPECT_EQ(presses, 1);
+}
+
+// `ad watch | close | fail` meant for the ad on screen: an in-house interstitial is left
+// through its close button; without one the choice waits for the next network ad.
+TEST(ScriptHooks, AdAnswersAnInHouseInterstitialThroughItsCloseButton) {
+  Runtime runtime;
+  GameObject& holder = runtime.createObject("CpInterstitial");
+  auto* slot = holder.addComponent<ZelmixInterstatialAd>();
+  GameObject& ad = runtime.createObject("Ad", &holder.transform());
+  slot->InterstatialAd = ad.addComponent<ui::RawImage>();
+  GameObject& close = runtime.createObject("Close", &ad.transform());
+  close.addComponent<ui::Button>()->onClick.addListener([slot] { slot->CloseAd(); });
+  runtime.advanceFrames(1);
+  ScriptHooks hooks = makeScriptHooks(runtime);
+
+  EXPECT_EQ(hooks.ad("watch"), "");
+  EXPECT_FALSE(ad.activeSelf());
+  EXPECT_TRUE(runtime.log().contains("UI: click CpInterstitial/Ad/Close"));
+  ads::SimulatedAdsSdk* sdk = runtime.service<GameServices>().simulatedAds();
+  ASSERT_NE(sdk, nullptr);
+  EXPECT_EQ(sdk->viewer().queuedCount(), 0u);
+  EXPECT_EQ(hooks.ad("close"), "");
+  EXPECT_EQ(sdk->viewer().queuedCount(), 1u);
 }
 
 TEST(CommandLine, OptionsAndErrors) {

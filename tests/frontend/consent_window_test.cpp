@@ -95,9 +95,9 @@ TEST_F(ConsentWindowTest, TheDialogIsDrawnReadablyAndAClickOnYesMovesOnToTheMenu
   const UiElement* button = elementOf(frontend->ui(), *yes);
   ASSERT_TRUE(button);
   Rect r = button->rect;
-  // The button's own colour near its corner, inside the rect.
+  // The button's own colour near its left edge, half-way up (its corners are rounded).
   Color c = yes->getComponent<ui::Image>()->color;
-  auto corner = rgbAt(shot, static_cast<int>(r.x + 6), shot.height - 1 - static_cast<int>(r.y + 6));
+  auto corner = rgbAt(shot, static_cast<int>(r.x + 6), shot.height - 1 - static_cast<int>(r.y + r.height / 2));
   EXPECT_NEAR(corner.r, c.r * 255.0f, 6.0f);
   EXPECT_NEAR(corner.g, c.g * 255.0f, 6.0f);
   EXPECT_NEAR(corner.b, c.b * 255.0f, 6.0f);
@@ -181,10 +181,10 @@ TEST(WindowedPlayer, TheScriptCommandScreenshotWritesWhatTheWindowShows) {
   ASSERT_EQ(picture.afterLoad(dir), "");
   ASSERT_EQ(picture.width, 640);
   ASSERT_EQ(picture.height, 360);
-  // The dialog's colour near its bottom-left corner, beside the buttons.
-  std::uint32_t middle = picture.texel(130, 300);
-  EXPECT_NEAR(static_cast<int>(middle >> 24), static_cast<int>(0.16f * 255), 6);
-  EXPECT_NEAR(static_cast<int>((middle >> 8) & 255), static_cast<int>(0.24f * 255), 6);
+  // The dialog's colour (the style's panel, #1d2a3d) at its left edge, beside the message.
+  std::uint32_t middle = picture.texel(132, 180);
+  EXPECT_NEAR(static_cast<int>(middle >> 24), 0x1d, 6);
+  EXPECT_NEAR(static_cast<int>((middle >> 8) & 255), 0x3d, 6);
   fs::remove_all(dir);
 }
 

@@ -30,6 +30,8 @@ TEST_F(DailyRewardTest, FirstRunOffersDayZeroAndOneClaimPaysOnce) {
   EXPECT_EQ(offeredDay(), 0);
   EXPECT_TRUE(canTap(std::string(kDialog) + "/Days/Day1"));
   EXPECT_FALSE(canTap(std::string(kDialog) + "/Days/Day2"));
+  EXPECT_TRUE(shown(std::string(kDialog) + "/Days/Day1/Today"));  // the day to claim is marked
+  EXPECT_FALSE(shown(std::string(kDialog) + "/Days/Day2/Today"));
   tapButton(std::string(kDialog) + "/Claim");
   tapButton(std::string(kDialog) + "/Claim");  // again, before the dialog closes
   EXPECT_EQ(coins(), 100);
