@@ -76,7 +76,9 @@ std::optional<OpenFailure> failure(const SqliteConnection& connection, std::stri
 }
 
 std::optional<OpenFailure> checkIntegrity(SqliteConnection& connection) {
-    SqliteStatement check = connection.prepare("PRAGMA quick_check");
+    // The full check: the quick one does not compare the key index with the rows, and a
+    // damaged index sends an upsert of one key into another key's row.
+    SqliteStatement check = connection.prepare("PRAGMA integrity_check(1)");
     if (!check) return failure(connection, "integrity check failed");
     const int rc = check.step();
     if (rc != SQLITE_ROW) return failure(connection, "integrity check failed");
@@ -407,7 +409,7 @@ void SettingsStore::deleteAll() {
     clearAll_ = true;
 }
 
-bool SettingsStore::writePending(bool& damaged) {
+bool SettingsStore::writePending() {
     SqliteDatabase& db = *db_;
     const auto run = [](SqliteStatement& statement) {
         const bool done = statement.step() == SQLITE_DONE;
@@ -436,43 +438,12 @@ bool SettingsStore::writePending(bool& damaged) {
     if (ok) return true;
 
     const std::string message = db.connection.errorMessage();
-    damaged = isSqliteDamaged(db.connection.errorCode());
     if (begun) run(db.rollback);
-    if (damaged) {
-        lastError_ = message;  // the caller replaces the file and reports it with this cause
-        return false;
-    }
     if (!commitFailing_) {
         report("settings store: commit to " + path_.string() + " failed (" + message +
                "); retrying next frame");
     }
     return false;
-}
-
-// A file that passed the checks at open and that SQLite finds damaged when writing would fail
-// every commit: it is set aside as at open, and every value held goes into a fresh store.
-bool SettingsStore::replaceDamagedFile() {
-    const std::string cause = lastError_;
-    closeDatabase(*db_);
-    db_.reset();
-    std::string moveError;
-    std::filesystem::path aside = setAside(path_, moveError);
-    auto db = std::make_unique<SqliteDatabase>();
-    const auto bad = aside.empty() ? std::optional<OpenFailure>(OpenFailure{moveError}) : openDatabase(*db, path_);
-    if (bad) {
-        report("settings store: " + path_.string() + " is damaged (" + cause + ") and could not be replaced (" +
-               bad->message + "); changes this run are kept in memory only");
-        return false;
-    }
-    db_ = std::move(db);
-    setAsidePath_ = aside;
-    clearAll_ = false;
-    for (auto& node : map_) {
-        if (node.second.present) markDirty(node);
-    }
-    report("settings store: " + path_.string() + " is damaged (" + cause + "); moved it to " + aside.string() +
-           " and saved every value into a fresh store");
-    return true;
 }
 
 void SettingsStore::finishCommit() {
@@ -491,8 +462,7 @@ bool SettingsStore::commitFrame() {
         commitFailing_ = true;
         return false;
     }
-    bool damaged = false;
-    if (db_ && !writePending(damaged) && !(damaged && replaceDamagedFile() && writePending(damaged))) {
+    if (db_ && !writePending()) {
         commitFailing_ = true;
         return false;
     }

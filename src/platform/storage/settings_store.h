@@ -117,9 +117,7 @@ private:
     const Slot* findPresent(std::string_view key) const;
     Map::value_type& nodeFor(std::string_view key);
     void markDirty(Map::value_type& node);
-    // False when the commit failed; `damaged` when SQLite found the file itself damaged.
-    bool writePending(bool& damaged);
-    bool replaceDamagedFile();
+    bool writePending();
     void finishCommit();
 
     std::filesystem::path path_;
