@@ -24,6 +24,7 @@
 #include "services/game_services.h"
 #include "services/register_ads_types.h"
 #include "services/register_startup_types.h"
+#include "level/game_manager.h"
 #include "level/register_level_types.h"
 #include "combat/register_combat_types.h"
 #include "menus/menu_links.h"
@@ -102,6 +103,13 @@ std::unique_ptr<Runtime> makeGameRuntime(const Options& options) {
       options.config ? *options.config : options.dataRoot / "config" / "deployment.json";
   if (!installDeploymentFile(*runtime, deployment, options.dataDir)) return nullptr;
   return runtime;
+}
+
+void selectLevel(Runtime& runtime, int mode, int level) {
+  GameManager& game = GameManager::Instance(runtime);
+  game.SessionStatus = 1;
+  game.currentMode = mode;
+  game.CurrentLevel = level;
 }
 
 ScriptHooks makeScriptHooks(Runtime& runtime) {

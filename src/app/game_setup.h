@@ -14,6 +14,8 @@ void registerAllTypes();
 // A runtime for the player: data folder, persistent data directory and services installed;
 // null (with the error logged) when the deployment configuration cannot be installed.
 std::unique_ptr<Runtime> makeGameRuntime(const Options& options);
+// Sets the run up as the menus do before they load the gameplay scene for a level.
+void selectLevel(Runtime& runtime, int mode, int level);
 // The script driver's view of the installed services.
 ScriptHooks makeScriptHooks(Runtime& runtime);
 
