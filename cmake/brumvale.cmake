@@ -17,6 +17,11 @@ if(BV_SANITIZE)
   set(BV_LIBRARY_KIND SHARED)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
                       -fno-sanitize-recover=undefined -g1)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # Clang 14's function-type check puts a difference between sections into large functions
+    # that its assembler cannot encode; GCC has no such check, so both builds check the same.
+    add_compile_options(-fno-sanitize=function)
+  endif()
   add_link_options(-fsanitize=address,undefined)
 endif()
 

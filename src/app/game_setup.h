@@ -12,8 +12,9 @@ namespace bv::app {
 
 void registerAllTypes();
 // A runtime for the player: data folder, persistent data directory and services installed;
-// null (with the error logged) when the deployment configuration cannot be installed.
-std::unique_ptr<Runtime> makeGameRuntime(const Options& options);
+// null (with the error logged, and in `error` when given) when the deployment configuration
+// cannot be installed.
+std::unique_ptr<Runtime> makeGameRuntime(const Options& options, std::string* error = nullptr);
 // Sets the run up as the menus do before they load the gameplay scene for a level.
 void selectLevel(Runtime& runtime, int mode, int level);
 // The script driver's view of the installed services.

@@ -13,6 +13,7 @@
 #include "platform/core/runtime.h"
 #include "platform/device/device.h"
 #include "platform/input/project_config.h"
+#include "platform/storage/settings_service.h"
 #include "services/game_services.h"
 
 namespace bv::app {
@@ -20,6 +21,15 @@ namespace bv::app {
 namespace {
 std::atomic<bool> interrupted{false};
 void onSignal(int) { interrupted = true; }
+
+// The cause of a failed start, for standard error: the trace may be off (--quiet).
+std::string lastErrorLine(const Log& log) {
+  const std::vector<LogLine> lines = log.captured();
+  for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+    if (line->level == LogLevel::Error) return line->text;
+  }
+  return "no cause was traced";
+}
 
 // The hooks of the commands the headless player serves itself, besides the game's.
 void addPlayerHooks(Runtime& runtime, ScriptHooks& hooks) {
@@ -38,6 +48,10 @@ void addPlayerHooks(Runtime& runtime, ScriptHooks& hooks) {
   // Nothing is drawn headless: the script goes on and the trace says what was skipped.
   hooks.screenshot = [&runtime](const std::string& file) {
     runtime.log().info("Script: screenshot " + file + " skipped: the headless player draws nothing");
+    return std::string();
+  };
+  hooks.audit = [&runtime](const std::string& name) {
+    runtime.log().info("Script: audit " + name + " skipped: the headless player draws nothing");
     return std::string();
   };
 }
@@ -59,10 +73,18 @@ int runPlayer(const Options& options, const AttachPresenter& attach) {
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
 
-  // The files the game needs to start: a fault in any of them is exit status 2.
-  std::unique_ptr<Runtime> runtime = makeGameRuntime(options);
+  // The files the game needs to start: a fault in any of them is exit status 2, with the file
+  // and the cause on standard error (the trace may be off).
+  const std::filesystem::path projectFile = input::ProjectConfig::defaultPath(options.dataRoot);
+  if (std::error_code ec; !std::filesystem::is_regular_file(projectFile, ec)) {
+    std::cerr << "brumvale: the project configuration " << projectFile.string()
+              << " is missing (it names the input axes and buttons the game reads)\n";
+    return 2;
+  }
+  std::string setupError;
+  std::unique_ptr<Runtime> runtime = makeGameRuntime(options, &setupError);
   if (!runtime) {
-    std::cerr << "brumvale: the deployment configuration could not be installed\n";
+    std::cerr << "brumvale: " << setupError << "\n";
     return 2;
   }
   if (const std::string& error = runtime->service<input::ProjectSettings>().loadError(); !error.empty()) {
@@ -87,7 +109,8 @@ int runPlayer(const Options& options, const AttachPresenter& attach) {
   std::optional<BackgroundWorkSync> backgroundWork;
   if (!paced) backgroundWork.emplace(runtime->log());
   if (runtime->sceneCountInBuildSettings() == 0 || !runtime->loadSceneNow(0)) {
-    std::cerr << "brumvale: scene 0 could not be loaded from " << options.dataRoot.string() << "\n";
+    std::cerr << "brumvale: scene 0 could not be loaded from " << options.dataRoot.string() << ": "
+              << lastErrorLine(runtime->log()) << "\n";
     return 2;
   }
   if (backgroundWork) backgroundWork->afterFrame();
@@ -130,6 +153,12 @@ int runPlayer(const Options& options, const AttachPresenter& attach) {
     presenter.reset();
   }
   runtime->quit();
+  // The quit saved the store; changes still pending mean the progress of this run is lost.
+  const storage::SettingsStore& store = runtime->service<storage::Settings>().store();
+  if (store.isPersistent() && !store.isReadOnly() && store.hasPendingChanges()) {
+    std::cerr << "brumvale: the progress of this run was not saved: " << store.lastError() << "\n";
+    if (status == 0) status = 1;
+  }
   return status;
 }
 

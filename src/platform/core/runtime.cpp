@@ -121,8 +121,13 @@ void Runtime::tick(double realDelta) {
 
 void Runtime::runFixedSteps(FrameLap& frame) {
   time_.fixedAccumulator_ += time_.delta_;
+  int steps = 0;
   // A small tolerance keeps 0.02 steps from slipping a frame through rounding.
   while (time_.fixedAccumulator_ + 1e-9 >= time_.fixedDelta_) {
+    if (++steps > Time::kMaxFixedStepsPerFrame) {
+      time_.fixedAccumulator_ = 0.0;
+      break;
+    }
     time_.fixedAccumulator_ -= time_.fixedDelta_;
     time_.fixedTime_ += time_.fixedDelta_;
     time_.inFixedStep_ = true;

@@ -1,10 +1,12 @@
 #include "platform/storage/settings_store.h"
 
+#include "platform/core/data_file.h"
 #include "platform/storage/sqlite_connection.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -34,15 +36,6 @@ struct OpenFailure {
     bool busy = false;  // the file is held by someone else, not damaged
 };
 
-std::string utcStamp() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &tm);
-    return text;
-}
-
 bool pathExists(const std::filesystem::path& path) {
     std::error_code ec;
     return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
@@ -51,7 +44,7 @@ bool pathExists(const std::filesystem::path& path) {
 // Moves the store file and its WAL companions to "<name>.corrupt-<stamp>[-n]", keeping the
 // companions' suffixes so the set can still be opened together for a post-mortem.
 std::filesystem::path setAside(const std::filesystem::path& path, std::string& error) {
-    const std::string base = path.string() + ".corrupt-" + utcStamp();
+    const std::string base = path.string() + ".corrupt-" + bv::utcStamp();
     std::string target = base;
     for (int n = 2; pathExists(target) || pathExists(target + "-wal") || pathExists(target + "-shm"); ++n) {
         target = base + "-" + std::to_string(n);
@@ -124,8 +117,23 @@ std::optional<OpenFailure> checkSchema(SqliteConnection& connection, bool readOn
     }
     if (rc != SQLITE_DONE) return failure(connection, "schema check failed");
     if (count > 0) {
-        if (count == 2 && keyOk && valueOk) return std::nullopt;
-        return OpenFailure{"schema check failed: table prefs has an unexpected layout"};
+        if (count != 2 || !keyOk || !valueOk) {
+            return OpenFailure{"schema check failed: table prefs has an unexpected layout"};
+        }
+        // A CHECK, a foreign key or a unique index would make commits fail for ever while
+        // the columns look right: the table must be exactly the one the store creates.
+        SqliteStatement sql = connection.prepare(
+            "SELECT (SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'prefs'), "
+            "(SELECT count(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL)");
+        if (!sql || sql.step() != SQLITE_ROW) return failure(connection, "schema check failed");
+        std::string compact;
+        for (const unsigned char c : sql.columnText(0)) {
+            if (!std::isspace(c)) compact += static_cast<char>(std::tolower(c));
+        }
+        if (compact != "createtableprefs(keytextprimarykeynotnull,valuenotnull)" || sql.columnInt(1) != 0) {
+            return OpenFailure{"schema check failed: table prefs has constraints or indexes the store does not make"};
+        }
+        return std::nullopt;
     }
 
     SqliteStatement tables = connection.prepare(
@@ -157,9 +165,9 @@ std::optional<OpenFailure> prepareStatements(SqliteDatabase& db) {
 }
 
 std::optional<OpenFailure> openDatabase(SqliteDatabase& db, const std::filesystem::path& path,
-                                        bool readOnly = false) {
+                                        bool readOnly = false, bool immutable = false) {
     SqliteConnection& c = db.connection;
-    if (c.open(path, kBusyTimeoutMs, readOnly) != SQLITE_OK) return failure(c, "cannot open");
+    if (c.open(path, kBusyTimeoutMs, readOnly, immutable) != SQLITE_OK) return failure(c, "cannot open");
     if (auto bad = checkIntegrity(c)) return bad;
     if (readOnly) {
         if (auto bad = checkSchema(c, true)) return bad;
@@ -174,9 +182,10 @@ std::optional<OpenFailure> openDatabase(SqliteDatabase& db, const std::filesyste
     return prepareStatements(db);
 }
 
-// A store file we may read but not change: the file or its directory is not writable.
+// A store file we may read but not change: the file or its directory is not writable. Only a
+// regular file counts: a link (dangling or not) is set aside by open(), never read through.
 bool readOnlyLocation(const std::filesystem::path& path) {
-    if (!pathExists(path)) return false;
+    if (!pathExists(path) || !bv::plantedEntryKind(path).empty()) return false;
     const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : ".";
     return ::access(path.c_str(), W_OK) != 0 || ::access(dir.c_str(), W_OK) != 0;
 }
@@ -203,7 +212,15 @@ SettingsStore::SettingsStore(const std::filesystem::path& path, ErrorSink onErro
 
 void SettingsStore::openReadOnly() {
     auto db = std::make_unique<SqliteDatabase>();
-    if (auto bad = openDatabase(*db, path_, true)) {
+    auto bad = openDatabase(*db, path_, true);
+    if (bad) {
+        // A WAL store in a folder we cannot write has no way to make its index file: read the
+        // main file as it stands (what the last save checkpointed into it).
+        closeDatabase(*db);
+        db = std::make_unique<SqliteDatabase>();
+        if (!openDatabase(*db, path_, true, true)) bad.reset();
+    }
+    if (bad) {
         lastOpenError_ = "settings store: " + path_.string() + " is read-only and cannot be read (" +
                          bad->message + "); changes this run are kept in memory only";
         report(lastOpenError_);
@@ -237,6 +254,9 @@ struct SettingsStore::Writer {
     bool busy = false;
     bool stop = false;
     bool failing = false;
+    bool damageFound = false;  // a commit found the file damaged
+    std::string damageMessage;
+    std::string lastFailure;  // the report of the last failed commit
     std::uint64_t committed = 0;  // frames committed
     std::uint64_t retried = 0;    // frames in `retry`
     std::thread thread;
@@ -286,13 +306,18 @@ struct SettingsStore::Writer {
             }
             merged.changes.insert(merged.changes.end(), b.changes.begin(), b.changes.end());
         }
-        if (SettingsStore::writeBatch(*db, merged)) return true;
-        const std::string message = db->connection.errorMessage();
+        std::string message;
+        bool damaged = false;
+        if (SettingsStore::writeBatch(*db, merged, message, damaged)) return true;
         std::lock_guard lock(mutex);
-        if (!failing && onError) {
-            onError("settings store: commit to " + path.string() + " failed (" + message +
-                    "); retrying next frame");
+        if (damaged) {
+            // The main thread replaces the file at its next commit (recoverFromDamage).
+            damageFound = true;
+            damageMessage = message;
+            return false;
         }
+        lastFailure = "settings store: commit to " + path.string() + " failed (" + message + "); retrying next frame";
+        if (!failing && onError) onError(lastFailure);
         failing = true;
         return false;
     }
@@ -304,7 +329,7 @@ SettingsStore::SettingsStore(SettingsStore&& other) noexcept = default;
 
 SettingsStore& SettingsStore::operator=(SettingsStore&& other) noexcept {
     if (this != &other) {
-        if (db_ && hasPendingChanges()) commitFrame();
+        if (db_ && cacheDirty()) commitFrame();
         stopWriter();
         path_ = std::move(other.path_);
         onError_ = std::move(other.onError_);
@@ -324,7 +349,7 @@ SettingsStore& SettingsStore::operator=(SettingsStore&& other) noexcept {
 }
 
 SettingsStore::~SettingsStore() {
-    if (db_ && hasPendingChanges()) commitFrame();
+    if (db_ && cacheDirty()) commitFrame();
     stopWriter();
 }
 
@@ -343,7 +368,7 @@ void SettingsStore::stopWriter() {
 
 void SettingsStore::startBackgroundWriter() {
     if (writer_ || !db_ || readOnly_) return;
-    if (hasPendingChanges()) commitFrame();
+    if (cacheDirty()) commitFrame();
     writer_ = std::make_unique<Writer>();
     writer_->db = db_.get();
     writer_->path = path_;
@@ -360,11 +385,19 @@ void SettingsStore::askWriterToRetry() {
 }
 
 bool SettingsStore::flush() {
-    if (!writer_) return !hasPendingChanges() || commitFrame();
+    if (!writer_) return !cacheDirty() || commitFrame();
     std::unique_lock lock(writer_->mutex);
     askWriterToRetry();
     writer_->idle.wait(lock, [this] { return writer_->queue.empty() && !writer_->busy; });
+    if (!writer_->retry.empty() && !writer_->lastFailure.empty()) lastError_ = writer_->lastFailure;
     return writer_->retry.empty();
+}
+
+bool SettingsStore::hasPendingChanges() const {
+    if (cacheDirty()) return true;
+    if (!writer_) return false;
+    std::lock_guard lock(writer_->mutex);
+    return writer_->busy || !writer_->queue.empty() || !writer_->retry.empty();
 }
 
 std::uint64_t SettingsStore::committedFrames() const {
@@ -382,8 +415,19 @@ void SettingsStore::open() {
     std::error_code ec;
     if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
 
+    // A companion that is not a regular file (a link, a directory) was planted: it goes, the
+    // store stays.
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        std::string notice;
+        std::string moveError;
+        bv::setAsidePlanted(path_.string() + suffix, notice, moveError);
+        if (!notice.empty()) report("settings store: " + notice);
+        if (!moveError.empty()) report("settings store: " + moveError);
+    }
     auto db = std::make_unique<SqliteDatabase>();
-    auto bad = openDatabase(*db, path_);
+    const std::string planted = bv::plantedEntryKind(path_);
+    auto bad = planted.empty() ? openDatabase(*db, path_)
+                               : std::optional<OpenFailure>(OpenFailure{"it is " + planted + ", not a store file"});
     if (bad && !bad->busy) {
         closeDatabase(*db);
         std::string moveError;
@@ -531,7 +575,7 @@ SettingsStore::Batch SettingsStore::takeBatch() {
     return batch;
 }
 
-bool SettingsStore::writeBatch(SqliteDatabase& db, const Batch& batch) {
+bool SettingsStore::writeBatch(SqliteDatabase& db, const Batch& batch, std::string& message, bool& damaged) {
     const auto run = [](SqliteStatement& statement) {
         const bool done = statement.step() == SQLITE_DONE;
         statement.reset();
@@ -557,17 +601,50 @@ bool SettingsStore::writeBatch(SqliteDatabase& db, const Batch& batch) {
     }
     if (ok) ok = run(db.commit);
     if (ok) return true;
+    message = db.connection.errorMessage();
+    damaged = isSqliteDamaged(db.connection.errorCode());
     if (begun) run(db.rollback);
     return false;
 }
 
-bool SettingsStore::writePending() {
-    if (writeBatch(*db_, takeBatch())) return true;
+bool SettingsStore::writePending(bool& damaged) {
+    std::string message;
+    if (writeBatch(*db_, takeBatch(), message, damaged)) return true;
+    if (damaged) {
+        lastError_ = message;  // the caller replaces the file and reports it with this cause
+        return false;
+    }
     if (!commitFailing_) {
-        report("settings store: commit to " + path_.string() + " failed (" + db_->connection.errorMessage() +
+        report("settings store: commit to " + path_.string() + " failed (" + message +
                "); retrying next frame");
     }
     return false;
+}
+
+// A file that passed the checks at open and that SQLite finds damaged when writing would fail
+// every commit: it is set aside as at open, and every value held goes into a fresh store.
+bool SettingsStore::replaceDamagedFile() {
+    const std::string cause = lastError_;
+    closeDatabase(*db_);
+    db_.reset();
+    std::string moveError;
+    std::filesystem::path aside = setAside(path_, moveError);
+    auto db = std::make_unique<SqliteDatabase>();
+    const auto bad = aside.empty() ? std::optional<OpenFailure>(OpenFailure{moveError}) : openDatabase(*db, path_);
+    if (bad) {
+        report("settings store: " + path_.string() + " is damaged (" + cause + ") and could not be replaced (" +
+               bad->message + "); changes this run are kept in memory only");
+        return false;
+    }
+    db_ = std::move(db);
+    setAsidePath_ = aside;
+    clearAll_ = false;
+    for (auto& node : map_) {
+        if (node.second.present) markDirty(node);
+    }
+    report("settings store: " + path_.string() + " is damaged (" + cause + "); moved it to " + aside.string() +
+           " and saved every value into a fresh store");
+    return true;
 }
 
 void SettingsStore::finishCommit() {
@@ -579,14 +656,32 @@ void SettingsStore::finishCommit() {
     clearAll_ = false;
 }
 
+// The writer found the file damaged: end it, put every value held into a fresh file (as a
+// commit on this thread does) and start a writer on that.
+void SettingsStore::recoverFromDamage() {
+    std::uint64_t committed = 0;
+    {
+        std::lock_guard lock(writer_->mutex);
+        if (!writer_->damageFound) return;
+        lastError_ = writer_->damageMessage;
+        writer_->retry.clear();  // it would only fail again; every value goes into the new file
+        committed = writer_->committed + writer_->retried;
+    }
+    stopWriter();
+    if (!replaceDamagedFile()) return;
+    startBackgroundWriter();  // commits every value held before it starts
+    if (writer_) writer_->committed = committed;  // the lost frames are in the fresh file now
+}
+
 bool SettingsStore::commitFrame() {
-    if (writer_ && !hasPendingChanges()) {
+    if (writer_) recoverFromDamage();
+    if (writer_ && !cacheDirty()) {
         // Nothing new: a commit that failed is still tried again this frame.
         std::lock_guard lock(writer_->mutex);
         askWriterToRetry();
         return writer_->retry.empty();
     }
-    if (!hasPendingChanges()) return true;
+    if (!cacheDirty()) return true;
     if (db_ && readOnly_) {
         if (!commitFailing_) report("settings store: " + path_.string() + " is read-only; changes are not saved");
         commitFailing_ = true;
@@ -604,7 +699,8 @@ bool SettingsStore::commitFrame() {
         ++framesHanded_;
         return true;
     }
-    if (db_ && !writePending()) {
+    bool damaged = false;
+    if (db_ && !writePending(damaged) && !(damaged && replaceDamagedFile() && writePending(damaged))) {
         commitFailing_ = true;
         return false;
     }

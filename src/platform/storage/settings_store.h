@@ -92,7 +92,8 @@ public:
     bool flush();
     // Frames committed to the file so far (each commitFrame() with changes is one frame).
     std::uint64_t committedFrames() const;
-    bool hasPendingChanges() const { return clearAll_ || !dirty_.empty(); }
+    // Changes not yet in the file: in the cache, or handed to the writer and not committed.
+    bool hasPendingChanges() const;
 
     std::vector<std::string> keys() const;       // sorted
     std::vector<SettingEntry> entries() const;   // sorted by key
@@ -132,14 +133,18 @@ private:
     const Slot* findPresent(std::string_view key) const;
     Map::value_type& nodeFor(std::string_view key);
     void markDirty(Map::value_type& node);
-    bool writePending();
+    // False when the commit failed; `damaged` when SQLite found the file itself damaged.
+    bool writePending(bool& damaged);
+    bool replaceDamagedFile();
     void finishCommit();
     struct Batch;
     struct Writer;
     Batch takeBatch();
     void stopWriter();
     void askWriterToRetry();
-    static bool writeBatch(SqliteDatabase& db, const Batch& batch);
+    static bool writeBatch(SqliteDatabase& db, const Batch& batch, std::string& message, bool& damaged);
+    void recoverFromDamage();
+    bool cacheDirty() const { return clearAll_ || !dirty_.empty(); }
 
     std::filesystem::path path_;
     ErrorSink onError_;
