@@ -58,25 +58,24 @@ void registerAllTypes() {
 namespace {
 // Reads the deployment configuration; an unreadable file is an error of the run.
 bool installDeploymentFile(Runtime& runtime, const std::filesystem::path& path,
-                           const std::filesystem::path& dataDir) {
-  std::string error;
+                           const std::filesystem::path& dataDir, std::string& error) {
   std::optional<Json> json = readJsonFile(path, error);
-  if (!json) {
-    runtime.log().error("Deployment configuration: " + error);
-    return false;
+  if (json) {
+    try {
+      installDeployment(runtime, *json, dataDir);
+      menus::installMenuLinks(runtime, *json);
+      return true;
+    } catch (const std::invalid_argument& e) {
+      error = path.string() + ": " + e.what();
+    }
   }
-  try {
-    installDeployment(runtime, *json, dataDir);
-    menus::installMenuLinks(runtime, *json);
-  } catch (const std::invalid_argument& e) {
-    runtime.log().error("Deployment configuration: " + path.string() + ": " + e.what());
-    return false;
-  }
-  return true;
+  error = "the deployment configuration could not be installed: " + error;
+  runtime.log().error(error);
+  return false;
 }
 }  // namespace
 
-std::unique_ptr<Runtime> makeGameRuntime(const Options& options) {
+std::unique_ptr<Runtime> makeGameRuntime(const Options& options, std::string* error) {
   registerAllTypes();
   RuntimeOptions runtimeOptions;
   runtimeOptions.dataRoot = options.dataRoot;
@@ -95,10 +94,18 @@ std::unique_ptr<Runtime> makeGameRuntime(const Options& options) {
   locations.setPersistentDataOverride(options.dataDir);
   locations.setDataPath(options.dataRoot);
   runtime->service<storage::Settings>().openDefaultFile();
+  // The scenes' nav meshes ship baked; a geometry without one is baked once and kept in the
+  // player's cache for the next run.
+  runtime->service<navigation::NavigationSystem>().setBakeFolders(
+      {options.dataRoot / "navmesh"}, locations.persistentDataLocation() / "cache" / "navmesh");
 
   std::filesystem::path deployment =
       options.config ? *options.config : options.dataRoot / "config" / "deployment.json";
-  if (!installDeploymentFile(*runtime, deployment, options.dataDir)) return nullptr;
+  std::string problem;
+  if (!installDeploymentFile(*runtime, deployment, options.dataDir, problem)) {
+    if (error) *error = problem;
+    return nullptr;
+  }
   return runtime;
 }
 

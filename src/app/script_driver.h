@@ -67,6 +67,7 @@ class ScriptDriver {
   size_t next_ = 0;
   bool waiting_ = false;
   double waitUntil_ = 0.0;
+  double realLimit_ = 0.0;  // wait-game: when it times out
   std::int64_t framesLeft_ = 0;
   bool failed_ = false;
   std::string failure_;

@@ -139,7 +139,7 @@ void LevelManager::showTimeLeft() {
 
 void LevelManager::GameTimer() {
   GameManager& game = GameManager::Instance(runtime());
-  const bool running = !game.isLoose() && Objectives >= 1 && !isComplete;
+  const bool running = !game.isLoose() && Objectives >= 1 && !isComplete && !timerStopped_;
   if (LevelTime >= 0.0f && running) LevelTime -= kTimerStep;
   Level_Data* record = currentRecord();
   const float budget = record ? record->LevelTime : 0.0f;
@@ -148,13 +148,17 @@ void LevelManager::GameTimer() {
     Game_Elements.Timer_Bar->setFillAmount(budget > 0.0f ? LevelTime / budget : 1.0f);
   }
   showTimeLeft();
+  if (timerStopped_) {
+    setActive(SFX_Elements.CoundDownSFX, false);
+    return;
+  }
   if (LevelTime > 0.0f && LevelTime <= kCountdownFrom) {
     setActive(SFX_Elements.CoundDownSFX, true);
     return;
   }
   // Expires at or below 0: a budget that is not a multiple of the step ends below 0.
   if (LevelTime <= 0.0f && running) {
-    game.GameStatus = GameManager::kLoose;
+    game.lose(GameManager::kOutOfTime);
     setActive(SFX_Elements.CoundDownSFX, false);
     OnLevelCheck();
   }

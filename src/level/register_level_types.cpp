@@ -17,6 +17,7 @@
 #include "level/game_play_item_unlocked.h"
 #include "level/gun_pick_up.h"
 #include "level/last_path_trigger.h"
+#include "level/world_bounds.h"
 #include "level/level_manager.h"
 #include "level/level_start_calls.h"
 #include "level/level_timer_ticker.h"
@@ -49,6 +50,7 @@ void registerLevelTypes() {
   registerType<NextMisson>();
   registerType<CheckPointLevelComplete>();
   registerType<LastPathTrigger>();
+  registerType<WorldBounds>();
   registerType<CollectCoin>();
   registerType<GunPickUp>();
   registerType<PickupSpawner>();

@@ -11,6 +11,7 @@
 #include "platform/core/reflect.h"
 #include "platform/core/runtime.h"
 #include "platform/input/input.h"
+#include "platform/math/saturating.h"
 #include "platform/storage/settings_service.h"
 #include "platform/ui/image.h"
 #include "services/ads_utility.h"
@@ -76,7 +77,7 @@ void LevelsHandler::PressMode1Btn() {
 }
 
 void LevelsHandler::ModeSelection(int mode) {
-  showOnly(modeHovers, mode - 1);
+  showOnly(modeHovers, saturatingAdd(mode, -1));
   playClick(runtime());
   gameManagerOf(runtime()).currentMode = mode;
 }
@@ -120,7 +121,7 @@ void LevelsHandler::LevelStatus() {
   const int m = mode();
   const bool puzzle = m == kPuzzleMode;
   const auto& buttons = puzzle ? LevelButtonsPuzzleMode : LevelButtons;
-  const int stored = settingsOf(runtime()).getInt(keyOf("UnlockLevels", m - 1), 1);
+  const int stored = settingsOf(runtime()).getInt(keyOf("UnlockLevels", saturatingAdd(m, -1)), 1);
   // A migrated or edited key may hold 0, a negative number or more than the levels.
   const int p = std::clamp(stored, 1, std::max(1, static_cast<int>(buttons.size())));
   for (size_t i = 0; i < buttons.size(); ++i) {

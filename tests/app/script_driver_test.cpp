@@ -67,6 +67,7 @@ TEST(ScriptParser, MalformedScriptsNameTheLineBeforeAnythingRuns) {
       {"expect timescale inf", "not 'inf'"},
       {"axis Horizontal 1e39", "s.txt:1: 'axis' takes a decimal number, not '1e39'"},
       {"axis Horizontal nan", "not 'nan'"},
+      {"axis Mouse X", "s.txt:1: 'axis' takes a decimal number, not 'X'"},
       {"clock 1.5", "s.txt:1: 'clock' takes whole seconds from -3155760000 to 3155760000, not '1.5'"},
       {"clock 9223372036854775807", "not '9223372036854775807'"},
       {"clock --5", "not '--5'"},
@@ -84,10 +85,16 @@ TEST(ScriptParser, ReadsNumbersAndFreeText) {
   std::string error;
   ASSERT_TRUE(parseScript("wait 0.25\r\nframes 1000000\nclock -86400\naxis Horizontal -0.5\n"
                           "until-active Menu\nexpect timescale 0\nexpect text Canvas/Score  Score:  12 \n"
-                          "expect log UI: click Play # a comment\nscreenshot end.png\n",
+                          "expect log UI: click Play # a comment\nscreenshot end.png\naxis Mouse X  1\n"
+                          "wait 0.0000001\nwait 0." + std::string(400, '0') + "1\n",
                           "s.txt", commands, error))
       << error;
-  ASSERT_EQ(commands.size(), 9u);
+  ASSERT_EQ(commands.size(), 12u);
+  EXPECT_EQ(commands[3].text, "Horizontal");
+  EXPECT_EQ(commands[9].text, "Mouse X");  // an axis name with a blank
+  EXPECT_DOUBLE_EQ(commands[9].number, 1.0);
+  EXPECT_DOUBLE_EQ(commands[10].number, 1e-7);
+  EXPECT_DOUBLE_EQ(commands[11].number, 0.0);  // too small for a double, not out of range
   EXPECT_DOUBLE_EQ(commands[0].number, 0.25);
   EXPECT_EQ(commands[1].count, 1000000);
   EXPECT_EQ(commands[2].count, -86400);
@@ -119,12 +126,12 @@ TEST(ScriptParser, ScriptFilesMustBeSmallRegularFiles) {
   std::filesystem::remove_all(dir);
 }
 
-// Runs a script to its end (or 1000 frames) and returns the failure, empty when it passed.
+// Runs a script to its end (or 3000 frames) and returns the failure, empty when it passed.
 std::string runScript(Runtime& runtime, const std::string& script, const ScriptHooks& hooks = {}) {
   ScriptDriver driver;
   std::string error;
   if (!driver.load(script, "s.txt", error)) return "load: " + error;
-  for (int frame = 0; frame < 1000 && !driver.finished(); ++frame) {
+  for (int frame = 0; frame < 3000 && !driver.finished(); ++frame) {
     runtime.advanceFrames(1);
     driver.step(runtime, hooks);
   }
@@ -207,6 +214,18 @@ TEST(ScriptDriver, UntilActiveTimesOutWithWhatItFound) {
   runtime.createObject("Dialog").setActive(false);
   EXPECT_EQ(runScript(runtime, "until-active Dialog 1\n"),
             "s.txt:1: until-active Dialog 1: timed out; found the object, inactive");
+}
+
+// Game time frozen (an interstitial holds the time scale at 0) never reaches the wait's end:
+// the wait gives up after its seconds plus the grace of real time.
+TEST(ScriptDriver, WaitGameGivesUpWhenGameTimeStandsStill) {
+  Runtime runtime;
+  runtime.time().setTimeScale(0.0f);
+  EXPECT_EQ(runScript(runtime, "wait-game 2\n"),
+            "s.txt:1: wait-game 2: timed out: game time did not pass in 32 s of real time (time scale 0)");
+  EXPECT_NEAR(runtime.time().realSeconds(), 32.0, 0.1);
+  runtime.time().setTimeScale(0.5f);
+  EXPECT_EQ(runScript(runtime, "wait-game 2\n"), "");  // slow time still passes
 }
 
 TEST(TapPoint, TouchesUiBoxCentresAndProjectedObjects) {
@@ -314,7 +333,14 @@ TEST(CommandLine, OptionsAndErrors) {
   EXPECT_DOUBLE_EQ(*options->seconds, 2.5);
   EXPECT_TRUE(options->realtime);
   EXPECT_FALSE(parseCommandLine({"--seconds", "soon"}, error));
-  EXPECT_EQ(error, "--seconds needs a number of seconds, not 'soon'");
+  EXPECT_EQ(error, "--seconds needs a decimal number of seconds from 0 to 31536000, not 'soon'");
+  // The script's number rules: nothing that never ends or means something else.
+  for (const char* bad : {"inf", "infinity", "1e309", "0x10", "0x1p3", " 1", "1 ", "+1", "-1", "nan", "31536001", ".5"}) {
+    EXPECT_FALSE(parseCommandLine({"--seconds", bad}, error)) << bad;
+  }
+  for (const char* good : {"0", "10", "0.0000001", "31536000"}) {
+    EXPECT_TRUE(parseCommandLine({"--seconds", good}, error)) << good << ": " << error;
+  }
   EXPECT_FALSE(parseCommandLine({"--frobnicate"}, error));
   auto settings = parseCommandLine({"settings", "get", "Coins"}, error);
   ASSERT_TRUE(settings);

@@ -132,19 +132,24 @@ TEST_F(ConsentWindowTest, AClickBesideTheButtonsDoesNothing) {
   EXPECT_EQ(runtime->activeScene().buildIndex, 0);
 }
 
+// With no display, SDL's own choice (it falls back to a driver that shows nothing) and a
+// named display driver are both refused; only SDL_VIDEODRIVER=offscreen asks for no display.
 TEST(WindowedPlayer, WindowWithoutADisplayIsAClearErrorWithStatusTwo) {
-  std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 ") + BV_BRUMVALE +
-                        " --window --quiet --data-root '" + BV_DATA_ROOT + "' --data-dir '" +
-                        (fs::temp_directory_path() / "bv_frontend_nodisplay").string() + "' 2>&1";
-  FILE* out = popen(command.c_str(), "r");
-  ASSERT_TRUE(out);
-  std::string text;
-  char buffer[256];
-  while (fgets(buffer, sizeof buffer, out)) text += buffer;
-  int status = pclose(out);
-  EXPECT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 2) << text;
-  EXPECT_NE(text.find("no display"), std::string::npos) << text;
+  for (const char* driver : {"-u SDL_VIDEODRIVER", "SDL_VIDEODRIVER=x11"}) {
+    SCOPED_TRACE(driver);
+    std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + driver + " " + BV_BRUMVALE +
+                          " --window --quiet --seconds 1 --data-root '" + BV_DATA_ROOT + "' --data-dir '" +
+                          (fs::temp_directory_path() / "bv_frontend_nodisplay").string() + "' 2>&1";
+    FILE* out = popen(command.c_str(), "r");
+    ASSERT_TRUE(out);
+    std::string text;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, out)) text += buffer;
+    int status = pclose(out);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2) << text;
+    EXPECT_NE(text.find("brumvale: cannot open a window: no display"), std::string::npos) << text;
+  }
 }
 
 }  // namespace

@@ -230,9 +230,17 @@ TEST_F(LevelTest, LastKillFromAfarGoesToTheBulletCameraCloseOrWithoutARigItWinsA
   EXPECT_EQ(rig->end.z, 30.0f);
   EXPECT_FALSE(level().isComplete);
 
-  load(1, 1, withRig);  // within 8 units
+  // Measured from the walking body (at the spawn, (10, 0, 5)), not the root at the origin: 5
+  // units from the root but 10 from the body is far, 6 units from the body is close.
+  load(1, 1, withRig);
   object("LastBullet")->addComponent<BulletRigDouble>();
   level().SwitchToLastBulletEffect({0, 0, 5}, nullptr);
+  EXPECT_FALSE(level().isComplete);
+  EXPECT_TRUE(active("LastBullet"));
+
+  load(1, 1, withRig);  // within 8 units of the body
+  object("LastBullet")->addComponent<BulletRigDouble>();
+  level().SwitchToLastBulletEffect({10, 0, 11}, nullptr);
   EXPECT_TRUE(level().isComplete);
   EXPECT_FALSE(active("LastBullet"));
 
