@@ -97,5 +97,43 @@ TEST(GameplaySceneUnlockTest, TheRewardPanelOpensOnlyOnceTheUnlockPopUpIsClosed)
   EXPECT_TRUE(shown("Panels/Reward"));
 }
 
+// The mode-2 opening can be skipped: its skip button opens the dialog (the game stops), and
+// the reward for the skip ends the opening at once. Played once, the opening brings the timed
+// skip offer the next time.
+TEST(GameplaySceneSkipTest, TheModeTwoOpeningCanBeSkippedAndARepeatOffersTheSkip) {
+  app::registerAllTypes();
+  RuntimeOptions options;
+  options.dataRoot = BV_DATA_ROOT;
+  Runtime runtime(options);
+  GameManager& game = GameManager::Instance(runtime);
+  game.SessionStatus = 1;
+  game.currentMode = 2;
+  game.CurrentLevel = 1;
+  auto shown = [&](const char* path) {
+    GameObject* o = runtime.findIncludingInactive(path);
+    return o && o->activeInHierarchy();
+  };
+  ASSERT_TRUE(runtime.loadSceneNow(2));
+  runtime.advance(1.0);
+  ASSERT_TRUE(shown("Panels/CutSceneSkip"));
+  EXPECT_FALSE(shown("Panels/SkipOffer"));  // the first time it plays
+  ASSERT_TRUE(runtime.service<ui::EventSystem>().click("Panels/CutSceneSkip/Skip"));
+  runtime.advanceFrames(1);
+  EXPECT_TRUE(shown("Panels/SkipDialog"));
+  EXPECT_EQ(runtime.time().timeScale(), 0.0f);
+  LevelManager* level = LevelManager::Instance(runtime);
+  level->RewardedVideoComplete();  // the video watched to its end
+  ASSERT_TRUE(runtime.service<ui::EventSystem>().click("Panels/SkipDialog/Cancel"));
+  runtime.advance(0.5);
+  EXPECT_EQ(runtime.time().timeScale(), 1.0f);
+  EXPECT_FALSE(shown("Panels/CutSceneSkip"));
+  EXPECT_TRUE(shown("Levels/Mode2/Level1"));  // 1.5 s in, not 8.3
+  EXPECT_EQ(level->PlayerMain->transform().parent(), &level->jeep->transform());
+
+  ASSERT_TRUE(runtime.loadSceneNow(2));  // a retry
+  runtime.advance(1.0);
+  EXPECT_TRUE(shown("Panels/SkipOffer"));
+}
+
 }  // namespace
 }  // namespace bv
