@@ -58,10 +58,18 @@ void raycastfire::update() {
   Physics::of(*this).raycast(ray.origin, ray.direction, hit, range, mask);
 }
 
+int raycastfire::boundedProjectiles(const Behaviour& owner, int count) {
+  if (count <= kMaxProjectiles) return count;
+  owner.logWarning(owner.gameObject().name() + ": projectilecount " + std::to_string(count) + " is more than " + std::to_string(kMaxProjectiles) +
+                   " rays a shot; firing " + std::to_string(kMaxProjectiles));
+  return kMaxProjectiles;
+}
+
 void raycastfire::fire() {
   if (runtime().time().timeScale() < 0.1f) return;
   if (ShotNoise* noise = noise_.get()) noise->Heard();
   bool handedOver = false;
+  projectilecount = boundedProjectiles(*this, projectilecount);
   for (int i = 0; i < projectilecount; ++i) singleRay(handedOver);
 }
 

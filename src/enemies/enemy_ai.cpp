@@ -33,23 +33,25 @@ void EnemyAi::start() {
 
 void EnemyAi::lateUpdate() { enemies::faceMainCamera(HealthCanves); }
 
+// One look for the target a second, for as long as the routine runs (it ends with the object).
 Routine EnemyAi::CheckTarget() {
-  if (Transform* player = target.get()) {
-    distance = Vector3::distance(transform().position(), player->position());
-    if (distance <= RemainingDistance && !isDie) {
-      enemies::faceFlat(transform(), player->position());
-      co_await wait(runtime().service<kits::RandomSource>().range(0.0f, std::max(0.0f, reactionTime)));
-      setAnimatorBool("Attack", true);
-      co_await wait(0.4);
-      if (!ishit) HitPlayer(shotDamage);
-      showMuzzleFlash(true);
-      co_await wait(0.3);
-      showMuzzleFlash(false);
+  for (;;) {
+    if (Transform* player = target.get()) {
+      distance = Vector3::distance(transform().position(), player->position());
+      if (distance <= RemainingDistance && !isDie) {
+        enemies::faceFlat(transform(), player->position());
+        co_await wait(runtime().service<kits::RandomSource>().range(0.0f, std::max(0.0f, reactionTime)));
+        setAnimatorBool("Attack", true);
+        co_await wait(0.4);
+        if (!ishit) HitPlayer(shotDamage);
+        showMuzzleFlash(true);
+        co_await wait(0.3);
+        showMuzzleFlash(false);
+      }
     }
+    setAnimatorBool("Attack", false);
+    co_await wait(1.0);
   }
-  setAnimatorBool("Attack", false);
-  co_await wait(1.0);
-  startRoutine(CheckTarget(), "CheckTarget");
 }
 
 void EnemyAi::HitPlayer(float damage) {

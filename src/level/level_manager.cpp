@@ -114,6 +114,9 @@ void LevelManager::awake() {
     ShowInstructionForFreeMode();
   } else if (mode == 2) {
     startRoutine(ModeTwoOpening(), "ModeTwoOpening");
+  } else if (mode == GameManager::kPuzzleMode) {
+    // The board is on screen from the start: the black screen only hides the scene's load.
+    rt.destroy(blackScreen, kBlackScreenSeconds);
   }
   if (LevelNotext) LevelNotext->text = "LEVEL # " + std::to_string(game.CurrentLevel);
 }
@@ -127,7 +130,12 @@ void LevelManager::start() {
 void LevelManager::activateLevel() {
   for (Level_Data& record : Levels) setActive(record.LevelObject, false);
   Level_Data* record = currentRecord();
-  if (!record) return;
+  if (!record) {
+    // The level would start empty, with no goal to reach: say which record is missing.
+    logError("LevelManager: no level record for level " + std::to_string(Current) + " (the scene holds " +
+             std::to_string(Levels.size()) + ")");
+    return;
+  }
   setActive(record->LevelObject, true);
   Objectives = record->Objective;
   LevelTime = record->LevelTime;

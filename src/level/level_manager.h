@@ -200,6 +200,7 @@ class LevelManager : public Behaviour, public RewardedVideoListenrer {
   void MainMenu();
   void AutoFire(bool fire);
   void GameTimer();
+  void showTimeLeft();
   void CheckISNIghtModeLevel();
 
   // ---- the level's sequences (timed; started by the controller or by name from the scene)

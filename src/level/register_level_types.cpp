@@ -9,6 +9,7 @@
 #include "level/check_point_level_complete.h"
 #include "level/collect_coin.h"
 #include "level/collision_detection.h"
+#include "level/controls_help.h"
 #include "level/emojis_and_voices.h"
 #include "level/fill_bar.h"
 #include "level/free_mode_call_system.h"
@@ -37,6 +38,7 @@ void registerLevelTypes() {
   kits::registerMiniMapTypes();
   registerType<LevelManager>();
   registerType<LevelTimerTicker>();
+  registerType<ControlsHelp>();
   registerType<LevelStartCalls>();
   registerType<ModeLevelContent>();
   registerType<LevelsScript>();

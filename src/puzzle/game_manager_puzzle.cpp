@@ -178,6 +178,12 @@ bool GameManagerPuzzle::MovePiece(int i) {
 }
 
 void GameManagerPuzzle::Shuffle() {
+  // A board without its pieces (never built, or its template missing) has nothing to shuffle.
+  const auto cells = static_cast<size_t>(board_.cellCount());
+  if (byHome_.size() != cells || pieces.size() < cells) {
+    shuffling = false;
+    return;
+  }
   board_.shuffle(runtime().service<kits::RandomSource>());
   layOutFromBoard();
   shuffling = false;

@@ -51,6 +51,14 @@ TEST_P(GameplaySceneTest, LaunchedLevelComesUpWithoutErrors) {
   if (c.mode == 2) {
     EXPECT_EQ(level->PlayerMain->transform().parent(), &level->jeep->transform());
   }
+  // The player can always pause, and no opaque cover stays over play once the level is up.
+  if (c.mode == 1 || c.mode == 2 || c.mode == 4) {
+    EXPECT_TRUE(runtime.findIncludingInactive("HUD/Controls/Pause")->activeInHierarchy());
+  }
+  if (c.mode == 1 || c.mode == 2 || c.mode == 4 || c.mode == 8) {
+    runtime.advance(1.5);
+    EXPECT_EQ(runtime.findIncludingInactive("Panels/BlackScreen"), nullptr);
+  }
   if (c.mode == 4) {
     EXPECT_EQ(runtime.findIncludingInactive("Panels/Instructions/Text")->getComponent<ui::Text>()->text,
               "Find and select your mission");
