@@ -3,6 +3,7 @@
 #include "platform/core/reflect.h"
 #include "platform/kits/register_car_types.h"
 #include "platform/kits/register_drone_types.h"
+#include "vehicles/ai_driven_car.h"
 #include "vehicles/arrow_look_script.h"
 #include "vehicles/bike_enter.h"
 #include "vehicles/change_player_mode.h"
@@ -11,6 +12,7 @@
 #include "vehicles/drone_collision.h"
 #include "vehicles/drone_propelers.h"
 #include "vehicles/heli_movement.h"
+#include "vehicles/level_vehicle.h"
 #include "vehicles/light_behavior_auto.h"
 #include "vehicles/move_script.h"
 #include "vehicles/on_camera_enable.h"
@@ -26,8 +28,10 @@ namespace bv::vehicles {
 void registerVehicleTypes() {
   kits::registerCarKitTypes();
   kits::registerDroneKitTypes();
+  registerType<AiDrivenCar>();
   registerType<ChangePlayerMode>();
   registerType<BikeEnter>();
+  registerType<LevelVehicle>();
   registerType<SetBiker>();
   registerType<setWheelCollider>();
   registerType<HeliMovement>();

@@ -479,6 +479,23 @@ VEHICLE_MODES = [
 ]
 
 
+# --- The vehicle parked at the start (modes 1 and 2) -----------------------------------------
+
+PARKED_HEIGHT = 0.75  # the vehicles' origin above the street when they stand on their wheels
+
+
+def park_vehicle(level, side=3.0):
+    """The spot where the level's vehicle (the garage's bike or car, vehicles.py) stands at
+    the start: `side` metres to the right of the spawn, facing the same way."""
+    import math
+    yaw = math.radians(level.facing)
+    right = [math.cos(yaw), -math.sin(yaw)]
+    spot = [level.spawn[0] + right[0] * side, PARKED_HEIGHT, level.spawn[2] + right[1] * side]
+    level.vehicles.append({"name": "VehicleSpot", "position": rounded(spot),
+                           "rotation": [0, level.facing, 0]})
+    return level
+
+
 # --- Writing into the scene ----------------------------------------------------------------
 
 def apply(scene):
@@ -493,8 +510,10 @@ def apply(scene):
         records.clear()
         records.extend(b.record() for b in builders)
 
-    put(1, [foot_level(1, k + 1, cell, design) for k, (cell, design) in enumerate(MODE1)])
-    put(2, [foot_level(2, k + 1, JEEP_CELL, dict(design, spawn=jeep_spot()))
+    put(1, [park_vehicle(foot_level(1, k + 1, cell, design))
+            for k, (cell, design) in enumerate(MODE1)])
+    # Mode 2: the car stands beside the jeep (2.2 m wide) at its crossing.
+    put(2, [park_vehicle(foot_level(2, k + 1, JEEP_CELL, dict(design, spawn=jeep_spot())), 4.5)
             for k, design in enumerate(MODE2)])
     write_opening(scene)
     for mode, kind, course, title in VEHICLE_MODES:
