@@ -114,7 +114,11 @@ Json wheeled(const WheeledSpec& s) {
                                     {"maxMotorTorque", s.motor}, {"maxBrakeTorque", s.brake},
                                     {"maxSteerAngle", s.steer}, {"uprightTorque", s.upright}});
   root["components"].push_back(Json{{"type", "AudioSource"}, {"loop", true}, {"playOnAwake", false}});
-  if (s.aiDriver) root["components"].push_back(Json{{"type", "CarAIDriver"}, {"cruiseSpeed", 35}});
+  if (s.aiDriver) {
+    root["components"].push_back(Json{{"type", "CarAIDriver"}, {"cruiseSpeed", 35}});
+    // The missions start and stop the car, and the triggers tell it from the player's own.
+    root["components"].push_back(Json{{"type", "AiDrivenCar"}});
+  }
   return root;
 }
 
