@@ -17,6 +17,7 @@
 #include "vehicles/move_script.h"
 #include "vehicles/on_camera_enable.h"
 #include "vehicles/playaudio_bike.h"
+#include "vehicles/player_reach.h"
 #include "vehicles/rotate.h"
 #include "vehicles/set_biker.h"
 #include "vehicles/set_hele_texture.h"
@@ -32,6 +33,7 @@ void registerVehicleTypes() {
   registerType<ChangePlayerMode>();
   registerType<BikeEnter>();
   registerType<LevelVehicle>();
+  registerType<PlayerReach>();
   registerType<SetBiker>();
   registerType<setWheelCollider>();
   registerType<HeliMovement>();

@@ -2,7 +2,7 @@
 (`ChangePlayerMode`) with the level's vehicle hand-over (`LevelVehicle`), the garage's bikes
 and cars it parks at a level's start, the chase camera, the on-screen driving and flying
 sticks, the city-car buttons, the bindings of the four switch buttons, and the player's reach
-for city cars (`BikeEnter`).
+for city cars (`BikeEnter` on a trigger that follows the walking body).
 
 The levels say where their vehicle stands (a `VehicleSpot` child, story_levels.py) or bring
 their own (`Vehicle`); this module only writes the parts every level shares.
@@ -74,10 +74,6 @@ def apply(scene):
         switch_button("CarIn", "TAKE CAR", [860, -180], "inRccCar"),
         switch_button("CarOut", "LEAVE CAR", [860, -300], "OutFromRcc")])
 
-    # The city-car reach: a trigger around the player's body.
-    player = find(scene, "PlayerRoot/PlayerMain")
-    player.setdefault("overrides", []).append(
-        {"path": "Body/CarReach", "type": "BikeEnter", "fields": {"BikeEnterBtn": "HUD/Weapons/CarIn"}})
     find(scene, "LevelManager")["components"][0]["carControlls"] = "Vehicles/CityCar"
 
     scene["objects"].append({"name": "Vehicles", "children": [
@@ -90,6 +86,12 @@ def apply(scene):
              "cars": [f"Vehicles/Garage/Car{n}" for n in range(1, GARAGE_ITEMS + 1)],
              "camera": "Vehicles/Camera", "controls": "HUD/Drive", "flightControls": "HUD/Fly"}]},
         {"prefab": "prefabs/vehicle_camera.json", "name": "Camera", "active": False},
+        # The city-car reach: a trigger kept on the player's body while on foot.
+        {"name": "CarReach", "layer": 2, "components": [
+            {"type": "SphereCollider", "isTrigger": True, "radius": 3.0},
+            {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
+            {"type": "BikeEnter", "BikeEnterBtn": "HUD/Weapons/CarIn"},
+            {"type": "PlayerReach"}]},
         # A taken city car's controls: its own chase camera and sticks on a canvas of their own.
         {"name": "CityCar", "active": False, "children": [
             {"prefab": "prefabs/vehicle_camera.json", "name": "Camera"},
