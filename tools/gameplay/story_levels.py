@@ -438,8 +438,13 @@ def vehicle_level(mode, n, prefab_kind, start, gates, finish, title):
     level.vehicles.append(vehicle)
     level.coins_along(start, gates[0], 3)
     if n >= 10:
-        level.time = 120 if n < 15 else 90
+        level.time = TIME_LIMITS.get(prefab_kind, (120, 90))[0 if n < 15 else 1]
     return level
+
+
+# Seconds for the timed levels (10 to 14, then 15 to 20). A truck is slow through the road
+# loop's corners, where it backs round: its runs get longer.
+TIME_LIMITS = {"truck": (150, 130)}
 
 
 def road_course(n):
@@ -453,8 +458,9 @@ def road_course(n):
 
 
 def river_course(n):
+    # North of the pier (which reaches z = 256 at x = 48..54), so no course runs into it.
     xs = [20.0 + 30.0 * k for k in range(11)]
-    z = 255.0
+    z = 262.0
     length = 3 + n // 5
     start_k = n % 3
     points = [[xs[min(start_k + k, 10)], -0.4, z + (3.0 if k % 2 else -3.0)]

@@ -1,3 +1,4 @@
+#include "app/autopilot/driving_pilot.h"
 #include "app/autopilot/level_pilot.h"
 #include "app/autopilot/mission_pilot.h"
 #include "app/autopilot/puzzle_pilot.h"
@@ -11,6 +12,11 @@ std::unique_ptr<LevelPilot> makeLevelPilot(int mode) {
     case 1:
     case 2:
       return std::make_unique<SoldierPilot>();
+    case 3:
+    case 5:
+    case 6:
+    case 7:
+      return std::make_unique<DrivingPilot>();
     case 4:
       return std::make_unique<MissionPilot>();
     case 8:
