@@ -59,6 +59,8 @@ Routine LevelVehicle::HandOver() {
     co_return;
   }
   vehicle = Ref<GameObject>(chosen);
+  // The switch buttons' canvas: mode 2's opening puts it away with the jeep's controls.
+  level::setActive(lm->runUi, true);
   GameObject* sticks = game.currentMode == ChangePlayerMode::kHelicopterMode ? flightControls.get()
                                                                               : controls.get();
   switcher->SetItems(camera.get(), sticks, chosen);

@@ -23,7 +23,8 @@ constexpr float kCornerOvershoot = 1.0f;   // m past the last gate: the crossing
 constexpr float kBackUpDegrees = 55.0f;  // a goal further off the nose is backed round to
 constexpr float kTurnLead = 0.6f;        // s of the present turn rate counted as turned
 constexpr float kStuckSeconds = 1.5f;    // no progress this long: back off and turn away
-constexpr float kReverseSeconds = 1.2f;
+constexpr float kReverseSeconds = 1.2f;  // each leg of a turn on the spot
+constexpr float kManoeuvreThrottle = 0.6f;
 constexpr float kFlightHeight = 2.5f;    // m above the gates' ground: below their 4 m top
 
 bool drivingStartsWith(std::string_view text, std::string_view prefix) {
@@ -131,29 +132,31 @@ void Driver::drive(PilotSkills& skills, Vector3 position, Vector3 forward, float
   to.y = 0;
   const float off = flatAngle(forward, to);
   if (std::abs(speed) > 3.0f) progressTime_ = now;
-  if (now < reverseUntil_) {
-    skills.setSticks(reverseSteer_, -1.0f);
+  if (now < manoeuvreUntil_) {
+    skills.setSticks(manoeuvreSteer_, manoeuvreThrottle_);
     return;
   }
-  if (now - progressTime_ > kStuckSeconds) {
-    // Against a wall or a kerb: back off with the wheels turned the other way.
-    reverseUntil_ = now + kReverseSeconds;
-    reverseSteer_ = off > 0 ? -1.0f : 1.0f;
-    progressTime_ = now + kReverseSeconds;
-    skills.setSticks(reverseSteer_, -1.0f);
-    return;
-  }
-  // The goal well behind the shoulder (a gate round a corner, for a long truck): stop, then
-  // back up with the wheels turned away from it, which swings the nose round towards it.
-  if (!floating && std::abs(off) > kBackUpDegrees) {
-    if (speed > 3.0f) {
+  const bool stuck = now - progressTime_ > kStuckSeconds;
+  // The goal well behind the shoulder (a gate round a corner, for a long truck), or stuck
+  // against a wall, a kerb or a passer-by: turn on the spot as a driver would, backing up
+  // with the wheels turned away from the goal (which swings the nose round towards it), then
+  // forward with them turned towards it, and again while the goal is still that far round.
+  // A boat only backs off, rudder the other way.
+  if (stuck || (!floating && std::abs(off) > kBackUpDegrees)) {
+    if (!stuck && speed > 3.0f) {
       skills.setSticks(0.0f, -1.0f);  // brakes
-    } else {
-      skills.setSticks(off > 0 ? -1.0f : 1.0f, -1.0f);
-      progressTime_ = now;
+      return;
     }
+    backing_ = floating || !backing_;
+    const float towards = off > 0 ? 1.0f : -1.0f;
+    manoeuvreThrottle_ = backing_ ? -1.0f : kManoeuvreThrottle;
+    manoeuvreSteer_ = backing_ ? -towards : towards;
+    manoeuvreUntil_ = now + kReverseSeconds;
+    progressTime_ = manoeuvreUntil_;
+    skills.setSticks(manoeuvreSteer_, manoeuvreThrottle_);
     return;
   }
+  backing_ = false;
   // Steer by the angle still to turn, less what the turn already under way will take (a
   // boat's hull keeps turning after the rudder is straight).
   const float steer = std::clamp((off - kTurnLead * yawRate_) / kFullLockDegrees, -1.0f, 1.0f);
@@ -200,6 +203,7 @@ void DrivingPilot::step(PilotContext& context) {
     if (std::optional<Vector3> goal = Driver::nextCheckpoint(skills_, levelPath())) {
       driver_.driveTo(skills_, *vehicle, *goal, context.mode == 6);
       problem_.clear();
+      how_ = context.mode == 3 ? "by boat" : context.mode == 5 ? "by truck" : context.mode == 6 ? "by helicopter" : "by bike";
     } else {
       problem_ = "no gate or finish line in sight";
     }

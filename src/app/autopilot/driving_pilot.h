@@ -48,14 +48,17 @@ class Driver {
   Vector3 lastForward_;
   float yawRate_ = 0.0f;  // degrees per second, to the right
   double progressTime_ = 0.0;  // last time the vehicle was found moving
-  double reverseUntil_ = -1.0;
-  float reverseSteer_ = 1.0f;
+  double manoeuvreUntil_ = -1.0;  // a leg of a turn on the spot runs until then
+  float manoeuvreSteer_ = 0.0f;
+  float manoeuvreThrottle_ = 0.0f;
+  bool backing_ = false;  // the last leg went backwards
 };
 
 class DrivingPilot : public LevelPilot {
  public:
   void step(PilotContext& context) override;
   std::string problem() const override { return problem_; }
+  std::string playedHow() const override { return how_; }
 
  private:
   std::string levelPath() const;
@@ -64,6 +67,7 @@ class DrivingPilot : public LevelPilot {
   Driver driver_;
   double lastBriefingPress_ = -1.0;
   std::string problem_;
+  std::string how_ = "on foot";
 };
 
 }  // namespace bv::app::autopilot

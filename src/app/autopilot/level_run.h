@@ -44,6 +44,8 @@ class LevelRun {
   double seconds() const { return seconds_; }
   // Why the level was lost.
   const std::string& why() const { return why_; }
+  // How the pilot played it: "on foot", "by bike", "by car", ...
+  std::string playedHow() const { return pilot_ ? pilot_->playedHow() : "on foot"; }
   // Free mode: what the instructions panel of the mission taken on said (empty before).
   const std::string& missionName() const { return missionName_; }
 

@@ -2,6 +2,7 @@
 #include "app/autopilot/level_pilot.h"
 #include "app/autopilot/mission_pilot.h"
 #include "app/autopilot/puzzle_pilot.h"
+#include "app/autopilot/rider_pilot.h"
 #include "app/autopilot/soldier_pilot.h"
 
 namespace bv::app::autopilot {
@@ -11,7 +12,7 @@ std::unique_ptr<LevelPilot> makeLevelPilot(int mode) {
   switch (mode) {
     case 1:
     case 2:
-      return std::make_unique<SoldierPilot>();
+      return std::make_unique<RiderPilot>();
     case 3:
     case 5:
     case 6:

@@ -23,6 +23,8 @@ struct LevelOutcome {
   bool won = false;
   double seconds = 0;
   std::string why;
+  std::string how;      // the pilot's account: on foot, by bike, by car
+  bool hasRun = false;  // the level has a checkpoint run to a finish line
 };
 
 bool panelShown(Runtime& runtime, const char* path) {
@@ -38,6 +40,12 @@ void traceLevel(Runtime& runtime, int mode, int levelNumber) {
     Vector3 f = body->transform().forward();
     line += " player (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) +
             ") facing (" + std::to_string(f.x) + ", " + std::to_string(f.z) + ")";
+  } else if (GameObject* root = runtime.findIncludingInactive("PlayerMain"); root && root->transform().parent()) {
+    const Transform& ride = *root->transform().parent();
+    Vector3 p = ride.position();
+    Vector3 f = ride.forward();
+    line += " riding " + ride.gameObject().name() + " (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " +
+            std::to_string(p.z) + ") facing (" + std::to_string(f.x) + ", " + std::to_string(f.y) + ", " + std::to_string(f.z) + ")";
   } else {
     line += " player hidden";
   }
@@ -105,6 +113,11 @@ LevelOutcome playLevel(int mode, int levelNumber) {
     if (std::getenv("BV_PILOT_TRACE") && runtime.time().frameCount() % 60 == 0) traceLevel(runtime, mode, levelNumber);
   }
   outcome.seconds = runtime.time().time() - start;
+  outcome.how = pilot->playedHow();
+  const std::string levelPath = "Levels/Mode" + std::to_string(mode) + "/Level" + std::to_string(levelNumber);
+  for (int mission = 1; mission <= 4; ++mission) {
+    if (runtime.findIncludingInactive(levelPath + "/Mission" + std::to_string(mission) + "/Finish")) outcome.hasRun = true;
+  }
   if (std::getenv("BV_PILOT_TRACE")) {
     for (const LogLine& line : runtime.log().captured()) {
       if (line.level >= LogLevel::Warning) std::printf("log: %s\n", line.text.c_str());
@@ -129,8 +142,13 @@ TEST_P(SoldierPilotTest, WinsTheLevel) {
   LevelOutcome outcome = playLevel(c.mode, c.level);
   EXPECT_TRUE(outcome.won) << "mode " << c.mode << " level " << c.level << ": " << outcome.why
                            << " after " << outcome.seconds << " s";
-  std::printf("mode %d level %d: %s in %.1f s of game time\n", c.mode, c.level,
-              outcome.won ? "won" : "lost", outcome.seconds);
+  std::printf("mode %d level %d: %s in %.1f s of game time, %s\n", c.mode, c.level,
+              outcome.won ? "won" : "lost", outcome.seconds, outcome.how.c_str());
+  // A checkpoint run is ridden on the level's vehicle; the other levels are fought on foot.
+  if (outcome.won) {
+    EXPECT_EQ(outcome.how, outcome.hasRun ? (c.mode == 1 ? "by bike" : "by car") : "on foot")
+        << "mode " << c.mode << " level " << c.level;
+  }
 }
 
 std::vector<LevelCase> allLevels() {
