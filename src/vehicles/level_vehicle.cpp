@@ -26,6 +26,12 @@ GameObject* LevelVehicle::garageVehicle(int mode, int item) const {
   return (*kind)[static_cast<size_t>(item - 1)].get();
 }
 
+bool LevelVehicle::isCarCameraActive() const {
+  if (level::isActive(camera)) return true;
+  LevelManager* lm = LevelManager::Instance(runtime());
+  return lm && level::isActive(lm->carControlls);
+}
+
 void LevelVehicle::start() { startRoutine(HandOver(), "HandOver"); }
 
 Routine LevelVehicle::HandOver() {

@@ -10,9 +10,12 @@
 //   only when the player on foot is within `reach`; the first ride releases the brake, and
 //   from then on the switcher's own rules show the buttons.
 // Modes with neither (free mode, the puzzle) are left alone.
+// For the level's passing-vehicle sounds it is the car camera's view: the chase camera is in
+// use while the player rides the level's vehicle or a city car.
 
 #include <vector>
 
+#include "level/links/car_camera_view.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 
@@ -20,7 +23,7 @@ namespace bv {
 
 class ChangePlayerMode;
 
-class LevelVehicle : public Behaviour {
+class LevelVehicle : public Behaviour, public CarCameraView {
   BV_COMPONENT(LevelVehicle, Behaviour)
  public:
   static constexpr const char* kOwnVehicleName = "Vehicle";
@@ -44,6 +47,7 @@ class LevelVehicle : public Behaviour {
   // one or an item the garage does not hold.
   [[nodiscard]] GameObject* garageVehicle(int mode, int item) const;
   [[nodiscard]] bool parked() const { return parked_; }
+  [[nodiscard]] bool isCarCameraActive() const override;
 
   void start() override;
   void update() override;

@@ -13,7 +13,11 @@ each of their 20 levels is a vehicle of the mode's kind at a start, gates and a 
 
 Everything is written from the tables below: the output is the same on every run.
 """
+from pathlib import Path
+
 from scene_tools import find, mode_records
+
+ROOT = Path(__file__).resolve().parent.parent.parent
 
 # The city's grid (docs/content.md): streets every 46 m, 10 m wide, crossings at these
 # coordinates; the river runs north of z = 245, the open ground and helipad east of x = 290.
@@ -56,6 +60,8 @@ class LevelBuilder:
         self.vehicles = []
         self.time = None
         self.final_creatures = 0
+        self.only_chase = False  # a ridden chase or escort: its catch moves on by itself
+        self.bus = None
 
     # Missions ----------------------------------------------------------------------------
     def mission(self, children, title, text, points=None):
@@ -171,6 +177,10 @@ class LevelBuilder:
         objectives = self.final_creatures if self.final_creatures else 1
         script = {"type": "LevelsScript", "currentMissionObjectives": objectives,
                   "CutsceneTime": 2.0, "missionsDetail": details}
+        if self.only_chase:
+            script["isOnlyChase"] = True
+        if self.bus:
+            script.update(isBusLevel=True, bus=self.bus)
         return {"name": f"Level{self.number}", "active": False, "components": [script],
                 "children": children}
 
@@ -222,6 +232,7 @@ def foot_level(mode, n, spawn_cell, design):
     facing_dir = design.get("facing", "N")
     facing = {"N": 0.0, "E": 90.0, "S": 180.0, "W": -90.0}[facing_dir]
     level = LevelBuilder(mode, n, spawn, facing, design["title"])
+    ridden_missions(level)
     for wave in design.get("waves", []):
         level.gunmen([down_street(spawn, d, dist, side) for d, dist, side in wave],
                      design.get("gunman_hp", 100))
@@ -500,6 +511,112 @@ def park_vehicle(level, side=3.0):
     level.vehicles.append({"name": "VehicleSpot", "position": rounded(spot),
                            "rotation": [0, level.facing, 0]})
     return level
+
+
+# --- Ridden missions before the fights (modes 1 and 2) -------------------------------------
+#
+# A chase: a getaway car (a city car driven by the AI, tagged "EndGame") flees along a route
+# of crossings; coming within CHASE_CATCH metres catches it (a pure chase: the next mission
+# follows 3 s later), and the fail trigger at the route's end loses the level when it gets
+# away. On its way it crosses a gate that opens two checkpoint markers for the player, and
+# a stretch of street where a passing vehicle is heard from the chase camera.
+# An escort: a bus waits at the start and drives off when the briefing closes; the mission
+# is done when it reaches its stop.
+
+CHASE_CATCH = 10.0
+RIDDEN = {
+    (1, 8): {"chase": [(4, 4), (5, 4), (5, 5), (4, 5), (3, 5), (2, 5)], "lead": ("N", 15.0)},
+    (1, 13): {"escort": [(5, 2), (5, 3), (6, 3)], "lead": ("E", 10.0)},
+    (2, 8): {"chase": [(3, 4), (4, 4), (4, 5), (3, 5), (2, 5), (1, 5)], "lead": ("N", 20.0)},
+}
+CAR_PREFAB = ROOT / "data" / "prefabs" / "city_car_2.json"
+BUS_PREFAB = ROOT / "data" / "prefabs" / "city_car_3.json"
+
+
+def inline_car(prefab, name, path, position, yaw, tag, driver_fields):
+    """A copy of a city-car prefab as a plain object at `path` (so it can carry the chase's
+    components), its AI driver following `driver_fields`."""
+    import json
+    car = json.loads(prefab.read_text())["objects"][0]
+    car = json.loads(json.dumps(car).replace(f'"{car["name"]}/', f'"{path}/'))
+    car.update(name=name, tag=tag, position=rounded(position), rotation=[0, yaw, 0])
+    for component in car["components"]:
+        if component["type"] == "CarAIDriver":
+            component.update(driver_fields)
+    return car
+
+
+def trigger_box(name, position, yaw, size, components, children=()):
+    return {"name": name, "layer": 15, "position": rounded(position), "rotation": [0, yaw, 0],
+            "components": [{"type": "BoxCollider", "center": [0, 2, 0], "size": size,
+                            "isTrigger": True}] + components, "children": list(children)}
+
+
+def route_points(level, cells, start):
+    """The route's waypoint objects (`Route/P0..`) and their paths."""
+    points = [crossing(i, j) for i, j in cells]
+    level.vehicles.append({"name": "Route", "children": [
+        {"name": f"P{k}", "position": rounded([p[0], 0.7, p[2]])} for k, p in enumerate(points)]})
+    return points, [f"{level.path}/Route/P{k}" for k in range(len(points))]
+
+
+def chase_mission(level, cells, lead):
+    start = down_street(level.spawn, lead[0], lead[1])
+    points, paths = route_points(level, cells, start)
+    index = len(level.missions) + 1
+    mpath = f"{level.path}/Mission{index}"
+    car = inline_car(CAR_PREFAB, "GetawayCar", f"{mpath}/GetawayCar", [start[0], 0.7, start[2]],
+                     heading(start, points[0]), "EndGame",
+                     {"waypoints": paths, "loop": False, "cruiseSpeed": 24.0, "cornerSpeed": 10.0})
+    car["components"].append({"type": "CheckDistance", "Dis": CHASE_CATCH})
+    gate_at, sound_at = points[0], points[1]
+    gate = trigger_box("CarGate", gate_at, heading(start, gate_at), [10, 4, 1.5],
+                       [{"type": "CheckEnemyCarCrossTrigger"}], [
+                           trigger_box(f"Marker{k}", [gate_at[0] + side, gate_at[1], gate_at[2]], 0,
+                                       [3, 4, 3],
+                                       [{"type": "CheckEnemyCarCrossTriggerForCheckPoints",
+                                         "isChild": True}])
+                           for k, side in enumerate((-3.0, 3.0))])
+    for marker in gate["children"]:
+        marker["active"] = False
+        marker["position"] = [(-3.0 if marker["name"] == "Marker0" else 3.0), 0, 0]
+    sound = trigger_box("PassingSound", sound_at, 0, [10, 4, 10], [
+        {"type": "AudioSource", "playOnAwake": False,
+         "clip": {"type": "AudioClip", "name": "car_passing", "length": 1.5}},
+        {"type": "Playaudio"}])
+    end = trigger_box("GetAway", points[-1], 0, [10, 4, 10], [{"type": "LastPathTrigger"}])
+    level.mission([car, gate, sound, end], "CHASE",
+                  "A getaway car is fleeing. Get on and catch it before it gets away.")
+    level.only_chase = True
+
+
+def escort_mission(level, cells, lead):
+    start = down_street(level.spawn, lead[0], lead[1])
+    points, paths = route_points(level, cells, start)
+    index = len(level.missions) + 1
+    mpath = f"{level.path}/Mission{index}"
+    bus = inline_car(BUS_PREFAB, "Bus", f"{mpath}/Bus", [start[0], 0.7, start[2]],
+                     heading(start, points[0]), "Bike",
+                     {"waypoints": paths, "loop": False, "cruiseSpeed": 20.0, "cornerSpeed": 8.0})
+    for component in bus["components"]:
+        if component["type"] == "Rigidbody":
+            component["isKinematic"] = True  # it waits for the briefing to close
+    stop = {"name": "BusStop", "position": rounded(points[-1]),
+            "components": [{"type": "CheckDistance", "Dis": 8.0}]}
+    level.mission([bus, stop], "ESCORT",
+                  "The bus leaves when you are ready. Ride along to its stop.")
+    level.only_chase = True
+    level.bus = f"{mpath}/Bus"
+
+
+def ridden_missions(level):
+    spec = RIDDEN.get((level.mode, level.number))
+    if not spec:
+        return
+    if "chase" in spec:
+        chase_mission(level, spec["chase"], spec["lead"])
+    else:
+        escort_mission(level, spec["escort"], spec["lead"])
 
 
 # --- Writing into the scene ----------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "app/autopilot/rider_pilot.h"
 
 #include "app/autopilot/gameplay_panels.h"
+#include "level/check_distance.h"
 #include "platform/core/game_object.h"
 #include "platform/core/runtime.h"
 
@@ -9,12 +10,30 @@ namespace bv::app::autopilot {
 namespace {
 constexpr double kRiderPressInterval = 0.5;  // s between presses of a switch button
 constexpr float kRiderBoardingReach = 2.5f;  // m from the parked vehicle: the button shows
+constexpr float kRiderChaseLead = 4.0f;      // m ahead of a getaway car: where to aim
 }  // namespace
 
 std::string RiderPilot::problem() const { return problem_.empty() ? soldier_.problem() : problem_; }
 
-bool RiderPilot::riddenMissionRunning(const std::string& levelPath) const {
-  return Driver::nextCheckpoint(skills_, levelPath).has_value();
+std::optional<Vector3> RiderPilot::riddenGoal(const std::string& levelPath) const {
+  if (std::optional<Vector3> chased = chaseGoal(levelPath)) return chased;
+  return Driver::nextCheckpoint(skills_, levelPath);
+}
+
+// A chase or an escort: the getaway car (a few metres ahead of where it is going) or the
+// bus's stop, whichever the running mission shows with a catch distance.
+std::optional<Vector3> RiderPilot::chaseGoal(const std::string& levelPath) const {
+  GameObject* level = skills_.visibleObject(levelPath);
+  for (GameObject* mission : PilotSkills::visibleChildren(level)) {
+    if (mission->name().rfind("Mission", 0) != 0) continue;
+    for (GameObject* item : PilotSkills::visibleChildren(mission)) {
+      if (item->getComponent<CheckDistance>()) {
+        const Transform& t = item->transform();
+        return t.position() + t.forward() * kRiderChaseLead;
+      }
+    }
+  }
+  return std::nullopt;
 }
 
 bool RiderPilot::boardVehicle() {
@@ -39,18 +58,23 @@ void RiderPilot::step(PilotContext& context) {
   const std::string levelPath =
       "Levels/Mode" + std::to_string(context.mode) + "/Level" + std::to_string(context.level);
   skills_.begin(context);
-  const bool briefing = skills_.visibleObject(panels::kInstructions) != nullptr;
+  if (skills_.visibleObject(panels::kInstructions)) {
+    // A briefing to read: the soldier closes it (and, riding, touches no stick meanwhile).
+    soldier_.step(context);
+    return;
+  }
   GameObject* riding = Driver::riddenVehicle(skills_);
-  const bool ridden = !briefing && riddenMissionRunning(levelPath);
+  const std::optional<Vector3> goal = riddenGoal(levelPath);
+  const bool ridden = goal.has_value();
   if (riding && ridden) {
-    driver_.driveTo(skills_, *riding, *Driver::nextCheckpoint(skills_, levelPath), false);
+    driver_.driveTo(skills_, *riding, *goal, false);
     rode_ = context.mode == 2 ? "car" : "bike";
     skills_.end();
     return;
   }
   if (riding) {
-    // A fight comes next (or a briefing is up): out of the vehicle, onto foot.
-    skills_.setSticks(0.0f, -1.0f);
+    // A fight comes next: roll to a stop (no reverse gear) and get out, onto foot.
+    skills_.setSticks(0.0f, 0.0f);
     if (skills_.buttonReady(kGetOut) && skills_.now() - lastPress_ >= kRiderPressInterval) {
       lastPress_ = skills_.now();
       skills_.press(kGetOut);

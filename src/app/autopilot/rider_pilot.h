@@ -1,10 +1,12 @@
 #pragma once
 // The pilot of modes 1 and 2 with the level's vehicle: the missions that are ridden (a
-// checkpoint run of gates to a finish line) are ridden on the garage's bike or car that
+// checkpoint run of gates to a finish line, a chase of a getaway car, the escort of a bus to
+// its stop) are ridden on the garage's bike or car that
 // stands at the start, and the fights are fought on foot by the soldier. It gets in where a
 // player would (walking to the parked vehicle, pressing Get in once it shows), gets out
 // (Get out) when a fight follows, and remembers how the level was played for the summary.
 
+#include <optional>
 #include <string>
 
 #include "app/autopilot/driving_pilot.h"
@@ -25,8 +27,10 @@ class RiderPilot : public LevelPilot {
   std::string playedHow() const override { return rode_.empty() ? "on foot" : "by " + rode_; }
 
  private:
-  // The running mission is a checkpoint run (its gates or finish line show).
-  bool riddenMissionRunning(const std::string& levelPath) const;
+  // Where a ridden mission (a checkpoint run, a chase, an escort) leads now; none while the
+  // running mission is a fight.
+  std::optional<Vector3> riddenGoal(const std::string& levelPath) const;
+  std::optional<Vector3> chaseGoal(const std::string& levelPath) const;
   // Heads for the vehicle on foot, or gets in once the button shows; false with no vehicle.
   bool boardVehicle();
 

@@ -11,6 +11,7 @@
 #include "app/autopilot/level_pilot.h"
 #include "app/command_line.h"
 #include "app/game_setup.h"
+#include "level/check_distance.h"
 #include "level/game_manager.h"
 #include "platform/core/runtime.h"
 #include "platform/input/input.h"
@@ -24,7 +25,7 @@ struct LevelOutcome {
   double seconds = 0;
   std::string why;
   std::string how;      // the pilot's account: on foot, by bike, by car
-  bool hasRun = false;  // the level has a checkpoint run to a finish line
+  bool hasRun = false;  // the level has a ridden mission
 };
 
 bool panelShown(Runtime& runtime, const char* path) {
@@ -94,6 +95,18 @@ LevelOutcome playLevel(int mode, int levelNumber) {
     outcome.why = "the gameplay scene did not load";
     return outcome;
   }
+  // A ridden mission: a checkpoint run's finish line, a chase or an escort (a catch
+  // distance). Read before play: a caught chase goes with its car.
+  const std::string levelPath = "Levels/Mode" + std::to_string(mode) + "/Level" + std::to_string(levelNumber);
+  if (GameObject* level = runtime.findIncludingInactive(levelPath)) {
+    for (Transform* mission : level->transform().children()) {
+      for (Transform* item : mission->children()) {
+        if (item->gameObject().name() == "Finish" || item->gameObject().getComponent<CheckDistance>()) {
+          outcome.hasRun = true;
+        }
+      }
+    }
+  }
   app::ScriptHooks hooks = app::makeScriptHooks(runtime);
   app::autopilot::PilotContext context{runtime, hooks, mode, levelNumber};
   std::unique_ptr<app::autopilot::LevelPilot> pilot = app::autopilot::makeLevelPilot(mode);
@@ -114,10 +127,6 @@ LevelOutcome playLevel(int mode, int levelNumber) {
   }
   outcome.seconds = runtime.time().time() - start;
   outcome.how = pilot->playedHow();
-  const std::string levelPath = "Levels/Mode" + std::to_string(mode) + "/Level" + std::to_string(levelNumber);
-  for (int mission = 1; mission <= 4; ++mission) {
-    if (runtime.findIncludingInactive(levelPath + "/Mission" + std::to_string(mission) + "/Finish")) outcome.hasRun = true;
-  }
   if (std::getenv("BV_PILOT_TRACE")) {
     for (const LogLine& line : runtime.log().captured()) {
       if (line.level >= LogLevel::Warning) std::printf("log: %s\n", line.text.c_str());
@@ -144,7 +153,8 @@ TEST_P(SoldierPilotTest, WinsTheLevel) {
                            << " after " << outcome.seconds << " s";
   std::printf("mode %d level %d: %s in %.1f s of game time, %s\n", c.mode, c.level,
               outcome.won ? "won" : "lost", outcome.seconds, outcome.how.c_str());
-  // A checkpoint run is ridden on the level's vehicle; the other levels are fought on foot.
+  // Checkpoint runs, chases and escorts are ridden on the level's vehicle; the other levels
+  // are fought on foot.
   if (outcome.won) {
     EXPECT_EQ(outcome.how, outcome.hasRun ? (c.mode == 1 ? "by bike" : "by car") : "on foot")
         << "mode " << c.mode << " level " << c.level;
