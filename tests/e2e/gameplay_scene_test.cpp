@@ -2,6 +2,8 @@
 // without errors and each mode's test level comes up.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "app/game_setup.h"
 #include "level/game_manager.h"
 #include "level/level_manager.h"
@@ -56,6 +58,32 @@ TEST_P(GameplaySceneTest, LaunchedLevelComesUpWithoutErrors) {
   } else {
     EXPECT_GE(level->Objectives, 1);
   }
+}
+
+// The ridden chase of mode 1 level 8, left alone: the getaway car drives its route, opens the
+// rider's gate on the way, and its reaching the route's end loses the level.
+TEST(GameplayChase, TheGetawayCarThatReachesTheEndOfItsRouteLosesTheLevel) {
+  app::registerAllTypes();
+  RuntimeOptions options;
+  options.dataRoot = BV_DATA_ROOT;
+  Runtime runtime(options);
+  GameManager& game = GameManager::Instance(runtime);
+  game.SessionStatus = 1;
+  game.currentMode = 1;
+  game.CurrentLevel = 8;
+  ASSERT_TRUE(runtime.loadSceneNow(2));
+  const std::string chase = "Levels/Mode1/Level8/Mission1/";
+  GameObject* car = runtime.findIncludingInactive(chase + "GetawayCar");
+  ASSERT_NE(car, nullptr);
+  EXPECT_TRUE(car->compareTag("EndGame"));
+  bool gateOpened = false;
+  for (double t = 0; t < 120.0 && !game.isLoose(); t += 0.5) {
+    runtime.advance(0.5);
+    if (GameObject* marker = runtime.find(chase + "CarGate/Marker0")) gateOpened = gateOpened || marker->activeInHierarchy();
+  }
+  EXPECT_TRUE(gateOpened) << "the car crossed its gate";
+  EXPECT_TRUE(game.isLoose()) << "the car got away at " << car->transform().position().x << ", "
+                              << car->transform().position().z;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -99,6 +99,8 @@ TEST_F(LevelVehicleTest, TheChosenBikeStandsParkedAndGetInShowsOnlyBesideIt) {
   EXPECT_FALSE(handOver->parked());
   EXPECT_TRUE(active("HUD/Drive"));
   EXPECT_TRUE(active("HUD/GetOut"));
+  // The chase camera is in use: the level's passing-vehicle sounds are heard now.
+  EXPECT_TRUE(handOver->isCarCameraActive());
 
   // Out again: the body stands where the bike was, the root back under PlayerRoot.
   const Vector3 at = bike.transform().position();
@@ -107,6 +109,7 @@ TEST_F(LevelVehicleTest, TheChosenBikeStandsParkedAndGetInShowsOnlyBesideIt) {
   EXPECT_NE(runtime.findIncludingInactive("PlayerRoot/PlayerMain/Body"), nullptr);
   EXPECT_LT(Vector3::distance(object("PlayerRoot/PlayerMain/Body").transform().position(), at), 0.5f);
   EXPECT_TRUE(active("HUD/GetIn"));
+  EXPECT_FALSE(handOver->isCarCameraActive());
 }
 
 TEST_F(LevelVehicleTest, ALevelWithItsOwnVehicleStartsWithThePlayerInIt) {
