@@ -11,6 +11,8 @@ namespace {
 constexpr double kRiderPressInterval = 0.5;  // s between presses of a switch button
 constexpr float kRiderBoardingReach = 2.5f;  // m from the parked vehicle: the button shows
 constexpr float kRiderChaseLead = 4.0f;      // m ahead of a getaway car: where to aim
+constexpr double kRiderHeldUpSeconds = 8.0;  // no metre nearer the goal this long: held up
+constexpr double kRiderOnFootSeconds = 25.0; // then on foot for this long
 }  // namespace
 
 std::string RiderPilot::problem() const { return problem_.empty() ? soldier_.problem() : problem_; }
@@ -54,6 +56,18 @@ bool RiderPilot::boardVehicle() {
   return false;
 }
 
+// No metre gained towards the goal for a while, though the driver turns and backs.
+bool RiderPilot::blocked(const GameObject& vehicle, Vector3 goal) {
+  const float distance = Vector3::distance(vehicle.transform().position(), goal);
+  const double now = skills_.now();
+  if (!(goal == progressGoal_) || distance < bestDistance_ - 1.0f) {
+    progressGoal_ = goal;
+    bestDistance_ = distance;
+    progressSince_ = now;
+  }
+  return now - progressSince_ > kRiderHeldUpSeconds;
+}
+
 void RiderPilot::step(PilotContext& context) {
   const std::string levelPath =
       "Levels/Mode" + std::to_string(context.mode) + "/Level" + std::to_string(context.level);
@@ -64,9 +78,13 @@ void RiderPilot::step(PilotContext& context) {
     return;
   }
   GameObject* riding = Driver::riddenVehicle(skills_);
-  const std::optional<Vector3> goal = riddenGoal(levelPath);
+  const std::optional<Vector3> goal = skills_.now() < onFootUntil_ ? std::nullopt : riddenGoal(levelPath);
   const bool ridden = goal.has_value();
-  if (riding && ridden) {
+  if (riding && ridden && blocked(*riding, *goal)) {
+    // Held up (a guard standing in the street, a car across it): on foot from here for a
+    // while, as a player would climb off and deal with it.
+    onFootUntil_ = skills_.now() + kRiderOnFootSeconds;
+  } else if (riding && ridden) {
     driver_.driveTo(skills_, *riding, *goal, false);
     rode_ = context.mode == 2 ? "car" : "bike";
     skills_.end();

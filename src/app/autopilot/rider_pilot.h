@@ -4,7 +4,8 @@
 // its stop) are ridden on the garage's bike or car that
 // stands at the start, and the fights are fought on foot by the soldier. It gets in where a
 // player would (walking to the parked vehicle, pressing Get in once it shows), gets out
-// (Get out) when a fight follows, and remembers how the level was played for the summary.
+// (Get out) when a fight follows or the ride is held up, and remembers how the level was
+// played for the summary.
 
 #include <optional>
 #include <string>
@@ -33,11 +34,16 @@ class RiderPilot : public LevelPilot {
   std::optional<Vector3> chaseGoal(const std::string& levelPath) const;
   // Heads for the vehicle on foot, or gets in once the button shows; false with no vehicle.
   bool boardVehicle();
+  bool blocked(const GameObject& vehicle, Vector3 goal);
 
   SoldierPilot soldier_;
   PilotSkills skills_;
   Driver driver_;
   double lastPress_ = -1.0;
+  double onFootUntil_ = -1.0;  // held up on the ride: the soldier plays until then
+  Vector3 progressGoal_;
+  float bestDistance_ = 0.0f;
+  double progressSince_ = 0.0;
   std::string rode_;  // "bike" or "car" once the level's vehicle was ridden
   std::string problem_;
 };
