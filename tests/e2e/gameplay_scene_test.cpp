@@ -2,6 +2,7 @@
 // without errors and each mode's test level comes up.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "app/game_setup.h"
@@ -19,6 +20,19 @@ struct ModeCase {
   const char* content;  // the level content that is switched on
   bool timed;
 };
+
+// The gameplay scene launched as the menus launch a level.
+std::unique_ptr<Runtime> launch(int mode, int level) {
+  app::registerAllTypes();
+  RuntimeOptions options;
+  options.dataRoot = BV_DATA_ROOT;
+  auto runtime = std::make_unique<Runtime>(options);
+  GameManager& game = GameManager::Instance(*runtime);
+  game.SessionStatus = 1;
+  game.currentMode = mode;
+  game.CurrentLevel = level;
+  return runtime->loadSceneNow(2) ? std::move(runtime) : nullptr;
+}
 
 class GameplaySceneTest : public ::testing::TestWithParam<ModeCase> {};
 
@@ -72,15 +86,10 @@ TEST_P(GameplaySceneTest, LaunchedLevelComesUpWithoutErrors) {
 // The ridden chase of mode 1 level 8, left alone: the getaway car drives its route, opens the
 // rider's gate on the way, and its reaching the route's end loses the level.
 TEST(GameplayChase, TheGetawayCarThatReachesTheEndOfItsRouteLosesTheLevel) {
-  app::registerAllTypes();
-  RuntimeOptions options;
-  options.dataRoot = BV_DATA_ROOT;
-  Runtime runtime(options);
+  std::unique_ptr<Runtime> launched = launch(1, 8);
+  ASSERT_NE(launched, nullptr);
+  Runtime& runtime = *launched;
   GameManager& game = GameManager::Instance(runtime);
-  game.SessionStatus = 1;
-  game.currentMode = 1;
-  game.CurrentLevel = 8;
-  ASSERT_TRUE(runtime.loadSceneNow(2));
   const std::string chase = "Levels/Mode1/Level8/Mission1/";
   GameObject* car = runtime.findIncludingInactive(chase + "GetawayCar");
   ASSERT_NE(car, nullptr);

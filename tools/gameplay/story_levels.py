@@ -612,14 +612,20 @@ def route_points(level, cells, start):
     return points, [f"{level.path}/Route/P{k}" for k in range(len(points))]
 
 
-def chase_mission(level, cells, lead):
+def route_car(level, cells, lead, prefab, name, tag, cruise, corner):
+    """The AI car of a ridden mission, `lead` (street direction, metres) from the spawn, with
+    its route of crossings (`Route/P0..`) to drive once; also the route's points."""
     start = down_street(level.spawn, lead[0], lead[1])
     points, paths = route_points(level, cells, start)
-    index = len(level.missions) + 1
-    mpath = f"{level.path}/Mission{index}"
-    car = inline_car(CAR_PREFAB, "GetawayCar", f"{mpath}/GetawayCar", [start[0], 0.7, start[2]],
-                     heading(start, points[0]), "EndGame",
-                     {"waypoints": paths, "loop": False, "cruiseSpeed": 24.0, "cornerSpeed": 10.0})
+    mpath = f"{level.path}/Mission{len(level.missions) + 1}"
+    car = inline_car(prefab, name, f"{mpath}/{name}", [start[0], 0.7, start[2]],
+                     heading(start, points[0]), tag,
+                     {"waypoints": paths, "loop": False, "cruiseSpeed": cruise, "cornerSpeed": corner})
+    return car, start, points, f"{mpath}/{name}"
+
+
+def chase_mission(level, cells, lead):
+    car, start, points, _ = route_car(level, cells, lead, CAR_PREFAB, "GetawayCar", "EndGame", 24.0, 10.0)
     car["components"].append({"type": "CheckDistance", "Dis": CHASE_CATCH})
     gate_at, sound_at = points[0], points[1]
     gate = trigger_box("CarGate", gate_at, heading(start, gate_at), [10, 4, 1.5],
@@ -643,13 +649,7 @@ def chase_mission(level, cells, lead):
 
 
 def escort_mission(level, cells, lead):
-    start = down_street(level.spawn, lead[0], lead[1])
-    points, paths = route_points(level, cells, start)
-    index = len(level.missions) + 1
-    mpath = f"{level.path}/Mission{index}"
-    bus = inline_car(BUS_PREFAB, "Bus", f"{mpath}/Bus", [start[0], 0.7, start[2]],
-                     heading(start, points[0]), "Bike",
-                     {"waypoints": paths, "loop": False, "cruiseSpeed": 20.0, "cornerSpeed": 8.0})
+    bus, _, points, bus_path = route_car(level, cells, lead, BUS_PREFAB, "Bus", "Bike", 20.0, 8.0)
     for component in bus["components"]:
         if component["type"] == "Rigidbody":
             component["isKinematic"] = True  # it waits for the briefing to close
@@ -658,7 +658,7 @@ def escort_mission(level, cells, lead):
     level.mission([bus, stop], "ESCORT",
                   "The bus leaves when you are ready. Ride along to its stop.")
     level.only_chase = True
-    level.bus = f"{mpath}/Bus"
+    level.bus = bus_path
 
 
 def ridden_missions(level):
