@@ -2,6 +2,9 @@
 // without errors and each mode's test level comes up.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "app/game_setup.h"
 #include "level/game_manager.h"
 #include "level/level_manager.h"
@@ -17,6 +20,19 @@ struct ModeCase {
   const char* content;  // the level content that is switched on
   bool timed;
 };
+
+// The gameplay scene launched as the menus launch a level.
+std::unique_ptr<Runtime> launch(int mode, int level) {
+  app::registerAllTypes();
+  RuntimeOptions options;
+  options.dataRoot = BV_DATA_ROOT;
+  auto runtime = std::make_unique<Runtime>(options);
+  GameManager& game = GameManager::Instance(*runtime);
+  game.SessionStatus = 1;
+  game.currentMode = mode;
+  game.CurrentLevel = level;
+  return runtime->loadSceneNow(2) ? std::move(runtime) : nullptr;
+}
 
 class GameplaySceneTest : public ::testing::TestWithParam<ModeCase> {};
 
@@ -65,6 +81,27 @@ TEST_P(GameplaySceneTest, LaunchedLevelComesUpWithoutErrors) {
   } else {
     EXPECT_GE(level->Objectives, 1);
   }
+}
+
+// The ridden chase of mode 1 level 8, left alone: the getaway car drives its route, opens the
+// rider's gate on the way, and its reaching the route's end loses the level.
+TEST(GameplayChase, TheGetawayCarThatReachesTheEndOfItsRouteLosesTheLevel) {
+  std::unique_ptr<Runtime> launched = launch(1, 8);
+  ASSERT_NE(launched, nullptr);
+  Runtime& runtime = *launched;
+  GameManager& game = GameManager::Instance(runtime);
+  const std::string chase = "Levels/Mode1/Level8/Mission1/";
+  GameObject* car = runtime.findIncludingInactive(chase + "GetawayCar");
+  ASSERT_NE(car, nullptr);
+  EXPECT_TRUE(car->compareTag("EndGame"));
+  bool gateOpened = false;
+  for (double t = 0; t < 120.0 && !game.isLoose(); t += 0.5) {
+    runtime.advance(0.5);
+    if (GameObject* marker = runtime.find(chase + "CarGate/Marker0")) gateOpened = gateOpened || marker->activeInHierarchy();
+  }
+  EXPECT_TRUE(gateOpened) << "the car crossed its gate";
+  EXPECT_TRUE(game.isLoose()) << "the car got away at " << car->transform().position().x << ", "
+                              << car->transform().position().z;
 }
 
 INSTANTIATE_TEST_SUITE_P(
