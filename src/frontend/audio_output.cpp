@@ -10,6 +10,8 @@
 #include "frontend/clip_file.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/runtime.h"
+#include "platform/core/transform.h"
+#include "platform/render/camera.h"
 
 namespace bv::frontend {
 
@@ -51,6 +53,11 @@ std::shared_ptr<const ClipSamples> AudioOutput::samples(const std::string& name,
 
 void AudioOutput::update(Runtime& runtime) {
   std::unordered_map<const void*, Voice> wanted;
+  // The listener's ears are the main camera's: sounds placed in the world fade with their
+  // distance from it and lean to the side they come from.
+  const render::Camera* ears = render::Camera::main(runtime);
+  const Vector3 earsAt = ears ? ears->transform().position() : Vector3::zero();
+  const Vector3 earsRight = ears ? ears->transform().right() : Vector3::right();
   for (audio::AudioSource* source : runtime.findObjectsOfType<audio::AudioSource>()) {
     const AssetRef<audio::AudioClip>& clip = source->clip();
     if (!clip || !source->isPlaying()) continue;
@@ -60,6 +67,14 @@ void AudioOutput::update(Runtime& runtime) {
     v.clip = samples(clip->name, clip->length);
     v.position = source->time();
     v.length = clip->length;
+    if (source->spatialBlend > 0.0f) {
+      Vector3 toSource = source->transform().position() - earsAt;
+      float distance = toSource.magnitude();
+      volume *= source->distanceGain(distance);
+      if (volume <= 0.0f) continue;
+      float side = distance > 1e-3f ? Vector3::dot(toSource / distance, earsRight) : 0.0f;
+      v.pan = std::clamp(side, -1.0f, 1.0f) * std::clamp(source->spatialBlend, 0.0f, 1.0f) * 0.8f;
+    }
     v.volume = volume;
     v.pitch = source->pitch;
     v.loop = source->loop;
@@ -82,6 +97,7 @@ void AudioOutput::update(Runtime& runtime) {
       playing.position = v.position;
     }
     playing.volume = v.volume;
+    playing.pan = v.pan;
     playing.pitch = v.pitch;
     playing.loop = v.loop;
   }
@@ -110,8 +126,9 @@ void AudioOutput::fill(void* self, unsigned char* stream, int bytes) {
         v.position += v.length;
       }
       float s = v.clip->at(v.position) * v.volume;
-      samples[2 * i] += s;
-      samples[2 * i + 1] += s;
+      // Constant-power-ish pan: the far ear hears less, the near one a little more.
+      samples[2 * i] += s * (1.0f - std::max(0.0f, v.pan) * 0.75f);
+      samples[2 * i + 1] += s * (1.0f + std::min(0.0f, v.pan) * 0.75f);
       v.position += step * v.pitch;
     }
   }

@@ -165,7 +165,8 @@ SceneRenderer::SceneRenderer(const std::string& shaderHeader, GpuCache& cache, F
       font_(font),
       lit_(shaderHeader, kLitVertex, kLitFragment),
       colored_(shaderHeader, kColoredVertex, kColoredFragment),
-      text_(shaderHeader, kTextVertex, kTextFragment) {
+      text_(shaderHeader, kTextVertex, kTextFragment),
+      particles_(shaderHeader, cache) {
   glGenVertexArrays(1, &textArray_);
   glGenBuffers(1, &textBuffer_);
   glBindVertexArray(textArray_);
@@ -296,8 +297,16 @@ void SceneRenderer::drawCamera(const FrameDrawList& list, const CameraView& view
   }
   glBindVertexArray(0);
   drawColored(list, view);
+  drawParticles(list, view);
   drawTexts(list, view);
   glDisable(GL_CULL_FACE);
+}
+
+void SceneRenderer::drawParticles(const FrameDrawList& list, const CameraView& view) {
+  if (!view.camera || (list.particleEmitters.empty() && !list.skidmarks.manager)) return;
+  const Transform& eye = view.camera->transform();
+  ParticleCamera camera{view.position, eye.forward(), eye.right(), eye.up()};
+  drawCalls_ += particles_.draw(list.particleEmitters, list.skidmarks, camera, view.viewProjection.m.data());
 }
 
 void SceneRenderer::drawTexts(const FrameDrawList& list, const CameraView& view) {
@@ -362,15 +371,6 @@ void SceneRenderer::drawColored(const FrameDrawList& list, const CameraView& vie
       Vector3 side = Vector3::cross(b - a, eye - a).normalized();
       Vector3 sa = side * (ribbon.widths[i] * 0.5f), sb = side * (ribbon.widths[j] * 0.5f);
       pushQuad(coloredVertices_, a - sa, a + sa, b - sb, b + sb, ribbon.colors[i], ribbon.colors[j]);
-    }
-  }
-  if (!list.billboards.empty() && view.camera) {
-    Vector3 right = view.camera->transform().right();
-    Vector3 up = view.camera->transform().up();
-    for (const FrameDrawList::Billboard& q : list.billboards) {
-      Vector3 r = right * (q.size * 0.5f), u = up * (q.size * 0.5f);
-      pushQuad(coloredVertices_, q.center - r - u, q.center + r - u, q.center - r + u, q.center + r + u,
-               q.color, q.color);
     }
   }
   if (coloredVertices_.empty()) return;
