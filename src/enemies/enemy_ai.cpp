@@ -1,5 +1,7 @@
 #include "enemies/enemy_ai.h"
 
+#include "combat/incoming_damage.h"
+
 #include "enemies/enemy_health_canves.h"
 #include "enemies/enemy_links.h"
 #include "enemies/floating_health_bar.h"
@@ -56,6 +58,7 @@ void EnemyAi::HitPlayer(float damage) {
   if (physics.raycast(transform().position(), transform().forward(), found, rayLength,
                       kAllLayers)) {
     hit = found;
+    IncomingDamage::report(runtime(), transform().position());
     if (GameObject* struck = found.gameObject()) struck->sendMessageUpwards("Damage", damage);
   }
   ishit = true;

@@ -114,4 +114,39 @@ std::vector<std::uint8_t> paintEffectSheet() {
   return pixels;
 }
 
+std::vector<std::uint8_t> paintHudPicture(HudPicture picture) {
+  const int n = kHudPictureSize;
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(n * n * 4), 255);
+  for (int py = 0; py < n; ++py) {
+    for (int px = 0; px < n; ++px) {
+      // u to the right, v up, both 0..1.
+      double u = (px + 0.5) / n, v = 1.0 - (py + 0.5) / n;
+      double a = 0.0;
+      // The strip's ends soften so the four edges meet without hard corners.
+      auto along = [](double t) { return smooth(0.0, 0.2, t) * smooth(0.0, 0.2, 1.0 - t); };
+      switch (picture) {
+        case HudPicture::EdgeLeft: a = std::pow(1.0 - u, 2.2) * along(v); break;
+        case HudPicture::EdgeRight: a = std::pow(u, 2.2) * along(v); break;
+        case HudPicture::EdgeTop: a = std::pow(v, 2.2) * along(u); break;
+        case HudPicture::EdgeBottom: a = std::pow(1.0 - v, 2.2) * along(u); break;
+        case HudPicture::Vignette: {
+          double x = u * 2 - 1, y = v * 2 - 1;
+          a = smooth(0.55, 1.25, std::sqrt(x * x + y * y));
+          break;
+        }
+        case HudPicture::TickRising:
+        case HudPicture::TickFalling: {
+          double w = picture == HudPicture::TickRising ? v : 1.0 - v;
+          double off = std::fabs(u - w) * n;  // pixels from the diagonal
+          a = (1.0 - smooth(1.5, 3.5, off)) * smooth(0.05, 0.15, u) * smooth(0.05, 0.15, 1.0 - u);
+          break;
+        }
+      }
+      pixels[static_cast<std::size_t>((py * n + px) * 4 + 3)] =
+          static_cast<std::uint8_t>(std::lround(std::clamp(a, 0.0, 1.0) * 255.0));
+    }
+  }
+  return pixels;
+}
+
 }  // namespace bv::tools

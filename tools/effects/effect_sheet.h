@@ -27,6 +27,15 @@ enum class EffectSprite {
 
 // Rows from the top, kEffectSheetColumns * kEffectCellSize pixels wide, 4 bytes a pixel.
 std::vector<std::uint8_t> paintEffectSheet();
+
+// The HUD's feedback pictures, kHudPictureSize square, white with the shape in alpha.
+inline constexpr int kHudPictureSize = 64;
+enum class HudPicture {
+  EdgeLeft, EdgeRight, EdgeTop, EdgeBottom,  // strong at that edge, fading inwards
+  Vignette,                                  // clear in the middle, strong at the rim
+  TickRising, TickFalling,                   // a hit-marker tick from bottom left to top right, or top left to bottom right
+};
+std::vector<std::uint8_t> paintHudPicture(HudPicture picture);
 inline constexpr int kEffectSheetWidth = kEffectSheetColumns * kEffectCellSize;
 inline constexpr int kEffectSheetHeight = kEffectSheetRows * kEffectCellSize;
 

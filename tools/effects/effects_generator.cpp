@@ -3,8 +3,9 @@
 // places (prefabs/effects/*.json: muzzle flashes per gun, muzzle smoke, sparkles, gate and
 // finish glow, exhaust, water splash, the player's hit spray) and the impact and explosion
 // prefabs the guns and grenades create (prefabs/player_impact_*.json,
-// prefabs/player_explosion.json). Timings (durations, lifetimes, rates, counts) are those the
-// game was tuned with; the generator only decides the look.
+// prefabs/player_explosion.json, prefabs/player_tracer.json), and the HUD's feedback pictures
+// with their sprites (textures/effects/hud_*). Timings (durations, lifetimes, rates, counts)
+// are those the game was tuned with; the generator only decides the look.
 // bv_effects_gen --check DATA: exit status 1 when a written file is missing or differs, or an
 // effect prefab is left over.
 
@@ -272,6 +273,18 @@ Json impact(const Surface& s) {
   return prefab(object(root, components, children));
 }
 
+// ---- the tracer --------------------------------------------------------------------------------
+
+// A streak from the muzzle to the hit, faint where it leaves the gun (it passes right by the
+// eye) and bright towards the far end; the gun removes it after its tracer lifetime.
+Json tracer() {
+  Json line = {{"type", "LineRenderer"},          {"startWidth", 0.006},
+               {"endWidth", 0.03},                {"startColor", rgba(1, 0.92, 0.65, 0.12)},
+               {"endColor", rgba(1, 0.85, 0.5, 0.85)}, {"useWorldSpace", true},
+               {"materials", Json::array({{{"type", "Material"}, {"name", "tracer"}, {"color", rgba(1, 0.85, 0.4, 1)}}})}};
+  return prefab(object("Tracer", Json::array({line})));
+}
+
 // ---- the grenade's explosion --------------------------------------------------------------
 
 Json explosion() {
@@ -380,10 +393,27 @@ Json bloodSpurt() {
 
 // ---- files ----------------------------------------------------------------------------------
 
+// The HUD's feedback pictures, each with a sprite asset the HUD's images use.
+const std::vector<std::pair<const char*, bv::tools::HudPicture>>& hudPictures() {
+  using bv::tools::HudPicture;
+  static const std::vector<std::pair<const char*, HudPicture>> kPictures = {
+      {"hud_edge_left", HudPicture::EdgeLeft},     {"hud_edge_right", HudPicture::EdgeRight},
+      {"hud_edge_top", HudPicture::EdgeTop},       {"hud_edge_bottom", HudPicture::EdgeBottom},
+      {"hud_vignette", HudPicture::Vignette},      {"hud_tick_rising", HudPicture::TickRising},
+      {"hud_tick_falling", HudPicture::TickFalling},
+  };
+  return kPictures;
+}
+
 std::map<std::string, std::string> textFiles() {
   std::map<std::string, std::string> files;
   auto put = [&](const std::string& path, const Json& j) { files[path] = j.dump(1) + "\n"; };
   put(kSheetAsset, Json{{"type", "Texture"}, {"name", "effect_sheet"}, {"file", bv::tools::kEffectSheetFile}});
+  for (const auto& [name, picture] : hudPictures()) {
+    std::string png = std::string("textures/effects/") + name + ".png";
+    put(std::string("textures/effects/") + name + ".json",
+        Json{{"type", "Sprite"}, {"name", name}, {"texture", {{"type", "Texture"}, {"file", png}}}});
+  }
   for (const Gun& gun : guns()) put(std::string("prefabs/effects/muzzle_") + gun.file + ".json", muzzleFlash(gun));
   put("prefabs/effects/muzzle_smoke.json", muzzleSmoke());
   put("prefabs/effects/coin_sparkle.json", sparkle("CoinSparkle", rgba(1, 0.88, 0.35, 1), 0.45));
@@ -397,7 +427,26 @@ std::map<std::string, std::string> textFiles() {
   put("prefabs/effects/blood_spurt.json", bloodSpurt());
   for (const Surface& s : surfaces()) put(std::string("prefabs/player_impact_") + s.name + ".json", impact(s));
   put("prefabs/player_explosion.json", explosion());
+  put("prefabs/player_tracer.json", tracer());
   return files;
+}
+
+struct Picture {
+  std::string file;
+  int width, height;
+  std::vector<std::uint8_t> rgba;
+};
+
+std::vector<Picture> pictures() {
+  using bv::tools::HudPicture;
+  std::vector<Picture> out;
+  out.push_back({bv::tools::kEffectSheetFile, bv::tools::kEffectSheetWidth, bv::tools::kEffectSheetHeight,
+                 bv::tools::paintEffectSheet()});
+  for (const auto& [name, picture] : hudPictures()) {
+    out.push_back({std::string("textures/effects/") + name + ".png", bv::tools::kHudPictureSize,
+                   bv::tools::kHudPictureSize, bv::tools::paintHudPicture(picture)});
+  }
+  return out;
 }
 
 std::string readFile(const fs::path& path) {
@@ -408,12 +457,12 @@ std::string readFile(const fs::path& path) {
   return text.str();
 }
 
-bool sheetMatches(const fs::path& file, const std::vector<std::uint8_t>& pixels) {
+bool pictureMatches(const fs::path& file, const Picture& picture) {
   int w = 0, h = 0, channels = 0;
   unsigned char* decoded = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
   if (!decoded) return false;
-  bool same = w == bv::tools::kEffectSheetWidth && h == bv::tools::kEffectSheetHeight &&
-              std::equal(pixels.begin(), pixels.end(), decoded);
+  bool same = w == picture.width && h == picture.height &&
+              std::equal(picture.rgba.begin(), picture.rgba.end(), decoded);
   stbi_image_free(decoded);
   return same;
 }
@@ -428,8 +477,7 @@ int main(int argc, char** argv) {
   }
   const fs::path root = argv[argc - 1];
   const std::map<std::string, std::string> files = textFiles();
-  const std::vector<std::uint8_t> sheet = bv::tools::paintEffectSheet();
-  const fs::path sheetFile = root / bv::tools::kEffectSheetFile;
+  const std::vector<Picture> images = pictures();
 
   if (check) {
     int stale = 0;
@@ -439,9 +487,11 @@ int main(int argc, char** argv) {
         ++stale;
       }
     }
-    if (!sheetMatches(sheetFile, sheet)) {
-      std::fprintf(stderr, "bv_effects_gen: %s is missing or stale\n", bv::tools::kEffectSheetFile);
-      ++stale;
+    for (const Picture& picture : images) {
+      if (!pictureMatches(root / picture.file, picture)) {
+        std::fprintf(stderr, "bv_effects_gen: %s is missing or stale\n", picture.file.c_str());
+        ++stale;
+      }
     }
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(root / "prefabs/effects", ec)) {
@@ -456,7 +506,7 @@ int main(int argc, char** argv) {
   }
 
   fs::create_directories(root / "prefabs/effects");
-  fs::create_directories(sheetFile.parent_path());
+  fs::create_directories(root / "textures/effects");
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(root / "prefabs/effects", ec)) {
     if (!files.count("prefabs/effects/" + entry.path().filename().string())) fs::remove(entry.path());
@@ -469,11 +519,15 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  if (!stbi_write_png(sheetFile.string().c_str(), bv::tools::kEffectSheetWidth, bv::tools::kEffectSheetHeight, 4,
-                      sheet.data(), bv::tools::kEffectSheetWidth * 4)) {
-    std::fprintf(stderr, "bv_effects_gen: cannot write %s\n", sheetFile.string().c_str());
-    return 1;
+  for (const Picture& picture : images) {
+    fs::path file = root / picture.file;
+    if (!stbi_write_png(file.string().c_str(), picture.width, picture.height, 4, picture.rgba.data(),
+                        picture.width * 4)) {
+      std::fprintf(stderr, "bv_effects_gen: cannot write %s\n", file.string().c_str());
+      return 1;
+    }
   }
-  std::printf("bv_effects_gen: wrote %zu files and the sprite sheet under %s\n", files.size(), root.string().c_str());
+  std::printf("bv_effects_gen: wrote %zu files and %zu pictures under %s\n", files.size(), images.size(),
+              root.string().c_str());
   return 0;
 }
