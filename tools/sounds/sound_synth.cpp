@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "effect_sounds.h"
+
 namespace bv::tools {
 
 namespace {
@@ -684,6 +686,7 @@ SoundKind soundKindOf(const SoundRequest& r) {
   if (nameHas(n, "radio")) return SoundKind::Radio;
   if (r.voiceOver || n.rfind("vo_", 0) == 0 || nameHas(n, "instruction")) return SoundKind::Voice;
   if (nameHas(n, "explosion") || nameHas(n, "blast")) return SoundKind::Explosion;
+  if (SoundKind effect; isEffectSound(n, effect)) return effect;
   if (nameHas(n, "reload")) return SoundKind::Reload;
   if (nameHas(n, "head_shot") || nameHas(n, "body_shot") || nameHasAny(n, {"hit", "land", "impact", "thud"}))
     return SoundKind::Impact;
@@ -704,7 +707,8 @@ SoundKind soundKindOf(const SoundRequest& r) {
 const char* soundKindName(SoundKind kind) {
   static const char* kNames[] = {"music",  "voice",  "radio",  "grunt", "gunshot", "explosion",
                                  "reload", "click",  "impact", "bite",  "pickup",  "footsteps",
-                                 "whoosh", "engine", "beeps",  "jingle", "failure", "tone"};
+                                 "whoosh", "engine", "beeps",  "jingle", "failure", "tone",
+                                 "surface hit", "ricochet", "splash", "squeal"};
   return kNames[static_cast<int>(kind)];
 }
 
@@ -730,6 +734,10 @@ std::vector<double> synthesiseSound(const SoundRequest& request) {
     case SoundKind::Jingle: return jingle(r);
     case SoundKind::Failure: return failure(r);
     case SoundKind::Tone: return tone(r);
+    case SoundKind::SurfaceHit:
+    case SoundKind::Ricochet:
+    case SoundKind::Splash:
+    case SoundKind::Squeal: return synthesiseEffectSound(soundKindOf(r), r);
   }
   return tone(r);
 }

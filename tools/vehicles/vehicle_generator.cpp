@@ -84,6 +84,25 @@ double restHeight(const WheeledSpec& s) {
   return s.radius + kSuspension * 0.5 + s.size.height / 2.0 - 0.1;
 }
 
+// The engine loop that rises with speed, the tyres' squeal while a wheel slides, both heard
+// from the car's place, and the exhaust's smoke at its tail.
+void addDrivingEffects(Json& root, const WheeledSpec& s) {
+  const char* kind = s.twoWheels ? "bike" : s.root.rfind("Truck", 0) == 0 ? "truck" : "car";
+  auto placed = [](const std::string& clip, double length, bool play) {
+    return Json{{"type", "AudioSource"}, {"clip", {{"type", "AudioClip"}, {"name", clip}, {"length", length}}},
+                {"loop", true}, {"playOnAwake", play}, {"spatialBlend", 1.0}, {"minDistance", 4.0},
+                {"maxDistance", 90.0}};
+  };
+  root["children"].push_back(Json{{"name", "EngineSound"},
+                                  {"components", Json::array({placed(std::string("engine_") + kind, 2.0, true)})}});
+  root["children"].push_back(Json{{"name", "TyreSound"}, {"components", Json::array({placed("tyre_squeal", 1.5, false)})}});
+  root["components"].push_back(Json{{"type", "CarSounds"}, {"engine", s.root + "/EngineSound"},
+                                    {"tyres", s.root + "/TyreSound"}});
+  root["children"].push_back(Json{{"prefab", "prefabs/effects/exhaust.json"}, {"name", "Exhaust"},
+                                  {"position", vec(s.twoWheels ? 0.15 : s.size.width * 0.3, -s.size.height * 0.3,
+                                                   -s.size.length / 2.0 - 0.05)}});
+}
+
 Json wheeled(const WheeledSpec& s) {
   Json root{{"name", s.root}, {"tag", s.tag}, {"layer", kLayerVehicle},
             {"position", vec(0, restHeight(s), 0)}, {"components", Json::array()},
@@ -115,6 +134,7 @@ Json wheeled(const WheeledSpec& s) {
                                     {"maxSteerAngle", s.steer}, {"uprightTorque", s.upright}});
   root["components"].push_back(Json{{"type", "AudioSource"}, {"loop", true}, {"playOnAwake", false}});
   if (s.aiDriver) root["components"].push_back(Json{{"type", "CarAIDriver"}, {"cruiseSpeed", 35}});
+  addDrivingEffects(root, s);
   return root;
 }
 
