@@ -1,6 +1,8 @@
 // The front end's costs: preparing one frame's draw lists on the CPU (no GL), and whole
 // frames per second in a window at 1280 x 720 (software GL under Xvfb in CI; skipped without
-// a display). Reported, not asserted.
+// a display). Reported, not asserted. The effects benchmarks set a fight's worth of the
+// shipped effects going (a grenade's blast, impacts on every surface, muzzle flashes, coin
+// sparkles, gate glows, exhaust, a road full of skid marks) and hold them at their fullest.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -10,6 +12,10 @@
 #include "app/game_setup.h"
 #include "frontend/draw_list.h"
 #include "frontend/frontend.h"
+#include "frontend/particle_geometry.h"
+#include "platform/kits/skidmarks_manager.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/render_system.h"
 #include "frontend/ui_layout.h"
 #include "platform/core/runtime.h"
 #include "platform/render/camera.h"
@@ -76,6 +82,74 @@ void buildScene(Runtime& runtime, int renderers, int buttons) {
   }
 }
 
+// The effects of a busy moment of a fight, in front of the bench scene's camera, frozen at
+// their fullest (every burst out, the smoke at its thickest) so each frame draws the same.
+void startEffectStorm(Runtime& runtime) {
+  // A road full of old skid marks, and a car sliding into the scene now: four wheels' worth of
+  // fresh, smoking marks (a second of sliding at 30 km/h).
+  auto& marks = kits::SkidmarksManager::ensure(runtime);
+  for (int i = 0; i < marks.maxMarks - 160; ++i) {
+    marks.addMark({static_cast<float>(i % 4) * 1.5f - 2.0f, 0.01f, static_cast<float>(i / 4) * 0.25f}, Vector3::up());
+  }
+  runtime.advance(3.0);
+  for (int i = 0; i < 160; ++i) {
+    marks.addMark({static_cast<float>(i % 4) * 1.5f + 6.0f, 0.01f, static_cast<float>(i / 4) * 0.25f}, Vector3::up());
+  }
+  auto place = [&](const char* prefab, Vector3 at, Quaternion turn = Quaternion::identity()) {
+    if (GameObject* effect = runtime.prefab(prefab)) runtime.instantiate(*effect, at, turn);
+  };
+  place("prefabs/player_explosion.json", {0, 0, 10});
+  const char* surfaces[] = {"normal", "concrete", "wood", "blood", "water", "metal", "glass", "melee", "nodecal"};
+  for (int i = 0; i < 27; ++i) {
+    std::string file = std::string("prefabs/player_impact_") + surfaces[i % 9] + ".json";
+    place(file.c_str(), {static_cast<float>(i % 9) * 2.0f - 8.0f, 1.0f + static_cast<float>(i / 9), 4.0f},
+          Quaternion::euler({-90, 0, 0}));
+  }
+  place("prefabs/effects/muzzle_shotgun.json", {0.3f, 18.5f, -38.0f});
+  place("prefabs/effects/muzzle_smoke.json", {0.3f, 18.5f, -38.0f});
+  for (int i = 0; i < 12; ++i) place("prefabs/effects/coin_sparkle.json", {static_cast<float>(i) * 3.0f - 18.0f, 1, 20});
+  for (int i = 0; i < 3; ++i) place("prefabs/effects/gate_glow.json", {0, 0, 25.0f + 10.0f * static_cast<float>(i)});
+  for (int i = 0; i < 4; ++i) place("prefabs/effects/exhaust.json", {static_cast<float>(i) * 4.0f - 6.0f, 0.4f, 14});
+  place("prefabs/effects/water_splash.json", {8, 0, 12});
+  runtime.advance(0.15);
+  // Emitters that were put down while running start again each loop; holding the clock
+  // keeps this moment on screen.
+  runtime.service<render::RenderSystem>().forEachParticleSystem(
+      [](render::ParticleSystem& system) { system.simulationSpeed = 0.0f; });
+}
+
+std::unique_ptr<Runtime> gameRuntime(const char* folder) {
+  auto dir = std::filesystem::temp_directory_path() / folder;
+  std::filesystem::remove_all(dir);
+  app::Options options;
+  options.dataRoot = BV_DATA_ROOT;
+  options.dataDir = dir;
+  options.quiet = true;
+  return app::makeGameRuntime(options);
+}
+
+// One camera's particle quads for the storm: placing, sorting and batching them on the CPU.
+void BM_PrepareEffectStorm(benchmark::State& state) {
+  auto runtime = gameRuntime("bv_bench_effects");
+  buildScene(*runtime, 0, 0);
+  startEffectStorm(*runtime);
+  std::vector<frontend::ParticleEmitterItem> emitters;
+  frontend::ParticleGeometryBuilder builder;
+  frontend::ParticleGeometry geometry;
+  GameObject* eye = runtime->find("Camera");
+  const Transform& t = eye->transform();
+  frontend::ParticleCamera camera{t.position(), t.forward(), t.right(), t.up()};
+  for (auto _ : state) {
+    frontend::collectParticleEmitters(*runtime, emitters);
+    builder.build(emitters, frontend::collectSkidmarks(*runtime), camera, geometry);
+    benchmark::DoNotOptimize(geometry.vertices.data());
+  }
+  state.counters["emitters"] = static_cast<double>(emitters.size());
+  state.counters["quads"] = static_cast<double>(geometry.quadCount());
+  state.counters["draws"] = static_cast<double>(geometry.runs.size());
+}
+BENCHMARK(BM_PrepareEffectStorm)->Unit(benchmark::kMicrosecond);
+
 void BM_PrepareFrameDrawLists(benchmark::State& state) {
   Runtime runtime;
   buildScene(runtime, 2000, 100);
@@ -121,6 +195,7 @@ void runFrames(benchmark::State& state, Runtime& runtime) {
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   state.counters["fps"] = seconds > 0 ? frames / seconds : 0.0;
+  state.counters["ms_per_frame"] = frames > 0 ? 1000.0 * seconds / frames : 0.0;
 }
 
 void BM_WindowedStartupScene(benchmark::State& state) {
@@ -156,6 +231,20 @@ void BM_WindowedGameplaySizedScene(benchmark::State& state) {
   runFrames(state, runtime);
 }
 BENCHMARK(BM_WindowedGameplaySizedScene)->Unit(benchmark::kMillisecond)->Iterations(60);
+
+// The same scene with the effect storm off (0) and on (1): the difference is what the
+// effects add to a frame.
+void BM_WindowedSceneWithEffects(benchmark::State& state) {
+  if (!haveDisplay()) {
+    state.SkipWithError("no display");
+    return;
+  }
+  auto runtime = gameRuntime("bv_bench_effects_window");
+  buildScene(*runtime, 2000, 100);
+  if (state.range(0) != 0) startEffectStorm(*runtime);
+  runFrames(state, *runtime);
+}
+BENCHMARK(BM_WindowedSceneWithEffects)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 }  // namespace
 

@@ -87,8 +87,10 @@ void ParticleGeometryBuilder::build(const std::vector<ParticleEmitterItem>& emit
   out.runs.clear();
   if (skids.manager) addSkidmarks(skids, camera);
   for (const ParticleEmitterItem& item : emitters) addEmitter(item, camera);
-  writeRuns(render::ParticleBlend::Alpha, out);
-  writeRuns(render::ParticleBlend::Additive, out);
+  writeRuns(render::ParticleBlend::Alpha, 0, out);
+  writeRuns(render::ParticleBlend::Alpha, 1, out);
+  writeRuns(render::ParticleBlend::Alpha, 2, out);
+  writeRuns(render::ParticleBlend::Additive, 2, out);
 }
 
 void ParticleGeometryBuilder::addEmitter(const ParticleEmitterItem& item, const ParticleCamera& camera) {
@@ -128,6 +130,7 @@ void ParticleGeometryBuilder::addEmitter(const ParticleEmitterItem& item, const 
     float spin = dice.next() * kTwoPi;
 
     Quad q;
+    q.layer = 2;
     q.u0 = u0, q.v0 = v0, q.u1 = u1, q.v1 = v1;
     q.color = lerpColor(s.startColor, s.endColor, t);
     if (q.color.a <= 0.003f || size <= 0.0f) continue;
@@ -144,6 +147,8 @@ void ParticleGeometryBuilder::addEmitter(const ParticleEmitterItem& item, const 
         break;
       }
       case render::ParticleShape::Flat: {
+        // Lifted off the surface it lies on, so the two never fight for depth.
+        center += item.axis * (0.01f * scale);
         float c = std::cos(spin), sn = std::sin(spin);
         right = (item.planeU * c + item.planeV * sn) * h;
         up = (item.planeV * c - item.planeU * sn) * h;
@@ -182,6 +187,7 @@ void ParticleGeometryBuilder::addSkidmarks(const SkidmarkItem& skids, const Part
     // Lifted off the road a little so the mark does not fight it for depth.
     Vector3 center = mark.point + normal * 0.02f;
     Quad q;
+    q.layer = 0;
     q.u0 = 0.0f, q.v0 = 0.0f, q.u1 = 1.0f, q.v1 = 1.0f;
     q.color = Color{0.05f, 0.05f, 0.05f, 0.55f * fade};
     q.texture = nullptr;
@@ -201,6 +207,7 @@ void ParticleGeometryBuilder::addSkidmarks(const SkidmarkItem& skids, const Part
       Vector3 puff = mark.point + normal * (0.25f + 1.1f * t) + drift * (0.8f * t);
       float size = 0.5f + 1.6f * t;
       Quad smoke;
+      smoke.layer = 1;
       smoke.u0 = 0.0f, smoke.v0 = 0.0f, smoke.u1 = 1.0f, smoke.v1 = 1.0f;
       smoke.color = Color{0.82f, 0.82f, 0.8f, 0.45f * (1.0f - t)};
       smoke.texture = nullptr;
@@ -216,13 +223,16 @@ void ParticleGeometryBuilder::addSkidmarks(const SkidmarkItem& skids, const Part
   }
 }
 
-void ParticleGeometryBuilder::writeRuns(render::ParticleBlend blend, ParticleGeometry& out) {
+void ParticleGeometryBuilder::writeRuns(render::ParticleBlend blend, int layer, ParticleGeometry& out) {
   order_.clear();
   for (std::uint32_t i = 0; i < quads_.size(); ++i) {
-    if (quads_[i].blend == blend && quads_[i].depth > 0.0f) order_.push_back(i);
+    const Quad& q = quads_[i];
+    if (q.blend == blend && q.layer == layer && q.depth > 0.0f) order_.push_back(i);
   }
   if (order_.empty()) return;
-  if (blend == render::ParticleBlend::Alpha) {
+  if (layer == 0) {
+    // Marks on the road lie under everything else and barely overlap: drawn as they come.
+  } else if (blend == render::ParticleBlend::Alpha) {
     // Back to front; equal depths keep their order so a steady scene does not flicker.
     std::stable_sort(order_.begin(), order_.end(),
                      [&](std::uint32_t a, std::uint32_t b) { return quads_[a].depth > quads_[b].depth; });
@@ -232,9 +242,13 @@ void ParticleGeometryBuilder::writeRuns(render::ParticleBlend blend, ParticleGeo
       return std::less<const void*>()(quads_[a].texture, quads_[b].texture);
     });
   }
+  // Each pass starts runs of its own.
+  const auto passStart = static_cast<std::uint32_t>(out.vertices.size());
   for (std::uint32_t index : order_) {
     const Quad& q = quads_[index];
-    if (out.runs.empty() || out.runs.back().texture != q.texture || out.runs.back().blend != blend) {
+    const bool sameRun = !out.runs.empty() && out.runs.back().texture == q.texture && out.runs.back().blend == blend &&
+                         out.runs.back().firstVertex >= passStart;
+    if (!sameRun) {
       out.runs.push_back({q.texture, blend, static_cast<std::uint32_t>(out.vertices.size()), 0});
     }
     // Picture rows run from the top: the quad's top edge takes v0.

@@ -61,7 +61,8 @@ struct ParticleRun {
 
 struct ParticleGeometry {
   std::vector<ParticleVertex> vertices;  // six per quad
-  std::vector<ParticleRun> runs;         // alpha runs first (back to front), then additive
+  // Skid marks first, tyre smoke, then alpha runs (back to front), then additive runs.
+  std::vector<ParticleRun> runs;
   std::size_t quadCount() const { return vertices.size() / 6; }
 };
 
@@ -89,10 +90,13 @@ class ParticleGeometryBuilder {
     render::Texture* texture;
     render::ParticleBlend blend;
     float depth;
+    // 0 a skid mark (under everything, drawn first, unsorted), 1 tyre smoke (its own sorted
+    // run, so it never splits the particles' runs), 2 a particle.
+    int layer;
   };
   void addEmitter(const ParticleEmitterItem& item, const ParticleCamera& camera);
   void addSkidmarks(const SkidmarkItem& skids, const ParticleCamera& camera);
-  void writeRuns(render::ParticleBlend blend, ParticleGeometry& out);
+  void writeRuns(render::ParticleBlend blend, int layer, ParticleGeometry& out);
 
   std::vector<Quad> quads_;
   std::vector<std::uint32_t> order_;
