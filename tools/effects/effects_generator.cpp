@@ -206,23 +206,23 @@ Look chips(Json color, EffectSprite sprite, double size, double speed) {
 
 const std::vector<Surface>& surfaces() {
   static const std::vector<Surface> kSurfaces = {
-      {"normal", true, rgba(0.25, 0.2, 0.15, 0.9), dust(rgba(0.5, 0.4, 0.28, 0.85), 0.35), "impact_ground", 0.3},
-      {"concrete", true, rgba(0.3, 0.3, 0.3, 0.95), dust(rgba(0.72, 0.7, 0.66, 0.85), 0.32), "impact_concrete", 0.3},
-      {"wood", true, rgba(0.3, 0.2, 0.1, 0.95), chips(rgba(0.55, 0.38, 0.2, 1), EffectSprite::Splat, 0.05, 2.2),
+      {"normal", true, rgba(0.25, 0.2, 0.15, 0.9), dust(rgba(0.5, 0.4, 0.28, 0.85), 0.7), "impact_ground", 0.3},
+      {"concrete", true, rgba(0.3, 0.3, 0.3, 0.95), dust(rgba(0.72, 0.7, 0.66, 0.85), 0.65), "impact_concrete", 0.3},
+      {"wood", true, rgba(0.3, 0.2, 0.1, 0.95), chips(rgba(0.55, 0.38, 0.2, 1), EffectSprite::Splat, 0.09, 2.2),
        "impact_wood", 0.3},
-      {"blood", false, rgba(0, 0, 0, 0), chips(rgba(0.55, 0.02, 0.02, 0.95), EffectSprite::Splat, 0.09, 1.8),
+      {"blood", false, rgba(0, 0, 0, 0), chips(rgba(0.55, 0.02, 0.02, 0.95), EffectSprite::Splat, 0.15, 1.8),
        "impact_flesh", 0.3},
-      {"water", false, rgba(0, 0, 0, 0), chips(rgba(0.85, 0.92, 1.0, 0.85), EffectSprite::Splat, 0.08, 3.2),
+      {"water", false, rgba(0, 0, 0, 0), chips(rgba(0.85, 0.92, 1.0, 0.85), EffectSprite::Splat, 0.13, 3.2),
        "splash_small", 0.5},
       {"metal", true, rgba(0.2, 0.2, 0.22, 0.9),
-       Look{.sprite = EffectSprite::Spark, .blend = "Additive", .shape = "Stretched", .startSize = 0.08,
-            .endSize = 0.04, .startColor = rgba(1, 0.85, 0.45, 1), .endColor = rgba(1, 0.4, 0.1, 0), .speed = 5,
+       Look{.sprite = EffectSprite::Spark, .blend = "Additive", .shape = "Stretched", .startSize = 0.14,
+            .endSize = 0.07, .startColor = rgba(1, 0.85, 0.45, 1), .endColor = rgba(1, 0.4, 0.1, 0), .speed = 5,
             .spread = 60, .gravity = 6},
        "ricochet", 0.5},
-      {"glass", true, rgba(0.6, 0.7, 0.75, 0.7), chips(rgba(0.8, 0.95, 1.0, 0.9), EffectSprite::Twinkle, 0.06, 2.6),
+      {"glass", true, rgba(0.6, 0.7, 0.75, 0.7), chips(rgba(0.8, 0.95, 1.0, 0.9), EffectSprite::Twinkle, 0.1, 2.6),
        "glass_hit", 0.4},
-      {"melee", false, rgba(0, 0, 0, 0), dust(rgba(0.6, 0.58, 0.55, 0.7), 0.2), "melee_hit", 0.25},
-      {"nodecal", false, rgba(0, 0, 0, 0), dust(rgba(0.65, 0.62, 0.58, 0.8), 0.28), "impact_concrete", 0.3},
+      {"melee", false, rgba(0, 0, 0, 0), dust(rgba(0.6, 0.58, 0.55, 0.7), 0.3), "melee_hit", 0.25},
+      {"nodecal", false, rgba(0, 0, 0, 0), dust(rgba(0.65, 0.62, 0.58, 0.8), 0.55), "impact_concrete", 0.3},
   };
   return kSurfaces;
 }
@@ -235,7 +235,7 @@ Json impact(const Surface& s) {
     Timing mark{.loop = false, .playOnAwake = true, .duration = 0.01, .lifetime = 10, .rate = 0, .maxParticles = 1, .burst = 1};
     Json end = s.decalColor;
     end[3] = 0.3;
-    Look hole{.sprite = EffectSprite::Hole, .shape = "Flat", .startSize = 0.12, .endSize = 0.12,
+    Look hole{.sprite = EffectSprite::Hole, .shape = "Flat", .startSize = 0.16, .endSize = 0.16,
               .startColor = s.decalColor, .endColor = end};
     components.push_back(particleSystem(mark, hole));
   }
@@ -246,26 +246,26 @@ Json impact(const Surface& s) {
   std::string name = s.name;
   if (name == "concrete" || name == "normal") {
     Timing flick{.loop = false, .playOnAwake = true, .duration = 0.05, .lifetime = 0.15, .rate = 0, .maxParticles = 4, .burst = 3};
-    Look spark{.sprite = EffectSprite::Spark, .blend = "Additive", .shape = "Stretched", .startSize = 0.06,
-               .endSize = 0.03, .startColor = rgba(1, 0.8, 0.5, 1), .endColor = rgba(1, 0.5, 0.2, 0), .speed = 4,
+    Look spark{.sprite = EffectSprite::Spark, .blend = "Additive", .shape = "Stretched", .startSize = 0.1,
+               .endSize = 0.05, .startColor = rgba(1, 0.8, 0.5, 1), .endColor = rgba(1, 0.5, 0.2, 0), .speed = 4,
                .spread = 50, .gravity = 5};
     children.push_back(object("Sparks", Json::array({particleSystem(flick, spark)})));
   }
   if (name == "metal") {
     Timing flash{.loop = false, .playOnAwake = true, .duration = 0.05, .lifetime = 0.08, .rate = 0, .maxParticles = 1, .burst = 1};
-    Look glow{.sprite = EffectSprite::Glow, .blend = "Additive", .startSize = 0.35, .endSize = 0.2,
+    Look glow{.sprite = EffectSprite::Glow, .blend = "Additive", .startSize = 0.6, .endSize = 0.3,
               .startColor = rgba(1, 0.9, 0.6, 0.9), .endColor = rgba(1, 0.7, 0.4, 0)};
     children.push_back(object("Flash", Json::array({particleSystem(flash, glow)})));
   }
   if (name == "water") {
     Timing ripple{.loop = false, .playOnAwake = true, .duration = 0.05, .lifetime = 0.8, .rate = 0, .maxParticles = 2, .burst = 2};
-    Look ring{.sprite = EffectSprite::Ring, .shape = "Flat", .startSize = 0.1, .endSize = 1.2,
+    Look ring{.sprite = EffectSprite::Ring, .shape = "Flat", .startSize = 0.15, .endSize = 1.6,
               .startColor = rgba(0.9, 0.95, 1, 0.7), .endColor = rgba(0.9, 0.95, 1, 0)};
     children.push_back(object("Ripple", Json::array({particleSystem(ripple, ring)})));
   }
   if (name == "blood") {
     Timing mist{.loop = false, .playOnAwake = true, .duration = 0.05, .lifetime = 0.35, .rate = 0, .maxParticles = 3, .burst = 3};
-    Look cloud{.sprite = EffectSprite::Smoke, .startSize = 0.1, .endSize = 0.45,
+    Look cloud{.sprite = EffectSprite::Smoke, .startSize = 0.15, .endSize = 0.7,
                .startColor = rgba(0.6, 0.03, 0.03, 0.6), .endColor = rgba(0.5, 0.02, 0.02, 0), .speed = 0.6, .spread = 60};
     children.push_back(object("Mist", Json::array({particleSystem(mist, cloud)})));
   }
@@ -299,8 +299,9 @@ Json explosion() {
   Look smoke{.sprite = EffectSprite::Smoke, .startSize = 0.8, .endSize = 3.6, .startColor = rgba(0.22, 0.2, 0.19, 0.75),
              .endColor = rgba(0.45, 0.44, 0.43, 0), .speed = 2.6, .spread = 75, .gravity = -1.2, .radius = 0.8};
   Timing quick{.loop = false, .playOnAwake = true, .duration = 0.05, .lifetime = 0.6, .rate = 0, .maxParticles = 40, .burst = 16};
-  Look fire{.sprite = EffectSprite::Glow, .blend = "Additive", .startSize = 1.4, .endSize = 3.8,
-            .startColor = rgba(1, 0.72, 0.3, 1), .endColor = rgba(1, 0.25, 0.05, 0), .speed = 4.5, .radius = 0.4};
+  Look fire{.sprite = EffectSprite::Glow, .blend = "Additive", .startSize = 1.4, .endSize = 3.4,
+            .startColor = rgba(1, 0.72, 0.3, 1), .endColor = rgba(1, 0.25, 0.05, 0), .speed = 4.5, .spread = 70,
+            .gravity = -3, .radius = 0.4};
   Timing flashTiming{.loop = false, .playOnAwake = true, .duration = 0.05, .lifetime = 0.18, .rate = 0, .maxParticles = 1, .burst = 1};
   Look flash{.sprite = EffectSprite::Glow, .blend = "Additive", .startSize = 7, .endSize = 9,
              .startColor = rgba(1, 0.9, 0.7, 0.9), .endColor = rgba(1, 0.6, 0.3, 0)};
@@ -312,8 +313,8 @@ Json explosion() {
               .startColor = rgba(1, 0.8, 0.4, 1), .endColor = rgba(1, 0.4, 0.1, 0), .speed = 12, .spread = 80,
               .gravity = 9.8};
   Json children = Json::array({
-      child("Fireball", Json::array({0, 0.5, 0}), Json::array({particleSystem(quick, fire)})),
-      child("Flash", Json::array({0, 0.5, 0}), Json::array({particleSystem(flashTiming, flash)})),
+      child("Fireball", Json::array({0, 1.2, 0}), Json::array({particleSystem(quick, fire)})),
+      child("Flash", Json::array({0, 1.5, 0}), Json::array({particleSystem(flashTiming, flash)})),
       child("ShockRing", Json::array({0, 0.1, 0}), Json::array({particleSystem(ringTiming, ring)})),
       child("Debris", Json::array({0, 0.3, 0}), Json::array({particleSystem(debrisTiming, debris)})),
   });
@@ -323,20 +324,20 @@ Json explosion() {
 // ---- glows, sparkles, exhaust, splashes, the player's hit spray ---------------------------
 
 Json sparkle(const char* name, Json color, double radius) {
-  Timing t{.loop = true, .playOnAwake = true, .duration = 1, .lifetime = 0.9, .rate = 6, .maxParticles = 10};
+  Timing t{.loop = true, .playOnAwake = true, .duration = 1, .lifetime = 0.9, .rate = 9, .maxParticles = 12};
   Json end = color;
   end[3] = 0.0;
-  Look l{.sprite = EffectSprite::Twinkle, .blend = "Additive", .startSize = 0.3, .endSize = 0.06,
+  Look l{.sprite = EffectSprite::Twinkle, .blend = "Additive", .startSize = 0.55, .endSize = 0.1,
          .startColor = std::move(color), .endColor = std::move(end), .speed = 0.25, .gravity = -0.2, .radius = radius};
   return prefab(object(name, Json::array({particleSystem(t, l)})));
 }
 
 // Motes rising along both posts of a gate, and a soft glow where they stand.
 Json gateGlow(const char* name, double halfWidth, Json color) {
-  Timing motes{.loop = true, .playOnAwake = true, .duration = 1, .lifetime = 1.6, .rate = 10, .maxParticles = 24};
+  Timing motes{.loop = true, .playOnAwake = true, .duration = 1, .lifetime = 1.6, .rate = 14, .maxParticles = 30};
   Json end = color;
   end[3] = 0.0;
-  Look mote{.sprite = EffectSprite::Glow, .blend = "Additive", .startSize = 0.5, .endSize = 0.15, .startColor = color,
+  Look mote{.sprite = EffectSprite::Glow, .blend = "Additive", .startSize = 0.9, .endSize = 0.25, .startColor = color,
             .endColor = end, .speed = 1.6, .spread = 12, .gravity = -0.3, .radius = 0.35};
   Timing steady{.loop = true, .playOnAwake = true, .duration = 1, .lifetime = 1.0, .rate = 3, .maxParticles = 4};
   Json halo = color;
@@ -356,7 +357,7 @@ Json gateGlow(const char* name, double halfWidth, Json color) {
 
 Json exhaust() {
   Timing t{.loop = true, .playOnAwake = true, .duration = 1, .lifetime = 0.8, .rate = 14, .maxParticles = 16};
-  Look l{.sprite = EffectSprite::Smoke, .startSize = 0.12, .endSize = 0.6, .startColor = rgba(0.35, 0.35, 0.36, 0.35),
+  Look l{.sprite = EffectSprite::Smoke, .startSize = 0.15, .endSize = 0.8, .startColor = rgba(0.3, 0.3, 0.31, 0.5),
          .endColor = rgba(0.55, 0.55, 0.56, 0), .speed = 1.0, .spread = 20, .gravity = -0.4,
          .direction = Json::array({0, 0, -1})};
   return prefab(object("Exhaust", Json::array({particleSystem(t, l)})));
