@@ -138,7 +138,7 @@ std::vector<std::uint8_t> paintHudPicture(HudPicture picture) {
         case HudPicture::TickFalling: {
           double w = picture == HudPicture::TickRising ? v : 1.0 - v;
           double off = std::fabs(u - w) * n;  // pixels from the diagonal
-          a = (1.0 - smooth(1.5, 3.5, off)) * smooth(0.05, 0.15, u) * smooth(0.05, 0.15, 1.0 - u);
+          a = (1.0 - smooth(4.0, 7.0, off)) * smooth(0.05, 0.15, u) * smooth(0.05, 0.15, 1.0 - u);
           break;
         }
       }

@@ -412,8 +412,12 @@ std::map<std::string, std::string> textFiles() {
   put(kSheetAsset, Json{{"type", "Texture"}, {"name", "effect_sheet"}, {"file", bv::tools::kEffectSheetFile}});
   for (const auto& [name, picture] : hudPictures()) {
     std::string png = std::string("textures/effects/") + name + ".png";
+    // The sprite keeps two pixels in from the picture's border, so filtering never wraps the
+    // strong edge of a picture round onto its clear one.
+    const int inner = bv::tools::kHudPictureSize - 4;
     put(std::string("textures/effects/") + name + ".json",
-        Json{{"type", "Sprite"}, {"name", name}, {"texture", {{"type", "Texture"}, {"file", png}}}});
+        Json{{"type", "Sprite"}, {"name", name}, {"texture", {{"type", "Texture"}, {"file", png}}},
+             {"rect", Json::array({2, 2, inner, inner})}});
   }
   for (const Gun& gun : guns()) put(std::string("prefabs/effects/muzzle_") + gun.file + ".json", muzzleFlash(gun));
   put("prefabs/effects/muzzle_smoke.json", muzzleSmoke());
