@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "frontend/clip_file.h"
+#include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/runtime.h"
 #include "platform/core/transform.h"
@@ -58,27 +59,42 @@ void AudioOutput::update(Runtime& runtime) {
   const render::Camera* ears = render::Camera::main(runtime);
   const Vector3 earsAt = ears ? ears->transform().position() : Vector3::zero();
   const Vector3 earsRight = ears ? ears->transform().right() : Vector3::right();
+  const auto& listener = runtime.service<audio::AudioListener>();
   for (audio::AudioSource* source : runtime.findObjectsOfType<audio::AudioSource>()) {
     const AssetRef<audio::AudioClip>& clip = source->clip();
-    if (!clip || !source->isPlaying()) continue;
-    float volume = source->audibleVolume();
-    if (volume <= 0.0f) continue;
-    Voice v;
-    v.clip = samples(clip->name, clip->length);
-    v.position = source->time();
-    v.length = clip->length;
+    const bool clipSounds = clip && source->isPlaying();
+    if (!clipSounds && source->oneShots().empty()) continue;
+    if (source->mute || listener.paused() || source->isPaused()) continue;
+    // Where the source is heard from: the same for its clip and its one-shots.
+    float gain = 1.0f, pan = 0.0f;
     if (source->spatialBlend > 0.0f) {
       Vector3 toSource = source->transform().position() - earsAt;
       float distance = toSource.magnitude();
-      volume *= source->distanceGain(distance);
-      if (volume <= 0.0f) continue;
+      gain = source->distanceGain(distance);
       float side = distance > 1e-3f ? Vector3::dot(toSource / distance, earsRight) : 0.0f;
-      v.pan = std::clamp(side, -1.0f, 1.0f) * std::clamp(source->spatialBlend, 0.0f, 1.0f) * 0.8f;
+      pan = std::clamp(side, -1.0f, 1.0f) * std::clamp(source->spatialBlend, 0.0f, 1.0f) * 0.8f;
     }
-    v.volume = volume;
-    v.pitch = source->pitch;
-    v.loop = source->loop;
-    wanted.emplace(source, std::move(v));
+    if (gain <= 0.0f) continue;
+    const float own = std::isfinite(source->volume) ? std::clamp(source->volume, 0.0f, 1.0f) : 0.0f;
+    auto voice = [&](const AssetRef<audio::AudioClip>& sound, double position, float volume, bool loop) {
+      Voice v;
+      v.clip = samples(sound->name, sound->length);
+      v.position = position;
+      v.length = sound->length;
+      v.volume = volume * gain;
+      v.pan = pan;
+      v.pitch = source->pitch;
+      v.loop = loop;
+      return v;
+    };
+    if (clipSounds && source->audibleVolume() > 0.0f) {
+      wanted.emplace(source, voice(clip, source->time(), source->audibleVolume(), source->loop));
+    }
+    // Each one-shot is a voice of its own, known by its record in the source.
+    for (const audio::AudioSource::OneShot& shot : source->oneShots()) {
+      if (!shot.clip || own * shot.volumeScale <= 0.0f) continue;
+      wanted.emplace(&shot, voice(shot.clip, shot.position, own * shot.volumeScale * listener.volume(), false));
+    }
   }
   std::lock_guard<std::mutex> lock(mutex_);
   for (auto it = voices_.begin(); it != voices_.end();) {

@@ -65,13 +65,16 @@ public:
 
     static void reflect(TypeBuilder<AudioSource>& t);
 
-private:
+    // A clip played once on top (playOneShot), as a front end mixes it.
     struct OneShot {
         AssetRef<AudioClip> clip;
         float volumeScale = 1.0f;
         double position = 0.0;
     };
+    // The one-shots still sounding, oldest first (none while paused changes nothing here).
+    const std::vector<OneShot>& oneShots() const { return oneShots_; }
 
+private:
     bool canPlay(const char* what) const;
     void wakeMixer();
 
