@@ -8,25 +8,12 @@
 #include <vector>
 
 #include "frontend/gpu_cache.h"
+#include "frontend/textured_vertex.h"
 #include "platform/render/texture.h"
 
 namespace bv::frontend {
 
 namespace {
-
-const char* kParticleVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uViewProjection;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-  vUv = aUv;
-  vColor = aColor;
-  gl_Position = uViewProjection * vec4(aPosition, 1.0);
-}
-)";
 
 const char* kParticleFragment = R"(
 in vec2 vUv;
@@ -57,19 +44,13 @@ std::shared_ptr<render::Texture> makeSoftDot() {
 }  // namespace
 
 ParticlePass::ParticlePass(const std::string& shaderHeader, GpuCache& cache)
-    : cache_(cache), program_(shaderHeader, kParticleVertex, kParticleFragment), softDot_(makeSoftDot()) {
+    : cache_(cache), program_(shaderHeader, kTexturedVertexShader, kParticleFragment), softDot_(makeSoftDot()) {
   glGenVertexArrays(1, &array_);
   glGenBuffers(1, &buffer_);
   glBindVertexArray(array_);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-  constexpr GLsizei stride = sizeof(ParticleVertex);
-  static_assert(sizeof(ParticleVertex) == 9 * sizeof(float));
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+  static_assert(sizeof(ParticleVertex) == kTexturedVertexFloats * sizeof(float));
+  describeTexturedVertices();
   glBindVertexArray(0);
 }
 

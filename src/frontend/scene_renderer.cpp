@@ -9,6 +9,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "frontend/text_layout.h"
+#include "frontend/textured_vertex.h"
 #include "platform/render/mesh.h"
 
 namespace bv::frontend {
@@ -119,20 +120,6 @@ out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
-const char* kTextVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uViewProjection;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-  vUv = aUv;
-  vColor = aColor;
-  gl_Position = uViewProjection * vec4(aPosition, 1.0);
-}
-)";
-
 const char* kTextFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -165,18 +152,13 @@ SceneRenderer::SceneRenderer(const std::string& shaderHeader, GpuCache& cache, F
       font_(font),
       lit_(shaderHeader, kLitVertex, kLitFragment),
       colored_(shaderHeader, kColoredVertex, kColoredFragment),
-      text_(shaderHeader, kTextVertex, kTextFragment),
+      text_(shaderHeader, kTexturedVertexShader, kTextFragment),
       particles_(shaderHeader, cache) {
   glGenVertexArrays(1, &textArray_);
   glGenBuffers(1, &textBuffer_);
   glBindVertexArray(textArray_);
   glBindBuffer(GL_ARRAY_BUFFER, textBuffer_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 9 * sizeof(float), nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 9 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 9 * sizeof(float), reinterpret_cast<void*>(5 * sizeof(float)));
+  describeTexturedVertices();
   glGenVertexArrays(1, &coloredArray_);
   glGenBuffers(1, &coloredBuffer_);
   glBindVertexArray(coloredArray_);

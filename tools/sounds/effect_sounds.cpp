@@ -4,43 +4,17 @@
 #include <cmath>
 #include <string_view>
 
+#include "synth_parts.h"
+
 namespace bv::tools {
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
-constexpr double kDt = 1.0 / kSoundRate;
-
-struct EffectNoise {
-  std::uint32_t state;
-  double next() {
-    state = state * 1664525u + 1013904223u;
-    return static_cast<double>(state >> 8) / 8388608.0 - 1.0;
-  }
-};
-
-struct EffectLowPass {
-  double a = 0.0, y = 0.0;
-  void cutoff(double hz) { a = 1.0 - std::exp(-kTwoPi * std::min(hz, 0.45 * kSoundRate) * kDt); }
-  double run(double x) { return y += a * (x - y); }
-};
-
-// A ringing band: metal, glass, the body of a splash.
-struct EffectBand {
-  double a = 0.0, b = 0.0, c = 0.0, y1 = 0.0, y2 = 0.0;
-  void tune(double hz, double width) {
-    hz = std::min(hz, 0.45 * kSoundRate);
-    c = -std::exp(-kTwoPi * width * kDt);
-    b = 2.0 * std::exp(-3.141592653589793 * width * kDt) * std::cos(kTwoPi * hz * kDt);
-    a = 1.0 - b - c;
-  }
-  double run(double x) {
-    double y = a * x + b * y1 + c * y2;
-    y2 = y1;
-    y1 = y;
-    return y;
-  }
-};
+using synth::kStep;
+using synth::kTau;
+using synth::NoiseSource;
+using synth::OnePoleLowPass;
+using synth::Resonator;
 
 std::vector<double> blankClip(double seconds) {
   return std::vector<double>(static_cast<std::size_t>(std::max(1.0, std::round(std::max(seconds, 0.02) * kSoundRate))), 0.0);
@@ -74,14 +48,14 @@ std::vector<double> surfaceHit(const SoundRequest& r) {
   if (nameContains(r.name, "flesh")) s = {600, 90, 0.05, 0.15};           // a wet thud
   if (nameContains(r.name, "melee")) s = {900, 140, 0.04, 0.3};
   if (nameContains(r.name, "glass")) s = {5200, 2400, 0.25, 0.9};         // a bright shatter that rings
-  EffectNoise noise{0x51u + static_cast<std::uint32_t>(r.name.size()) * 977u};
-  EffectLowPass crackTone, gritTone;
-  crackTone.cutoff(s.crackHz);
-  gritTone.cutoff(s.crackHz * 0.5);
-  EffectBand body;
+  NoiseSource noise{0x51u + static_cast<std::uint32_t>(r.name.size()) * 977u};
+  OnePoleLowPass crackTone, gritTone;
+  crackTone.setCutoff(s.crackHz);
+  gritTone.setCutoff(s.crackHz * 0.5);
+  Resonator body;
   body.tune(s.bodyHz, s.bodyHz * 0.3);
   for (std::size_t i = 0; i < out.size(); ++i) {
-    double t = static_cast<double>(i) * kDt;
+    double t = static_cast<double>(i) * kStep;
     double n = noise.next();
     double crack = crackTone.run(n) * std::exp(-t / 0.012);
     double thump = body.run(i < 60 ? n : 0.0) * 8.0 * std::exp(-t / s.bodyDecay);
@@ -96,15 +70,15 @@ std::vector<double> surfaceHit(const SoundRequest& r) {
 // A ricochet: the strike, then a pitched whine falling away.
 std::vector<double> ricochet(const SoundRequest& r) {
   std::vector<double> out = blankClip(r.length);
-  EffectNoise noise{0x7123u};
-  EffectLowPass crack;
-  crack.cutoff(6000.0);
+  NoiseSource noise{0x7123u};
+  OnePoleLowPass crack;
+  crack.setCutoff(6000.0);
   double phase = 0.0;
   for (std::size_t i = 0; i < out.size(); ++i) {
-    double t = static_cast<double>(i) * kDt;
+    double t = static_cast<double>(i) * kStep;
     double hz = 2400.0 * std::exp(-t * 2.2) + 700.0;
-    phase += hz * kDt;
-    double whine = std::sin(kTwoPi * phase + 0.6 * std::sin(kTwoPi * 31.0 * t)) * std::min(1.0, t * 60.0) *
+    phase += hz * kStep;
+    double whine = std::sin(kTau * phase + 0.6 * std::sin(kTau * 31.0 * t)) * std::min(1.0, t * 60.0) *
                    std::exp(-t / (r.length * 0.35));
     out[i] = crack.run(noise.next()) * std::exp(-t / 0.008) * 1.2 + 0.45 * whine;
   }
@@ -116,15 +90,15 @@ std::vector<double> ricochet(const SoundRequest& r) {
 std::vector<double> splash(const SoundRequest& r) {
   std::vector<double> out = blankClip(r.length);
   const bool big = nameContains(r.name, "big");
-  EffectNoise noise{big ? 0x3344u : 0x2211u};
-  EffectLowPass wash;
-  wash.cutoff(big ? 1800.0 : 3200.0);
-  EffectBand bubble;
+  NoiseSource noise{big ? 0x3344u : 0x2211u};
+  OnePoleLowPass wash;
+  wash.setCutoff(big ? 1800.0 : 3200.0);
+  Resonator bubble;
   double plopHz = big ? 140.0 : 420.0;
   double bubbleHz = 900.0;
   for (std::size_t i = 0; i < out.size(); ++i) {
-    double t = static_cast<double>(i) * kDt;
-    double plop = std::sin(kTwoPi * plopHz * t * (1.0 + 1.2 * std::exp(-t * 30.0))) * std::exp(-t / (big ? 0.09 : 0.04));
+    double t = static_cast<double>(i) * kStep;
+    double plop = std::sin(kTau * plopHz * t * (1.0 + 1.2 * std::exp(-t * 30.0))) * std::exp(-t / (big ? 0.09 : 0.04));
     if (i % 400 == 0) {
       bubbleHz = 500.0 + 1500.0 * (0.5 + 0.5 * noise.next());
       bubble.tune(bubbleHz, 60.0);
@@ -141,17 +115,17 @@ std::vector<double> splash(const SoundRequest& r) {
 // Tyres squealing: a wavering, slightly rough tone that loops (whole cycles over the clip).
 std::vector<double> squeal(const SoundRequest& r) {
   std::vector<double> out = blankClip(r.length);
-  const double length = static_cast<double>(out.size()) * kDt;
+  const double length = static_cast<double>(out.size()) * kStep;
   const double hz = std::round(1150.0 * length) / length;
   const double waver = std::max(1.0, std::round(6.0 * length)) / length;
-  EffectNoise noise{0x9911u};
-  EffectLowPass rough;
-  rough.cutoff(2500.0);
+  NoiseSource noise{0x9911u};
+  OnePoleLowPass rough;
+  rough.setCutoff(2500.0);
   for (std::size_t i = 0; i < out.size(); ++i) {
-    double t = static_cast<double>(i) * kDt;
-    double tone = std::sin(kTwoPi * hz * t + 2.5 * std::sin(kTwoPi * waver * t)) +
-                  0.35 * std::sin(kTwoPi * 2.0 * hz * t + 5.0 * std::sin(kTwoPi * waver * t));
-    out[i] = tone * (0.8 + 0.2 * std::sin(kTwoPi * waver * 2.0 * t)) + 0.3 * rough.run(noise.next());
+    double t = static_cast<double>(i) * kStep;
+    double tone = std::sin(kTau * hz * t + 2.5 * std::sin(kTau * waver * t)) +
+                  0.35 * std::sin(kTau * 2.0 * hz * t + 5.0 * std::sin(kTau * waver * t));
+    out[i] = tone * (0.8 + 0.2 * std::sin(kTau * waver * 2.0 * t)) + 0.3 * rough.run(noise.next());
   }
   finishEffect(out, 0.6);
   return out;

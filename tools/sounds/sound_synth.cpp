@@ -4,14 +4,19 @@
 #include <cmath>
 
 #include "effect_sounds.h"
+#include "synth_parts.h"
 
 namespace bv::tools {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kTau = 2.0 * kPi;
-constexpr double kStep = 1.0 / kSoundRate;
+using synth::kPi;
+using synth::kStep;
+using synth::kTau;
+using synth::NoiseSource;
+using synth::OnePoleHighPass;
+using synth::OnePoleLowPass;
+using synth::Resonator;
 
 std::uint32_t nameHash(std::string_view name) {
   std::uint32_t h = 2166136261u;  // FNV-1a
@@ -24,44 +29,6 @@ bool nameHas(std::string_view name, std::string_view word) { return name.find(wo
 bool nameHasAny(std::string_view name, std::initializer_list<std::string_view> words) {
   return std::any_of(words.begin(), words.end(), [&](std::string_view w) { return nameHas(name, w); });
 }
-
-// A small fixed generator, so the samples never depend on a library's.
-struct NoiseSource {
-  std::uint32_t state;
-  double next() {
-    state = state * 1664525u + 1013904223u;
-    return static_cast<double>(state >> 8) / 8388608.0 - 1.0;
-  }
-};
-
-struct OnePoleLowPass {
-  double a = 0.0, y = 0.0;
-  void setCutoff(double hz) { a = 1.0 - std::exp(-kTau * std::min(hz, 0.45 * kSoundRate) * kStep); }
-  double run(double x) { return y += a * (x - y); }
-};
-
-struct OnePoleHighPass {
-  OnePoleLowPass low;
-  void setCutoff(double hz) { low.setCutoff(hz); }
-  double run(double x) { return x - low.run(x); }
-};
-
-// A two-pole resonator (unity gain at its centre): formants, rings, band-passed noise.
-struct Resonator {
-  double a = 0.0, b = 0.0, c = 0.0, y1 = 0.0, y2 = 0.0;
-  void tune(double hz, double bandwidth) {
-    hz = std::min(hz, 0.45 * kSoundRate);
-    c = -std::exp(-kTau * bandwidth * kStep);
-    b = 2.0 * std::exp(-kPi * bandwidth * kStep) * std::cos(kTau * hz * kStep);
-    a = 1.0 - b - c;
-  }
-  double run(double x) {
-    double y = a * x + b * y1 + c * y2;
-    y2 = y1;
-    y1 = y;
-    return y;
-  }
-};
 
 std::size_t samplesFor(double seconds) {
   return static_cast<std::size_t>(std::max(1.0, std::round(std::max(seconds, 0.02) * kSoundRate)));
