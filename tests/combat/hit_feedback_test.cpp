@@ -5,8 +5,11 @@
 #include "combat/generic_shooter.h"
 #include "combat/hit_feedback.h"
 #include "combat/incoming_damage.h"
+#include "combat/view_shake.h"
 #include "combat_fixture.h"
 #include "level/links/shot_target.h"
+#include "platform/kits/fps_camera_pitch.h"
+#include "platform/kits/fps_camera_shake.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
@@ -146,6 +149,34 @@ TEST_F(HitFeedbackTest, TheAmmunitionCountShowsReloadingEmptyAndNoAmmo) {
   pistol->ammo = 0;
   frames(1);
   EXPECT_EQ("NO AMMO", ammoState());
+}
+
+TEST_F(HitFeedbackTest, ShotsKickTheViewAndBlastsShakeItButNotWhileTheBulletCameraFlies) {
+  auto* pitch = runtime.findObjectOfType<kits::FpsCameraPitch>();
+  auto* shake = runtime.findObjectOfType<kits::FpsCameraShake>();
+  ASSERT_TRUE(pitch && shake);
+  LevelManager& level = levelManager(3);
+  GameObject& bulletCamera = runtime.createObject("LastBullet");
+  bulletCamera.setActive(false);
+  level.LastBullet = Ref<GameObject>(&bulletCamera);
+  const Vector3 eye = shake->transform().position();
+
+  for (bool flying : {false, true}) {
+    SCOPED_TRACE(flying);
+    bulletCamera.setActive(flying);
+    seconds(1.0);  // the last kick has settled
+    const float before = pitch->pitch();
+    shoot();
+    EXPECT_EQ(!flying, pitch->pitch() > before + 0.5f);
+    seconds(1.0);
+    shakeViewNear(runtime, eye + Vector3{3, 0, 0});
+    EXPECT_EQ(!flying, shake->shaking());
+  }
+  // Far blasts leave the view alone.
+  bulletCamera.setActive(false);
+  seconds(1.0);
+  shakeViewNear(runtime, eye + Vector3{0, 0, kBlastShakeReach + 1.0f});
+  EXPECT_FALSE(shake->shaking());
 }
 
 }  // namespace
