@@ -110,7 +110,7 @@ void startEffectStorm(Runtime& runtime) {
   for (int i = 0; i < 12; ++i) place("prefabs/effects/coin_sparkle.json", {static_cast<float>(i) * 3.0f - 18.0f, 1, 20});
   for (int i = 0; i < 3; ++i) place("prefabs/effects/gate_glow.json", {0, 0, 25.0f + 10.0f * static_cast<float>(i)});
   for (int i = 0; i < 4; ++i) place("prefabs/effects/exhaust.json", {static_cast<float>(i) * 4.0f - 6.0f, 0.4f, 14});
-  place("prefabs/effects/water_splash.json", {8, 0, 12});
+  place("prefabs/effects/boat_wake.json", {8, 0, 12});
   runtime.advance(0.15);
   // Emitters that were put down while running start again each loop; holding the clock
   // keeps this moment on screen.

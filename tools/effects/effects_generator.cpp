@@ -1,7 +1,7 @@
 // bv_effects_gen DATA: writes the short-lived effects: the sprite sheet every effect draws
 // from (textures/effects/sheet.png and its texture asset), the effect prefabs the content
 // places (prefabs/effects/*.json: muzzle flashes per gun, muzzle smoke, sparkles, gate and
-// finish glow, exhaust, water splash, the player's hit spray) and the impact and explosion
+// finish glow, exhaust, a boat's wake, blood, the player's hit spray) and the impact and explosion
 // prefabs the guns and grenades create (prefabs/player_impact_*.json,
 // prefabs/player_explosion.json, prefabs/player_tracer.json), and the HUD's feedback pictures
 // with their sprites (textures/effects/hud_*). Timings (durations, lifetimes, rates, counts)
@@ -363,16 +363,17 @@ Json exhaust() {
   return prefab(object("Exhaust", Json::array({particleSystem(t, l)})));
 }
 
-Json waterSplash() {
-  Timing drops{.loop = false, .playOnAwake = true, .duration = 0.1, .lifetime = 0.9, .rate = 0, .maxParticles = 30, .burst = 24};
-  Look drop{.sprite = EffectSprite::Splat, .startSize = 0.18, .endSize = 0.12, .startColor = rgba(0.85, 0.93, 1, 0.85),
-            .endColor = rgba(0.85, 0.93, 1, 0), .speed = 5, .spread = 30, .gravity = 9.8, .radius = 0.3};
-  Timing ripple{.loop = false, .playOnAwake = true, .duration = 0.1, .lifetime = 1.4, .rate = 0, .maxParticles = 3, .burst = 3};
-  Look ring{.sprite = EffectSprite::Ring, .shape = "Flat", .startSize = 0.4, .endSize = 4,
-            .startColor = rgba(0.9, 0.95, 1, 0.7), .endColor = rgba(0.9, 0.95, 1, 0)};
-  Json children = Json::array({object("Ripple", Json::array({particleSystem(ripple, ring)}))});
-  Json components = Json::array({particleSystem(drops, drop), spatialSound("splash_big", 1.0, 1.0, 3, 60)});
-  return prefab(object("WaterSplash", components, children));
+// A boat's wake: spray thrown up behind it and rings spreading on the water, while it runs.
+Json boatWake() {
+  Timing spray{.loop = true, .playOnAwake = true, .duration = 1, .lifetime = 0.7, .rate = 30, .maxParticles = 30};
+  Look drop{.sprite = EffectSprite::Splat, .startSize = 0.2, .endSize = 0.35, .startColor = rgba(0.9, 0.95, 1, 0.7),
+            .endColor = rgba(0.9, 0.95, 1, 0), .speed = 2.5, .spread = 35, .gravity = 6, .radius = 0.5,
+            .direction = Json::array({0, 0.6, -1})};
+  Timing rings{.loop = true, .playOnAwake = true, .duration = 1, .lifetime = 1.6, .rate = 4, .maxParticles = 8};
+  Look ring{.sprite = EffectSprite::Ring, .shape = "Flat", .startSize = 0.8, .endSize = 3.5,
+            .startColor = rgba(0.9, 0.95, 1, 0.45), .endColor = rgba(0.9, 0.95, 1, 0)};
+  Json children = Json::array({object("Rings", Json::array({particleSystem(rings, ring)}))});
+  return prefab(object("Wake", Json::array({particleSystem(spray, drop)}), children));
 }
 
 // The player's damage effect (played on every hit, as tuned: 30 a second for 0.3 s, each
@@ -427,7 +428,7 @@ std::map<std::string, std::string> textFiles() {
   put("prefabs/effects/free_mode_gate_glow.json", gateGlow("GateGlow", 4.5, rgba(0.3, 0.9, 1, 0.8)));
   put("prefabs/effects/finish_glow.json", gateGlow("FinishGlow", 5.0, rgba(1, 0.95, 0.7, 0.85)));
   put("prefabs/effects/exhaust.json", exhaust());
-  put("prefabs/effects/water_splash.json", waterSplash());
+  put("prefabs/effects/boat_wake.json", boatWake());
   put("prefabs/effects/hit_spray.json", hitSpray());
   put("prefabs/effects/blood_spurt.json", bloodSpurt());
   for (const Surface& s : surfaces()) put(std::string("prefabs/player_impact_") + s.name + ".json", impact(s));

@@ -11,9 +11,12 @@
 namespace bv::kits {
 
 void CarSounds::lateUpdate() {
-  auto* car = getComponent<CarController>();
+  auto* vehicle = getComponent<VehicleController>();
+  auto* car = dynamic_cast<CarController*>(vehicle);
   float share = 0.0f;
-  if (car && car->maxSpeed > 0.0f) share = std::clamp(std::fabs(car->speed()) / car->maxSpeed, 0.0f, 1.0f);
+  if (vehicle && vehicle->maxSpeed > 0.0f) {
+    share = std::clamp(std::fabs(vehicle->speed()) / vehicle->maxSpeed, 0.0f, 1.0f);
+  }
   if (audio::AudioSource* e = engine.get()) {
     // A gentle curve: most of the rise comes in the lower gears.
     float rise = std::sqrt(share);

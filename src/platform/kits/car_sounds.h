@@ -1,8 +1,9 @@
 #pragma once
-// CarSounds: what a car of the car kit sounds like as it drives. The engine loop rises in
-// pitch and volume with the car's speed, from `idlePitch` at a standstill to `topPitch` at
-// its maximum speed; the tyre loop plays, placed in the world like the engine, while any
-// wheel slides (the same slip that leaves skid marks). A car no one drives idles.
+// CarSounds: what a vehicle of the car kit sounds like as it goes. The engine loop rises in
+// pitch and volume with the vehicle's speed, from `idlePitch` at a standstill to `topPitch`
+// at its maximum speed; on a wheeled car the tyre loop plays, placed in the world like the
+// engine, while any wheel slides (the same slip that leaves skid marks). A vehicle no one
+// drives idles.
 
 #include "platform/core/component.h"
 
