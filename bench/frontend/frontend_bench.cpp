@@ -5,9 +5,12 @@
 // sparkles, gate glows, exhaust, a road full of skid marks) and hold them at their fullest.
 #include <benchmark/benchmark.h>
 
+#include "support/bench_main.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "app/game_setup.h"
 #include "frontend/draw_list.h"
@@ -17,6 +20,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/render_system.h"
 #include "frontend/ui_layout.h"
+#include "level/game_manager.h"
 #include "platform/core/runtime.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
@@ -82,35 +86,47 @@ void buildScene(Runtime& runtime, int renderers, int buttons) {
   }
 }
 
-// The effects of a busy moment of a fight, in front of the bench scene's camera, frozen at
-// their fullest (every burst out, the smoke at its thickest) so each frame draws the same.
-void startEffectStorm(Runtime& runtime) {
-  // A road full of old skid marks, and a car sliding into the scene now: four wheels' worth of
+// The effects of a busy moment of a fight in front of `eye` (a camera at a person's eye
+// height), frozen at their fullest (every burst out, the smoke at its thickest) so each frame
+// draws the same.
+void startEffectStorm(Runtime& runtime, const Transform& eye) {
+  Vector3 forward = Vector3::projectOnPlane(eye.forward(), Vector3::up());
+  forward = forward.sqrMagnitude() > 1e-6f ? forward.normalized() : Vector3::forward();
+  const Vector3 right = Vector3::cross(Vector3::up(), forward);
+  const Vector3 feet = eye.position() - Vector3::up() * 1.75f;
+  // x to the right, y up from the feet, z ahead.
+  auto at = [&](float x, float y, float z) { return feet + right * x + Vector3::up() * y + forward * z; };
+  // A road full of old skid marks, and a car sliding into view now: four wheels' worth of
   // fresh, smoking marks (a second of sliding at 30 km/h).
   auto& marks = kits::SkidmarksManager::ensure(runtime);
   for (int i = 0; i < marks.maxMarks - 160; ++i) {
-    marks.addMark({static_cast<float>(i % 4) * 1.5f - 2.0f, 0.01f, static_cast<float>(i / 4) * 0.25f}, Vector3::up());
+    marks.addMark(at(static_cast<float>(i % 4) * 1.5f - 2.0f, 0.01f, 3.0f + static_cast<float>(i / 4) * 0.25f),
+                  Vector3::up());
   }
   runtime.advance(3.0);
   for (int i = 0; i < 160; ++i) {
-    marks.addMark({static_cast<float>(i % 4) * 1.5f + 6.0f, 0.01f, static_cast<float>(i / 4) * 0.25f}, Vector3::up());
+    marks.addMark(at(static_cast<float>(i % 4) * 1.5f + 4.0f, 0.01f, 6.0f + static_cast<float>(i / 4) * 0.25f),
+                  Vector3::up());
   }
-  auto place = [&](const char* prefab, Vector3 at, Quaternion turn = Quaternion::identity()) {
-    if (GameObject* effect = runtime.prefab(prefab)) runtime.instantiate(*effect, at, turn);
+  auto place = [&](const char* prefab, Vector3 where, Quaternion turn = Quaternion::identity()) {
+    if (GameObject* effect = runtime.prefab(prefab)) runtime.instantiate(*effect, where, turn);
   };
-  place("prefabs/player_explosion.json", {0, 0, 10});
+  place("prefabs/player_explosion.json", at(0, 0, 12));
+  // A machine gun's burst on a wall facing the player: the puffs of a shot live 0.4 s, so at
+  // ten shots a second about four are out at once; one of each surface makes nine.
+  const Quaternion facing = Quaternion::fromToRotation(Vector3::up(), -forward);
   const char* surfaces[] = {"normal", "concrete", "wood", "blood", "water", "metal", "glass", "melee", "nodecal"};
-  for (int i = 0; i < 27; ++i) {
-    std::string file = std::string("prefabs/player_impact_") + surfaces[i % 9] + ".json";
-    place(file.c_str(), {static_cast<float>(i % 9) * 2.0f - 8.0f, 1.0f + static_cast<float>(i / 9), 4.0f},
-          Quaternion::euler({-90, 0, 0}));
+  for (int i = 0; i < 9; ++i) {
+    std::string file = std::string("prefabs/player_impact_") + surfaces[i] + ".json";
+    place(file.c_str(), at(static_cast<float>(i) * 1.0f - 4.0f, 1.2f, 9.0f), facing);
   }
-  place("prefabs/effects/muzzle_shotgun.json", {0.3f, 18.5f, -38.0f});
-  place("prefabs/effects/muzzle_smoke.json", {0.3f, 18.5f, -38.0f});
-  for (int i = 0; i < 12; ++i) place("prefabs/effects/coin_sparkle.json", {static_cast<float>(i) * 3.0f - 18.0f, 1, 20});
-  for (int i = 0; i < 3; ++i) place("prefabs/effects/gate_glow.json", {0, 0, 25.0f + 10.0f * static_cast<float>(i)});
-  for (int i = 0; i < 4; ++i) place("prefabs/effects/exhaust.json", {static_cast<float>(i) * 4.0f - 6.0f, 0.4f, 14});
-  place("prefabs/effects/boat_wake.json", {8, 0, 12});
+  const Vector3 muzzle = eye.position() + forward * 0.7f - Vector3::up() * 0.2f + right * 0.18f;
+  place("prefabs/effects/muzzle_shotgun.json", muzzle);
+  place("prefabs/effects/muzzle_smoke.json", muzzle);
+  for (int i = 0; i < 12; ++i) place("prefabs/effects/coin_sparkle.json", at(static_cast<float>(i) * 1.5f - 9.0f, 1, 16));
+  for (int i = 0; i < 3; ++i) place("prefabs/effects/gate_glow.json", at(0, 0, 20.0f + 10.0f * static_cast<float>(i)));
+  for (int i = 0; i < 4; ++i) place("prefabs/effects/exhaust.json", at(static_cast<float>(i) * 3.0f - 5.0f, 0.4f, 10));
+  place("prefabs/effects/boat_wake.json", at(6, 0, 14));
   runtime.advance(0.15);
   // Emitters that were put down while running start again each loop; holding the clock
   // keeps this moment on screen.
@@ -131,13 +147,13 @@ std::unique_ptr<Runtime> gameRuntime(const char* folder) {
 // One camera's particle quads for the storm: placing, sorting and batching them on the CPU.
 void BM_PrepareEffectStorm(benchmark::State& state) {
   auto runtime = gameRuntime("bv_bench_effects");
-  buildScene(*runtime, 0, 0);
-  startEffectStorm(*runtime);
+  GameObject& eye = runtime->createObject("Eye");
+  eye.transform().setPosition({0, 1.75f, 0});
+  startEffectStorm(*runtime, eye.transform());
   std::vector<frontend::ParticleEmitterItem> emitters;
   frontend::ParticleGeometryBuilder builder;
   frontend::ParticleGeometry geometry;
-  GameObject* eye = runtime->find("Camera");
-  const Transform& t = eye->transform();
+  const Transform& t = eye.transform();
   frontend::ParticleCamera camera{t.position(), t.forward(), t.right(), t.up()};
   for (auto _ : state) {
     frontend::collectParticleEmitters(*runtime, emitters);
@@ -170,6 +186,55 @@ void BM_PrepareFrameDrawLists(benchmark::State& state) {
 }
 BENCHMARK(BM_PrepareFrameDrawLists)->Unit(benchmark::kMicrosecond);
 
+// The shipped gameplay scene (the city and every level's objects), mode 1 level 1 past its
+// opening, looked at through the player's camera.
+std::unique_ptr<Runtime> launchGameplay(const std::filesystem::path& dataDir) {
+  app::Options options;
+  options.dataRoot = BV_DATA_ROOT;
+  options.dataDir = dataDir;
+  options.quiet = true;
+  auto runtime = app::makeGameRuntime(options);
+  if (!runtime) return nullptr;
+  GameManager& game = GameManager::Instance(*runtime);
+  game.SessionStatus = 1;
+  game.currentMode = 1;
+  game.CurrentLevel = 1;
+  if (!runtime->loadSceneNow(2)) return nullptr;
+  runtime->advance(2.0);
+  return runtime;
+}
+
+void BM_PrepareGameplayDrawLists(benchmark::State& state) {
+  auto dir = std::filesystem::temp_directory_path() / "bv_bench_frontend_gameplay";
+  std::filesystem::remove_all(dir);
+  auto runtime = launchGameplay(dir);
+  if (!runtime) {
+    state.SkipWithError("the gameplay scene did not load");
+    return;
+  }
+  runtime->service<ui::EventSystem>().setScreenSize({1280, 720});
+  frontend::DrawListBuilder builder;
+  frontend::FrameDrawList list;
+  frontend::UiLayout layout;
+  std::vector<frontend::UiElement> ui;
+  for (auto _ : state) {
+    builder.build(*runtime, list);
+    layout.build(*runtime, {1280, 720}, {}, ui);
+    benchmark::DoNotOptimize(list.batches.data());
+    benchmark::DoNotOptimize(ui.data());
+  }
+  if (list.cameras.empty()) state.SkipWithError("the gameplay scene shows no camera");
+  state.counters["objects"] = static_cast<double>(runtime->objectsInScenes().size());
+  state.counters["renderers"] = static_cast<double>(list.meshRendererCount);
+  state.counters["culled"] = static_cast<double>(list.culledRendererCount);
+  state.counters["batches"] = static_cast<double>(list.batches.size());
+  state.counters["ui_elements"] = static_cast<double>(ui.size());
+  runtime->quit();
+  runtime.reset();
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_PrepareGameplayDrawLists)->Unit(benchmark::kMicrosecond);
+
 bool haveDisplay() {
   const char* x = std::getenv("DISPLAY");
   return x && *x;
@@ -200,7 +265,7 @@ void runFrames(benchmark::State& state, Runtime& runtime) {
 
 void BM_WindowedStartupScene(benchmark::State& state) {
   if (!haveDisplay()) {
-    state.SkipWithError("no display");
+    state.SkipWithError("skipped: no display");
     return;
   }
   auto dir = std::filesystem::temp_directory_path() / "bv_bench_frontend";
@@ -218,34 +283,65 @@ void BM_WindowedStartupScene(benchmark::State& state) {
   runtime->quit();
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_WindowedStartupScene)->Unit(benchmark::kMillisecond)->Iterations(120);
+BENCHMARK(BM_WindowedStartupScene)->Unit(benchmark::kMillisecond)->Iterations(bv::bench::iterations(120));
 
-// The gameplay scene is not built yet: a scene of the same scale stands in for it.
+// Whole frames of the shipped gameplay scene (mode 1 level 1), paced as the window paces
+// them; the draw-list preparation above is a part of each.
+void BM_WindowedGameplayScene(benchmark::State& state) {
+  if (!haveDisplay()) {
+    state.SkipWithError("skipped: no display");
+    return;
+  }
+  auto dir = std::filesystem::temp_directory_path() / "bv_bench_frontend_window";
+  std::filesystem::remove_all(dir);
+  auto runtime = launchGameplay(dir);
+  if (!runtime) {
+    state.SkipWithError("the gameplay scene did not load");
+    return;
+  }
+  runFrames(state, *runtime);
+  runtime->quit();
+  runtime.reset();
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_WindowedGameplayScene)->Unit(benchmark::kMillisecond)->Iterations(bv::bench::iterations(60));
+
+// A made scene of 2,000 renderers in view.
 void BM_WindowedGameplaySizedScene(benchmark::State& state) {
   if (!haveDisplay()) {
-    state.SkipWithError("no display");
+    state.SkipWithError("skipped: no display");
     return;
   }
   Runtime runtime;
   buildScene(runtime, 2000, 100);
   runFrames(state, runtime);
 }
-BENCHMARK(BM_WindowedGameplaySizedScene)->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(BM_WindowedGameplaySizedScene)->Unit(benchmark::kMillisecond)->Iterations(bv::bench::iterations(60));
 
-// The same scene with the effect storm off (0) and on (1): the difference is what the
-// effects add to a frame.
-void BM_WindowedSceneWithEffects(benchmark::State& state) {
+// The shipped gameplay scene (mode 1 level 1) without (0) and with (1) the effect storm in
+// front of the player: the difference is what the effects add to its frames.
+void BM_WindowedGameplayWithEffects(benchmark::State& state) {
   if (!haveDisplay()) {
-    state.SkipWithError("no display");
+    state.SkipWithError("skipped: no display");
     return;
   }
-  auto runtime = gameRuntime("bv_bench_effects_window");
-  buildScene(*runtime, 2000, 100);
-  if (state.range(0) != 0) startEffectStorm(*runtime);
+  auto dir = std::filesystem::temp_directory_path() / "bv_bench_frontend_effects";
+  std::filesystem::remove_all(dir);
+  auto runtime = launchGameplay(dir);
+  render::Camera* eye = runtime ? render::Camera::main(*runtime) : nullptr;
+  if (!eye) {
+    state.SkipWithError("the gameplay scene did not load");
+    return;
+  }
+  if (state.range(0) != 0) startEffectStorm(*runtime, eye->transform());
   runFrames(state, *runtime);
+  runtime->quit();
+  runtime.reset();
+  std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_WindowedSceneWithEffects)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(BM_WindowedGameplayWithEffects)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
+    ->Iterations(bv::bench::iterations(120));
 
 }  // namespace
 
-BENCHMARK_MAIN();
+BV_BENCH_MAIN()

@@ -199,8 +199,8 @@ void ParticleGeometryBuilder::addSkidmarks(const SkidmarkItem& skids, const Part
     q.corners[3] = center + a * half + b * half;
     quads_.push_back(q);
 
-    // Every other fresh mark puffs tyre smoke that rises and spreads as it thins.
-    if (age < kTyreSmokeSeconds && index % 2 == 0) {
+    // Every third fresh mark puffs tyre smoke that rises and spreads as it thins.
+    if (age < kTyreSmokeSeconds && index % 3 == 0) {
       float t = age / kTyreSmokeSeconds;
       ParticleDice dice(index);
       Vector3 drift{dice.next() - 0.5f, 0.0f, dice.next() - 0.5f};

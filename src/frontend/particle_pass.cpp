@@ -20,7 +20,11 @@ in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
-void main() { fragColor = vColor * texture(uTexture, vUv); }
+void main() {
+  fragColor = vColor * texture(uTexture, vUv);
+  // The clear corners of round sprites cost a blend each in software GL: skip them.
+  if (fragColor.a < 0.004) discard;
+}
 )";
 
 // A white dot whose alpha falls off smoothly to its rim.

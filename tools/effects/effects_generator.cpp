@@ -154,7 +154,7 @@ Json muzzleFlash(const Gun& gun) {
   Timing t{.loop = false, .playOnAwake = true, .duration = 0.05, .lifetime = 0.06, .rate = 0, .maxParticles = 8, .burst = gun.stars};
   Look star{.sprite = EffectSprite::Flash, .blend = "Additive", .startSize = gun.flash, .endSize = gun.flash * 1.3,
             .startColor = gun.color, .endColor = gun.color};
-  Look glow{.sprite = EffectSprite::Glow, .blend = "Additive", .startSize = gun.flash * 2.4, .endSize = gun.flash * 2.6,
+  Look glow{.sprite = EffectSprite::Glow, .blend = "Additive", .startSize = gun.flash * 1.7, .endSize = gun.flash * 1.8,
             .startColor = rgba(1.0, 0.7, 0.35, 0.55), .endColor = rgba(1.0, 0.6, 0.3, 0.4)};
   Timing one = t;
   one.burst = 1;
@@ -303,7 +303,7 @@ Json explosion() {
             .startColor = rgba(1, 0.72, 0.3, 1), .endColor = rgba(1, 0.25, 0.05, 0), .speed = 4.5, .spread = 70,
             .gravity = -3, .radius = 0.4};
   Timing flashTiming{.loop = false, .playOnAwake = true, .duration = 0.05, .lifetime = 0.18, .rate = 0, .maxParticles = 1, .burst = 1};
-  Look flash{.sprite = EffectSprite::Glow, .blend = "Additive", .startSize = 7, .endSize = 9,
+  Look flash{.sprite = EffectSprite::Glow, .blend = "Additive", .startSize = 5, .endSize = 6,
              .startColor = rgba(1, 0.9, 0.7, 0.9), .endColor = rgba(1, 0.6, 0.3, 0)};
   Timing ringTiming{.loop = false, .playOnAwake = true, .duration = 0.05, .lifetime = 0.45, .rate = 0, .maxParticles = 1, .burst = 1};
   Look ring{.sprite = EffectSprite::Ring, .blend = "Additive", .shape = "Flat", .startSize = 1, .endSize = 13,
