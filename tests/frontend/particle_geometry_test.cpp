@@ -111,13 +111,13 @@ TEST_F(ParticleGeometryTest, ASteadyEffectReusesItsStorage) {
 TEST_F(ParticleGeometryTest, SkidMarksLieOnTheRoadAndFreshOnesSmoke) {
   kits::registerCarKitTypes();
   kits::SkidmarksManager& marks = kits::SkidmarksManager::ensure(runtime);
-  for (int i = 0; i < 4; ++i) marks.addMark({static_cast<float>(i), 0.0f, 8.0f}, Vector3::up());
+  for (int i = 0; i < 6; ++i) marks.addMark({static_cast<float>(i), 0.0f, 8.0f}, Vector3::up());
   ParticleGeometry fresh = build();
-  EXPECT_EQ(6u, fresh.quadCount());  // four marks, two puffs
+  EXPECT_EQ(8u, fresh.quadCount());  // six marks, a third of them smoking
   for (const ParticleVertex& v : fresh.vertices) EXPECT_GE(v.position.y, 0.0f);
   runtime.advance(5.0);
   ParticleGeometry old = build();
-  EXPECT_EQ(4u, old.quadCount());  // the smoke has cleared, the marks stay
+  EXPECT_EQ(6u, old.quadCount());  // the smoke has cleared, the marks stay
   EXPECT_NEAR(0.02f, old.vertices[0].position.y, 1e-4f);
 }
 
