@@ -15,6 +15,13 @@ bool Settings::openFile(const std::filesystem::path& path) {
     // The log outlives every service, so the sink may hold the runtime.
     Runtime& runtime = runtime_;
     store_ = SettingsStore(path, [&runtime](const std::string& message) { runtime.log().error(message); });
+#ifndef __EMSCRIPTEN__
+    // Frame commits go to the store's writer thread: a commit never stalls a frame.
+    store_.startBackgroundWriter();
+#endif
+    // On a web page commits stay on the main thread: the page writes its storage back after
+    // each commit (setAfterWrite), which needs the commit done, and a page without threads
+    // has no thread for a writer.
     return store_.isPersistent();
 }
 

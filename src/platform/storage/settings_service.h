@@ -7,8 +7,10 @@
 // - Starts as a fresh in-memory store (what tests want); the player calls openFile() or
 //   openDefaultFile() once, before anything reads or writes. Opening replaces the store:
 //   keys held in memory until then are dropped (with a warning when there were any).
-// - Writes are visible at once; they are committed at the end of every frame, and saved
-//   (commit plus a sync to disk) when the application pauses and when it quits.
+// - Writes are visible at once; at the end of every frame they are handed to the store's
+//   writer thread, which commits them (a kill loses only frames it has not committed yet),
+//   and they are saved (every frame committed, then a sync to disk; the main thread waits)
+//   when the application pauses and when it quits.
 // - Open and commit problems are written to the runtime log as errors; nothing throws.
 //
 // File locations are a service too: `runtime.service<storage::FileLocations>()` gives the
@@ -65,8 +67,9 @@ public:
     }
     void applicationQuit() override { save(); }
 
-    // Called after every commit that wrote changes and after every save: where the file
-    // system itself only holds the file in memory (a web page's), this makes it lasting.
+    // Called after every frame commit that had changes (with the writer thread: once they are
+    // handed to it) and after every save: where the file system itself only holds the file in
+    // memory (a web page's, which commits on the main thread), this makes it lasting.
     void setAfterWrite(std::function<void()> afterWrite) { afterWrite_ = std::move(afterWrite); }
 
 private:
