@@ -1,7 +1,8 @@
 #pragma once
 // Draws a frame's 3D draw list: each camera clears its viewport to its background (or the
-// skybox colour) and draws every batch instanced with forward shading (ambient or trilight,
-// up to kMaxLightsPerDraw lights, fog), then the ribbons (lines, trails) and particles as
+// skybox colour; a perspective camera draws the sky over it), the sun's shadow map is made for
+// it, and it draws every batch instanced and every skinned mesh posed, with forward shading
+// (lit_shader.h), then the ribbons (lines, trails) and particles as
 // camera-facing geometry, unlit, and the world texts in their objects' planes. Needs the window's GL context.
 
 #include <string>
@@ -11,6 +12,8 @@
 #include "frontend/font.h"
 #include "frontend/gl_program.h"
 #include "frontend/gpu_cache.h"
+#include "frontend/shadow_pass.h"
+#include "frontend/sky_pass.h"
 
 namespace bv::frontend {
 
@@ -34,6 +37,8 @@ class SceneRenderer {
   GpuCache& cache_;
   Font& font_;
   GlProgram lit_;
+  ShadowPass shadow_;
+  SkyPass sky_;
   GlProgram colored_;
   GlProgram text_;
   unsigned textArray_ = 0;
