@@ -60,6 +60,7 @@ ShadowPass::ShadowPass(const std::string& shaderHeader, GpuCache& cache)
   GLenum none = GL_NONE;
   glDrawBuffers(1, &none);
   glReadBuffer(GL_NONE);
+  complete_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -70,7 +71,7 @@ ShadowPass::~ShadowPass() {
 
 bool ShadowPass::render(const FrameDrawList& list, const CameraView& view) {
   drawCalls_ = 0;
-  if (view.lights.empty() || view.lights.front().type != render::LightType::Directional || !view.camera ||
+  if (!complete_ || view.lights.empty() || view.lights.front().type != render::LightType::Directional || !view.camera ||
       view.camera->orthographic) {
     return false;
   }

@@ -35,6 +35,7 @@ class ShadowPass {
   GlProgram depthProgram_;
   unsigned framebuffer_ = 0;
   unsigned depth_ = 0;
+  bool complete_ = false;  // a driver that cannot render depth alone draws without shadows
   Matrix4x4 matrix_;
   std::vector<Matrix4x4> visible_;
   int drawCalls_ = 0;

@@ -182,15 +182,15 @@ ModelFile armsModels() {
   ModelFile file;
   // Handguns are held in both hands on the grip; long guns by the grip and the fore-end.
   MeshBuilder pistolArms;
-  arm(pistolArms, {0.0f, -0.08f, -0.06f}, {0.12f, -0.3f, -0.45f});
-  arm(pistolArms, {-0.03f, -0.09f, -0.05f}, {-0.25f, -0.3f, -0.42f});
+  arm(pistolArms, {0.0f, -0.08f, -0.06f}, {0.06f, -0.32f, -0.26f});
+  arm(pistolArms, {-0.03f, -0.09f, -0.05f}, {-0.16f, -0.32f, -0.24f});
   file.addMeshNode("Arms_Pistol", std::move(pistolArms));
   MeshBuilder rifleArms;
-  arm(rifleArms, {0.0f, -0.08f, -0.06f}, {0.14f, -0.3f, -0.45f});
-  arm(rifleArms, {-0.01f, -0.04f, 0.2f}, {-0.28f, -0.3f, -0.2f});
+  arm(rifleArms, {0.0f, -0.08f, -0.06f}, {0.08f, -0.32f, -0.26f});
+  arm(rifleArms, {-0.01f, -0.04f, 0.2f}, {-0.2f, -0.3f, -0.05f});
   file.addMeshNode("Arms_Rifle", std::move(rifleArms));
   MeshBuilder oneHand;
-  arm(oneHand, {0.0f, 0.0f, 0.0f}, {0.1f, -0.25f, -0.4f});
+  arm(oneHand, {0.0f, 0.0f, 0.0f}, {0.06f, -0.28f, -0.22f});
   file.addMeshNode("Arms_Hand", std::move(oneHand));
   return file;
 }
