@@ -128,6 +128,15 @@ MeshBuilder muzzleFlash() {
   return m;
 }
 
+MeshBuilder podium() {
+  MeshBuilder m;
+  // The item screens' turntable: a low drum with a bright rim on a wide dark floor.
+  m.cylinder({0, -0.02f, 0}, 1, 9.0f, 0.02f, 32, Color{0.16f, 0.18f, 0.22f});
+  m.cylinder({0, 0, 0}, 1, 2.6f, 0.08f, 32, Color{0.85f, 0.65f, 0.2f});
+  m.cylinder({0, 0, 0}, 1, 2.4f, 0.1f, 32, Color{0.3f, 0.32f, 0.36f});
+  return m;
+}
+
 }  // namespace
 
 ModelFile propModels() {
@@ -141,6 +150,7 @@ ModelFile propModels() {
   file.addMeshNode("Marker", marker());
   file.addMeshNode("WaypointArrow", waypointArrow());
   file.addMeshNode("MuzzleFlash", muzzleFlash());
+  file.addMeshNode("Podium", podium());
   return file;
 }
 
