@@ -41,8 +41,11 @@ void main() {
   mat4 skin = skinMatrix();
   vec4 world = model * (skin * vec4(aPosition, 1.0));
   vWorld = world.xyz;
+  // Normals go by the cofactor matrix (the inverse transpose up to its scale): three cross
+  // products instead of an inverse, right for stretched boxes too.
   mat3 linear = mat3(model) * mat3(skin);
-  vNormal = transpose(inverse(linear)) * aNormal;
+  mat3 cofactor = mat3(cross(linear[1], linear[2]), cross(linear[2], linear[0]), cross(linear[0], linear[1]));
+  vNormal = cofactor * aNormal;
   vUv = aUv * uUvTransform.zw + uUvTransform.xy;
   vColor = aColor;
   vShadow = uShadowMatrix * world;

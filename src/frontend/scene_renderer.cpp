@@ -128,7 +128,7 @@ void SceneRenderer::drawCamera(const FrameDrawList& list, const CameraView& view
   auto w = static_cast<GLsizei>(std::lround(view.pixelRect.width));
   auto h = static_cast<GLsizei>(std::lround(view.pixelRect.height));
   if (w <= 0 || h <= 0) return;
-  bool perspective = view.camera && !view.camera->orthographic;
+  bool perspective = view.camera && !view.camera->orthographic && shadowsAndSky_;
   bool shadows = perspective && shadow_.render(list, view);
   drawCalls_ += shadow_.drawCalls();
   glViewport(x, y, w, h);

@@ -28,6 +28,7 @@ class SceneRenderer {
   // Draws into the bound framebuffer of `width` x `height` pixels.
   void draw(const FrameDrawList& list, int width, int height);
   int drawCalls() const { return drawCalls_; }
+  void setShadowsAndSky(bool on) { shadowsAndSky_ = on; }
 
  private:
   void drawCamera(const FrameDrawList& list, const CameraView& view);
@@ -48,6 +49,7 @@ class SceneRenderer {
   unsigned coloredBuffer_ = 0;
   std::vector<float> coloredVertices_;
   int drawCalls_ = 0;
+  bool shadowsAndSky_ = true;
 };
 
 }  // namespace bv::frontend
