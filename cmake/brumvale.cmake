@@ -17,6 +17,11 @@ if(BV_SANITIZE)
   set(BV_LIBRARY_KIND SHARED)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
                       -fno-sanitize-recover=undefined -g1)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # Clang 14's function-type check puts a difference between sections into large functions
+    # that its assembler cannot encode; GCC has no such check, so both builds check the same.
+    add_compile_options(-fno-sanitize=function)
+  endif()
   add_link_options(-fsanitize=address,undefined)
 endif()
 
@@ -59,11 +64,17 @@ function(bv_test name)
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 endfunction()
 
-# bv_bench(<name> SOURCES ... DEPS ...): one Google Benchmark program (not run by ctest).
+# bv_bench(<name> SOURCES ... DEPS ...): one Google Benchmark program. ctest runs each once,
+# briefly (BV_BENCH_QUICK), so a bench that breaks fails the tests; the figures come from
+# running the program itself.
 function(bv_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${BV_WARNINGS})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} bv_bench_main benchmark::benchmark)
+  add_test(NAME ${name}_once COMMAND ${name} --benchmark_min_time=0.001)
+  set_tests_properties(${name}_once PROPERTIES LABELS bench
+    ENVIRONMENT "BV_SOURCE_DIR=${CMAKE_SOURCE_DIR};BV_BENCH_QUICK=1"
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 endfunction()

@@ -10,6 +10,10 @@ import json
 import sys
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from ui_style import (BUTTON_SPRITE, FRAME_SPRITE, PANEL_SPRITE, ROUND_SPRITE, TYPE, color,  # noqa: E402
+                      icon_sprite, text_color)
+
 ROOT = Path(__file__).resolve().parent.parent
 SCENE = ROOT / "data" / "scenes" / "menus.json"
 MATERIALS = ROOT / "data" / "menus" / "materials"
@@ -66,34 +70,73 @@ def show(target, active=True):
     return bind(target, "GameObject", "SetActive", active)
 
 
-def text(name, value, pos=(0, 0), size=(300, 60), font=28, active=True):
-    return obj(name, [rect(pos, size), {"type": "Text", "text": value, "fontSize": font,
-                                        "alignment": "MiddleCenter"}], active=active)
+# Every screen keeps its words below y = 380 (canvas units from the centre): the strip behind
+# a top banner takes the top of the screen (docs/ui-style.md, "The banner strip").
+TOP = 330
 
 
-def label(value):
-    return obj("Label", [full_rect(), {"type": "Text", "text": value, "fontSize": 28,
-                                      "alignment": "MiddleCenter"}])
+def text(name, value, pos=(0, 0), size=(300, 60), font=TYPE["body"], active=True, surface="background",
+         role=None, align="MiddleCenter"):
+    colour = color(role) if role else text_color(surface)
+    return obj(name, [rect(pos, size), {"type": "Text", "text": value, "fontSize": font, "color": colour,
+                                        "alignment": align}], active=active)
 
 
-def button(name, caption, bindings, pos=(0, 0), size=(220, 80), active=True, children=None,
-           interactable=True, extra_components=None, color=None, **extra):
-    image = {"type": "Image"}
-    if color:
-        image["color"] = color
+def title(value):
+    return text("Title", value, (0, TOP), (1000, 90), TYPE["title"])
+
+
+def label(value, surface="secondary", font=TYPE["button"], icon=None):
+    if icon is None:
+        return obj("Label", [full_rect(), {"type": "Text", "text": value, "fontSize": font,
+                                          "color": text_color(surface), "alignment": "MiddleCenter"}])
+    # An icon at the left of the caption: the caption is centred in the rest of the box.
+    pad = round(font * 1.6)
+    return obj("Label", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-pad, 0],
+                          "anchoredPosition": [pad / 2, 0]},
+                         {"type": "Text", "text": value, "fontSize": font,
+                                      "color": text_color(surface), "alignment": "MiddleCenter"}],
+               [obj("Icon", [{"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [0, 0.5],
+                              "sizeDelta": [font * 1.2, font * 1.2], "anchoredPosition": [-font * 0.7, 0]},
+                             {"type": "Image", "sprite": icon_sprite(icon), "color": text_color(surface),
+                              "raycastTarget": False}])])
+
+
+def button(name, caption, bindings, pos=(0, 0), size=(240, 84), active=True, children=None,
+           interactable=True, extra_components=None, kind="secondary", icon=None, font=TYPE["button"],
+           sprite=BUTTON_SPRITE, **extra):
+    """A rounded button of a palette role (primary, secondary, reward, danger, locked), its
+    caption in the role's text colour, with an optional icon before it."""
+    image = {"type": "Image", "sprite": sprite, "color": color(kind)}
     b = {"type": "Button", "onClick": bindings}
     if not interactable:
         b["interactable"] = False
-    kids = ([label(caption)] if caption is not None else []) + (children or [])
+    kids = ([label(caption, kind, font, icon)] if caption is not None else []) + (children or [])
     return obj(name, [rect(pos, size), image, b] + (extra_components or []), kids, active=active, **extra)
 
 
-# The item screens' panels: no fill, so the model turning behind them shows.
-SEE_THROUGH = "#1b243000"
+def icon(name, picture, pos, size=64, role="text"):
+    return obj(name, [rect(pos, (size, size)), {"type": "Image", "sprite": icon_sprite(picture),
+                                                "color": color(role), "raycastTarget": False}])
 
 
-def panel(name, components, children, active=False, color="#1b2430"):
-    return obj(name, [full_rect(), {"type": "Image", "color": color}] + components, children,
+def coins(pos=(700, TOP)):
+    """The coin balance: a coin and the number, in the reward colour (the handlers write the
+    number into the Text)."""
+    return [icon("CoinIcon", "coin", (pos[0] - 150, pos[1]), 60, "reward"),
+            text("Coins", "0", (pos[0] + 30, pos[1]), (280, 70), TYPE["number"], role="reward", align="MiddleLeft")]
+
+
+def box(name, size, children, pos=(0, 0), active=False, role="panel"):
+    """A dialog box: a rounded panel with its children."""
+    return obj(name, [rect(pos, size), {"type": "Image", "sprite": PANEL_SPRITE, "color": color(role)}], children,
+               active=active)
+
+
+def panel(name, components, children, active=False, role="background", see_through=False):
+    # An item screen's panel has no fill, so the model turning behind it shows.
+    fill = color(role)[:7] + "00" if see_through else color(role)
+    return obj(name, [full_rect(), {"type": "Image", "color": fill}] + components, children,
                active=active)
 
 
@@ -102,7 +145,7 @@ def sprite(name, w=64, h=64):
 
 
 def texture(name):
-    return {"type": "Texture", "name": name, "width": 4, "height": 4}
+    return {"type": "Texture", "name": name, "file": f"textures/paint_{name.replace('_paint', '_')}.png"}
 
 
 # ---- 3D models: the item screens show the vehicles', characters' and guns' own models turning
@@ -198,7 +241,8 @@ def paint_catalogue():
             vehicles.append({
                 "itemMaterial": material_file(kind, i),
                 "itemTextures": [texture(f"{kind.lower()}{i}_paint{p}") for p in range(1, PAINTS + 1)],
-                "itemTextureSprite": [sprite(f"{kind.lower()}{i}_paint{p}") for p in range(1, PAINTS + 1)],
+                "itemTextureSprite": [{"type": "Sprite", "name": f"{kind.lower()}{i}_paint{p}",
+                                       "texture": texture(f"{kind.lower()}{i}_paint{p}")} for p in range(1, PAINTS + 1)],
             })
         catalogue.append({"itemType": kind, "items": vehicles})
     return catalogue
@@ -206,11 +250,12 @@ def paint_catalogue():
 
 # ---- the screens ---------------------------------------------------------------------------
 
-def cp_icon(path):
-    return obj("CpIcon", [rect((-820, 380), (160, 160)), {"type": "ZelmixIconAd", "IconAd": path + "/CpIcon/Icon"}],
+def cp_icon(path, pos=(-820, 240)):
+    return obj("CpIcon", [rect(pos, (160, 160)), {"type": "ZelmixIconAd", "IconAd": path + "/CpIcon/Icon"}],
                [obj("Icon", [rect((0, 0), (150, 150)), {"type": "RawImage"},
                              {"type": "Button", "onClick": [bind(path + "/CpIcon", "ZelmixIconAd", "ClickOnIconAd")]}],
-                    [obj("Frame", [full_rect(), {"type": "Image"}])])])
+                    [obj("Frame", [full_rect(), {"type": "Image", "sprite": PANEL_SPRITE, "color": "#ffffff30",
+                                                 "raycastTarget": False}])])])
 
 
 def main_menu():
@@ -221,29 +266,31 @@ def main_menu():
         {"type": "MainMenuHandler", "ExitDialog": p + "/ExitDialog", "txtCoins": p + "/Coins"},
         {"type": "RateUsHandler", "RateUsDilog": rate},
     ], [
-        text("Title", "BRUMVALE", (0, 380), (800, 120), 72),
-        text("Coins", "0", (760, 460), (260, 60)),
+        text("Title", "BRUMVALE", (0, TOP - 10), (900, 120), 88),
+        *coins(),
         button("Play", "PLAY", [show(C + "/CpInterstitial", False), show(C + "/CpInterstitial"), handler],
-               (0, 120), (360, 120)),
-        button("Vehicles", "GARAGE", [show(p, False), show(C + "/VehicleSelection")], (-300, -60)),
-        button("Characters", "CHARACTERS", [show(p, False), show(C + "/CharacterSelection")], (0, -60)),
-        button("Profile", "PROFILE", [show(C + "/Profile")], (300, -60)),
-        button("Rate", "RATE", [show(C + "/RatePanel")], (-300, -200)),
-        button("RateUs", "STORE", [bind(p, "MainMenuHandler", "RateUsSubmit")], (0, -200)),
-        button("MoreGames", "MORE GAMES", [bind(p, "MainMenuHandler", "MoreFunBtn")], (300, -200)),
-        button("Privacy", "PRIVACY", [bind(p, "MainMenuHandler", "OnShowLeaderBoard")], (-300, -340)),
-        button("Quit", "EXIT", [show(p + "/ExitDialog")], (300, -340)),
+               (0, 150), (440, 130), kind="primary", icon="play", font=48),
+        button("Vehicles", "GARAGE", [show(p, False), show(C + "/VehicleSelection")], (-340, 0), (300, 96)),
+        button("Characters", "CHARACTERS", [show(p, False), show(C + "/CharacterSelection")], (0, 0), (300, 96)),
+        button("Profile", "PROFILE", [show(C + "/Profile")], (340, 0), (300, 96)),
+        button("Rate", "RATE", [show(C + "/RatePanel")], (-340, -130), (300, 96), icon="star"),
+        button("RateUs", "STORE", [bind(p, "MainMenuHandler", "RateUsSubmit")], (0, -130), (300, 96)),
+        button("MoreGames", "MORE GAMES", [bind(p, "MainMenuHandler", "MoreFunBtn")], (340, -130), (300, 96)),
+        button("Privacy", "PRIVACY", [bind(p, "MainMenuHandler", "OnShowLeaderBoard")], (-340, -260), (300, 96)),
+        button("Quit", "EXIT", [show(p + "/ExitDialog")], (340, -260), (300, 96), kind="danger"),
         cp_icon(p),
-        obj("ExitDialog", [rect((0, 0), (700, 400)), {"type": "Image", "color": "#000000cc"}], [
-            text("Question", "Leave the game?", (0, 100), (600, 80)),
-            button("Yes", "YES", [bind(p, "MainMenuHandler", "Exit")], (-150, -80)),
-            button("No", "NO", [show(p + "/ExitDialog", False)], (150, -80)),
+        # The dialogs sit in a dimmed layer; their buttons keep the paths the handlers use.
+        obj("ExitDialog", [rect((0, 0), (760, 420)), {"type": "Image", "sprite": PANEL_SPRITE, "color": color("panel")}], [
+            text("Question", "Leave the game?", (0, 110), (680, 90), TYPE["heading"], surface="panel"),
+            button("Yes", "YES, LEAVE", [bind(p, "MainMenuHandler", "Exit")], (-170, -90), (300, 96), kind="danger"),
+            button("No", "STAY", [show(p + "/ExitDialog", False)], (170, -90), (300, 96), kind="primary"),
         ], active=False),
-        obj("RateUsDilog", [rect((0, 0), (800, 420)), {"type": "Image", "color": "#000000cc"}], [
-            text("Question", "Enjoying the game? Rate us!", (0, 120), (700, 80)),
-            button("Yes", "RATE NOW", [bind(p, "RateUsHandler", "eventHandler", "yes")], (-250, -80), tag="yes"),
-            button("Later", "LATER", [bind(p, "RateUsHandler", "eventHandler", "later")], (0, -80), tag="later"),
-            button("No", "NO", [bind(p, "RateUsHandler", "eventHandler", "no")], (250, -80), tag="no"),
+        obj("RateUsDilog", [rect((0, 0), (900, 440)), {"type": "Image", "sprite": PANEL_SPRITE, "color": color("panel")}], [
+            text("Question", "Enjoying the game? Rate us!", (0, 120), (820, 90), TYPE["heading"], surface="panel"),
+            button("Yes", "RATE NOW", [bind(p, "RateUsHandler", "eventHandler", "yes")], (-280, -90), (250, 96),
+                   kind="primary", tag="yes"),
+            button("Later", "LATER", [bind(p, "RateUsHandler", "eventHandler", "later")], (0, -90), (250, 96), tag="later"),
+            button("No", "NO", [bind(p, "RateUsHandler", "eventHandler", "no")], (280, -90), (250, 96), tag="no"),
         ], active=False),
     ], active=True)
 
@@ -256,19 +303,42 @@ def mode_button(mode, caption, unlocks, index):
                      show(SEL + "/PuzzleLevels"), bind(SEL, "LevelsHandler", "LevelStatus")]
     components = [{"type": "ActivateModeBtn", "dependedonMode": d, "unlockAfter": u, "IsTimeBase": t,
                    "text": p + "/Countdown" if t else None} for d, u, t in unlocks]
+    picture = MODE_PICTURES[mode]
     children = [
-        obj("Open", [full_rect(), {"type": "Image", "color": "#2e86de"}], [label(caption)], active=not unlocks),
-        obj("Hover", [full_rect(), {"type": "Image", "color": "#f1c40f55"}], active=False),
-        obj("Lock", [full_rect(), {"type": "Image", "color": "#00000099"}], [label("LOCKED")],
+        # Child 0 (open) and child 2 (locked) are switched by the unlock components.
+        obj("Open", [full_rect(), {"type": "Image", "sprite": PANEL_SPRITE, "color": color("primary")}],
+            [icon("Picture", picture, (0, 30), 120), text("Name", caption, (0, -70), (300, 70), TYPE["heading"],
+                                                         surface="primary")],
+            active=not unlocks),
+        obj("Hover", [full_rect(), {"type": "Image", "sprite": FRAME_SPRITE, "color": color("selection"),
+                                    "raycastTarget": False}], active=False),
+        obj("Lock", [full_rect(), {"type": "Image", "sprite": PANEL_SPRITE, "color": color("locked")}],
+            [icon("Picture", "lock", (0, 40), 96), text("Name", caption, (0, -50), (300, 60), TYPE["heading"],
+                                                       surface="locked"),
+             text("Reason", MODE_LOCK_REASONS[mode], (0, -105), (300, 50), TYPE["small"], role="text_muted")],
             active=bool(unlocks)),
-        text("Countdown", "", (0, -110), (320, 80), 22),
-        obj("Progress", [rect((0, 100), (280, 30)),
-                         {"type": "SetText", "mode": mode, "filler": p + "/Progress/Fill", "m_text": p + "/Progress/Percent"}],
-            [obj("Fill", [full_rect(), {"type": "Image", "imageType": "Filled", "fillMethod": "Horizontal"}]),
-             text("Percent", "0%", (0, 0), (280, 30), 20)]),
+        text("Countdown", "", (0, -215), (320, 80), TYPE["small"]),
+        obj("Progress", [rect((0, 190), (280, 34)),
+                         {"type": "SetText", "mode": mode, "filler": p + "/Progress/Fill", "m_text": p + "/Progress/Percent"},
+                         {"type": "Image", "color": color("secondary"), "raycastTarget": False}],
+            [obj("Fill", [full_rect(), {"type": "Image", "imageType": "Filled", "fillMethod": "Horizontal",
+                                        "color": color("success"), "raycastTarget": False}]),
+             text("Percent", "0%", (0, 0), (280, 34), TYPE["small"])]),
     ]
-    return button(f"Mode{mode}", None, bindings, (-540 + index * 360, 40), (320, 320),
+    return button(f"Mode{mode}", None, bindings, (-540 + index * 360, -20), (320, 320),
                   interactable=not unlocks, children=children, extra_components=components)
+
+
+MODE_PICTURES = {1: "fire", 2: "get_in", 4: "next", 8: "star"}
+# What opens a mode (the unlock components above: a level of another mode reached).
+MODE_LOCK_REASONS = {1: "", 2: "Reach Bike level 5", 4: "Reach Car level 3", 8: "Reach Bike level 3"}
+
+
+def nav_buttons(back, next_=None, next_caption="NEXT", next_name="Next", back_name="Back", y=-430):
+    out = [button(back_name, "BACK", back, (-700, y), (280, 96), icon="back")]
+    if next_ is not None:
+        out.append(button(next_name, next_caption, next_, (700, y), (280, 96), kind="primary", icon="next"))
+    return out
 
 
 def modes_screen():
@@ -277,11 +347,24 @@ def modes_screen():
     for mode in range(1, 9):
         hovers.append(f"{SEL}/Modes/Mode{mode}/Hover" if mode in present else None)
     return hovers, obj("Modes", [full_rect()], [
-        text("Title", "CHOOSE A MODE", (0, 430), (800, 90), 56),
+        title("CHOOSE A MODE"),
         *[mode_button(m, name, unlocks, i) for i, (m, name, unlocks) in enumerate(MODES)],
-        button("Next", "NEXT", [bind(SEL, "LevelsHandler", "ModeSelectionNextBtnClicked")], (700, -420)),
-        button("Back", "BACK", [bind(SEL, "LevelsHandler", "BackBtn")], (-700, -420)),
-        cp_icon(SEL + "/Modes"),
+        *nav_buttons([bind(SEL, "LevelsHandler", "BackBtn")],
+                     [bind(SEL, "LevelsHandler", "ModeSelectionNextBtnClicked")]),
+        cp_icon(SEL + "/Modes", (-820, TOP)),
+    ])
+
+
+def level_button(n, bindings, pos, size):
+    """A level button: its number, a lock shown while it is closed, a frame when chosen."""
+    return button(f"Level{n}", str(n), bindings, pos, size, kind="primary", font=TYPE["number"] + 8, children=[
+        obj("Selected", [full_rect(), {"type": "Image", "sprite": FRAME_SPRITE, "color": color("selection"),
+                                       "raycastTarget": False}, {"type": "Animator", "enabled": False}],
+            active=False),
+        obj("Lock", [full_rect(), {"type": "Image", "sprite": BUTTON_SPRITE, "color": color("locked"),
+                                   "raycastTarget": False}],
+            [icon("Icon", "lock", (0, 12), 56), text("Number", str(n), (0, -40), (120, 40), TYPE["small"],
+                                                     surface="locked")], active=False),
     ])
 
 
@@ -289,17 +372,15 @@ def levels_screen():
     buttons = []
     for n in range(1, LEVELS + 1):
         row, col = divmod(n - 1, 5)
-        buttons.append(button(f"Level{n}", str(n), [bind(SEL, "LevelsHandler", "OnLevelBtnClicked", n)],
-                              (-560 + col * 280, 300 - row * 170), (220, 140),
-                              children=[obj("Selected", [full_rect(), {"type": "Image", "color": "#f1c40f55"},
-                                                         {"type": "Animator", "enabled": False}])]))
+        buttons.append(level_button(n, [bind(SEL, "LevelsHandler", "OnLevelBtnClicked", n)],
+                                    (-560 + col * 280, 240 - row * 150), (220, 124)))
     return obj("Levels", [full_rect()], [
-        text("Title", "CHOOSE A LEVEL", (0, 460), (800, 90), 56),
-        obj("List", [rect((0, 0), (1500, 760))], buttons),
-        obj("LevelBar", [rect((800, 0), (30, 700)), {"type": "Image"}, {"type": "Scrollbar"}]),
-        button("Play", "PLAY", [bind(SEL, "LevelsHandler", "PlayLevel")], (700, -440)),
-        button("Back", "BACK", [show(SEL + "/Levels", False), show(SEL + "/Modes"),
-                                bind(SEL, "LevelsHandler", "BackFromLS")], (-700, -440)),
+        title("CHOOSE A LEVEL"),
+        obj("List", [rect((0, -30), (1500, 640))], buttons),
+        obj("LevelBar", [rect((850, -30), (24, 600)), {"type": "Image", "color": color("secondary")},
+                         {"type": "Scrollbar"}]),
+        *nav_buttons([show(SEL + "/Levels", False), show(SEL + "/Modes"), bind(SEL, "LevelsHandler", "BackFromLS")],
+                     [bind(SEL, "LevelsHandler", "PlayLevel")], "PLAY", "Play"),
     ], active=False)
 
 
@@ -307,21 +388,26 @@ def puzzle_screen():
     buttons = []
     for k in range(1, PUZZLE_LEVELS + 1):
         row, col = divmod(k - 1, 10)
-        # The click handler is given at run time (OnPuzzelModeInititilize).
-        buttons.append(obj(f"Level{k}", [rect((-675 + col * 150, 400 - row * 150), (130, 130)),
+        # The click handler is given at run time (OnPuzzelModeInititilize). Child 0 (the number
+        # in the open colour) is shown for an open level; the number below stays for a locked one.
+        buttons.append(obj(f"Level{k}", [rect((-675 + col * 150, 260 - row * 130), (124, 112)),
                                          {"type": "Image", "sprite": "menus/sprites/level_normal.json"},
                                          {"type": "Button", "interactable": False}],
-                           [obj("Open", [full_rect(), {"type": "Text", "text": str(k), "fontSize": 36,
-                                                       "alignment": "MiddleCenter"}], active=False)]))
+                           [obj("Open", [rect((0, 0), (104, 92)), {"type": "Image", "sprite": BUTTON_SPRITE,
+                                                       "color": color("primary"), "raycastTarget": False}],
+                                [text("Number", str(k), (0, 0), (120, 100), TYPE["number"], surface="primary")],
+                                active=False),
+                            text("LockedNumber", str(k), (0, 0), (120, 100), TYPE["small"], surface="locked")]))
     return obj("PuzzleLevels", [full_rect()], [
-        text("Title", "PUZZLE", (0, 460), (800, 90), 56),
-        obj("List", [rect((0, 0), (1500, 760))], buttons),
-        obj("PuzzleBar", [rect((800, 0), (30, 700)), {"type": "Image"}, {"type": "Scrollbar", "value": 1}]),
-        button("Play", "PLAY", [bind(SEL, "LevelsHandler", "PlayLevel")], (700, -440)),
-        button("Back", "BACK", [show(SEL + "/PuzzleLevels", False), show(SEL + "/Modes"),
-                                bind(SEL, "LevelsHandler", "BackFromLS")], (-700, -440)),
-        obj("Loading", [full_rect(), {"type": "Image", "color": "#000000dd"}], [text("Text", "LOADING...")],
-            active=False),
+        title("PUZZLE"),
+        obj("List", [rect((0, -30), (1500, 640))], buttons),
+        obj("PuzzleBar", [rect((850, -30), (24, 600)), {"type": "Image", "color": color("secondary")},
+                          {"type": "Scrollbar", "value": 1}]),
+        *nav_buttons([show(SEL + "/PuzzleLevels", False), show(SEL + "/Modes"),
+                      bind(SEL, "LevelsHandler", "BackFromLS")], [bind(SEL, "LevelsHandler", "PlayLevel")],
+                     "PLAY", "Play"),
+        obj("Loading", [full_rect(), {"type": "Image", "color": color("background")}],
+            [text("Text", "LOADING...", (0, 0), (600, 90), TYPE["heading"])], active=False),
     ], active=False)
 
 
@@ -347,11 +433,16 @@ def selection():
 
 
 def lock_panel(path, hint_text, free_unlock):
-    return obj("LockPanel", [rect((0, -250), (700, 200)), {"type": "Image", "color": "#000000aa"}], [
-        text("Price", hint_text, (0, 40), (660, 80), 24),
-        button("WatchVideo", "WATCH VIDEO", [bind(path, path_component(path), "WatchRewardedVideo")], (-160, -50)),
+    # Below the model, which stays in view, and clear of a big banner at the left; the lock
+    # reason is written into Price.
+    return obj("LockPanel", [rect((0, -255), (740, 210)), {"type": "Image", "sprite": PANEL_SPRITE,
+                                                           "color": color("panel")}], [
+        icon("LockIcon", "lock", (-320, 50), 56, "text_muted"),
+        text("Price", hint_text, (30, 50), (640, 80), TYPE["body"] - 2, surface="panel"),
+        button("WatchVideo", "WATCH VIDEO", [bind(path, path_component(path), "WatchRewardedVideo")], (-175, -50),
+               (340, 90), kind="reward", icon="video", font=TYPE["body"]),
         button("FreeUnlock", "FREE IN 5 s", [bind(C + "/AutoReward", "AutoReward", free_unlock),
-                                             show(C + "/AutoReward")], (160, -50)),
+                                             show(C + "/AutoReward")], (185, -50), (320, 90), font=TYPE["body"]),
     ], active=False)
 
 
@@ -360,9 +451,23 @@ def path_component(path):
             "GunSelection": "GunSelectionHandler"}[path.rsplit("/", 1)[1]]
 
 
+# The item screens' buttons keep clear of the left of the screen, which a big banner ad may
+# take from below the title row down to the bottom (4:3 to 20:9 screens): the bottom row
+# starts just right of it.
+ITEM_BACK = (-220, -430)
+ITEM_MAIN = (110, -430)
+
+
+def arrows(p, comp):
+    return [button(name, None, [bind(p, comp, fun)], (x, 20), (120, 120), sprite=ROUND_SPRITE,
+                   children=[icon("Icon", picture, (0, 0), 72)])
+            for name, fun, x, picture in (("Left", "LeftFun", -310, "back"), ("Right", "RightFun", 310, "next"))]
+
+
 def specs(count, kind):
-    return obj("Specs", [rect((-600, 60), (500, 500))],
-               [obj(f"Spec{i}", [full_rect(), {"type": "Text", "text": f"{kind} {i}", "fontSize": 36}],
+    return obj("Specs", [rect((700, 100), (400, 200))],
+               [obj(f"Spec{i}", [full_rect(), {"type": "Text", "text": f"{kind} {i}", "fontSize": TYPE["heading"],
+                                               "color": text_color("background")}],
                     active=False) for i in range(1, count + 1)])
 
 
@@ -389,9 +494,12 @@ def vehicle_screen():
         "custmizationScript": p,
         "Confetti": p + "/Confetti",
     }
+    # Child 0 is the lock mark, child 1 the swatch the paint panel fills with the paint's picture.
     paint_buttons = [button(f"Paint{n}", None, [bind(p, "CustmizationScript", "SetTexture", n)],
-                            (-420 + (n - 1) * 280, 0), (220, 220),
-                            children=[obj("Lock", [rect((70, 70), (60, 60)), {"type": "Image", "color": "#000000"}]),
+                            (-345 + (n - 1) * 230, 20), (200, 200),
+                            children=[obj("Lock", [rect((70, 70), (64, 64)), {"type": "Image", "sprite": ROUND_SPRITE,
+                                                                             "color": color("locked")}],
+                                          [icon("Icon", "lock", (0, 0), 44)]),
                                       obj("Picture", [rect((0, 0), (180, 180)), {"type": "Image"}])])
                      for n in range(1, PAINTS + 1)]
     custom = {
@@ -407,24 +515,27 @@ def vehicle_screen():
         "Confetti": p + "/Confetti",
     }
     back = [bind(p, comp, "BackButton"), show(p, False), show(C + "/MainMenu")]
-    return panel("VehicleSelection", [handler, custom], color=SEE_THROUGH, children=[
-        text("Title", "GARAGE", (0, 460), (800, 90), 56),
-        text("Coins", "0", (760, 460), (260, 60)),
+    return panel("VehicleSelection", [handler, custom], see_through=True, children=[
+        title("GARAGE"),
+        *coins(),
         specs(BIKES, "Vehicle"),
-        button("Left", "<", [bind(p, comp, "LeftFun")], (-400, -60), (120, 120)),
-        button("Right", ">", [bind(p, comp, "RightFun")], (400, -60), (120, 120)),
+        *arrows(p, comp),
         button("Select", "SELECT", [bind(p, comp, "SelectVehicle"), show(p, False), show(C + "/MainMenu")],
-               (0, -420)),
-        button("Customize", "PAINT", [bind(p, "CustmizationScript", "SetPanel")], (400, -420)),
-        button("Back", "BACK", back, (-700, -420)),
+               ITEM_MAIN, (300, 96), kind="primary"),
+        button("Customize", "PAINT", [bind(p, "CustmizationScript", "SetPanel")], (430, -430), (260, 96)),
+        button("Back", "BACK", back, ITEM_BACK, (280, 96), icon="back"),
         lock_panel(p, "", "VehicleUnlock"),
-        obj("Paint", [rect((0, 160), (1300, 520)), {"type": "Image", "color": "#000000aa"}], paint_buttons + [
-            button("Select", "USE", [bind(p, "CustmizationScript", "SelectBynClicked")], (0, -200)),
-            button("Buy", "BUY 2000", [bind(p, "CustmizationScript", "BuyTexture")], (-300, -200), active=False),
-            button("WatchVideo", "WATCH VIDEO", [bind(p, "CustmizationScript", "WatchRewardedVideo")], (300, -200),
-                   active=False),
+        # Right of centre: a big banner ad may take the left of the screen.
+        obj("Paint", [rect((250, -100), (1000, 480)), {"type": "Image", "sprite": PANEL_SPRITE, "color": color("panel")}],
+            [text("Title", "PAINT", (0, 190), (600, 70), TYPE["heading"], surface="panel")] + paint_buttons + [
+            button("Select", "USE", [bind(p, "CustmizationScript", "SelectBynClicked")], (-80, -175), (200, 90),
+                   kind="primary"),
+            button("Buy", "BUY 2000", [bind(p, "CustmizationScript", "BuyTexture")], (-320, -175), (260, 90),
+                   kind="reward", icon="coin", active=False),
+            button("WatchVideo", "VIDEO", [bind(p, "CustmizationScript", "WatchRewardedVideo")], (160, -175),
+                   (240, 90), kind="reward", icon="video", active=False),
             button("FreeUnlock", "FREE IN 5 s", [bind(C + "/AutoReward", "AutoReward", "CustomizeUnlock"),
-                                                 show(C + "/AutoReward")], (560, -200), (200, 80)),
+                                                 show(C + "/AutoReward")], (390, -175), (190, 90), font=TYPE["small"]),
         ], active=False),
         obj("Confetti", [full_rect(), {"type": "ParticleSystem"}], active=False),
     ])
@@ -446,15 +557,15 @@ def character_screen():
         "btnSelect": p + "/Select",
         "Confetti": p + "/Confetti",
     }
-    return panel("CharacterSelection", [handler], color=SEE_THROUGH, children=[
-        text("Title", "CHARACTERS", (0, 460), (800, 90), 56),
-        text("Coins", "0", (760, 460), (260, 60)),
+    return panel("CharacterSelection", [handler], see_through=True, children=[
+        title("CHARACTERS"),
+        *coins(),
         specs(CHARACTERS, "Character"),
-        button("Left", "<", [bind(p, comp, "LeftFun")], (-400, -60), (120, 120)),
-        button("Right", ">", [bind(p, comp, "RightFun")], (400, -60), (120, 120)),
+        *arrows(p, comp),
         button("Select", "SELECT", [bind(p, comp, "SelectVehicle"), show(p, False), show(C + "/MainMenu")],
-               (0, -420)),
-        button("Back", "BACK", [bind(p, comp, "BackButton"), show(p, False), show(C + "/MainMenu")], (-700, -420)),
+               ITEM_MAIN, (300, 96), kind="primary"),
+        button("Back", "BACK", [bind(p, comp, "BackButton"), show(p, False), show(C + "/MainMenu")], ITEM_BACK,
+               (280, 96), icon="back"),
         lock_panel(p, "", "CharacterUnlock"),
         obj("Confetti", [full_rect(), {"type": "ParticleSystem"}], active=False),
     ])
@@ -475,23 +586,26 @@ def gun_screen():
         "Confetti": p + "/Confetti",
         "Loading": p + "/Loading",
     }
-    return panel("GunSelection", [handler], color=SEE_THROUGH, children=[
-        text("Title", "WEAPONS", (0, 460), (800, 90), 56),
-        text("Coins", "0", (760, 460), (260, 60)),
+    return panel("GunSelection", [handler], see_through=True, children=[
+        title("WEAPONS"),
+        *coins(),
         specs(GUNS, "Gun"),
-        button("Left", "<", [bind(p, comp, "LeftFun")], (-400, -60), (120, 120)),
-        button("Right", ">", [bind(p, comp, "RightFun")], (400, -60), (120, 120)),
-        button("Select", "PLAY", [bind(p, comp, "SelectVehicle")], (0, -420)),
-        button("Back", "BACK", [bind(p, comp, "BackButton")], (-700, -420)),
+        *arrows(p, comp),
+        button("Select", "PLAY", [bind(p, comp, "SelectVehicle")], ITEM_MAIN, (300, 96), kind="primary", icon="play"),
+        button("Back", "BACK", [bind(p, comp, "BackButton")], ITEM_BACK, (280, 96), icon="back"),
         lock_panel(p, "Win levels to unlock this gun, or watch a video", "GunUnlock"),
         obj("Confetti", [full_rect(), {"type": "ParticleSystem"}], active=False),
-        obj("Loading", [full_rect(), {"type": "Image", "color": "#000000dd"}], [text("Text", "LOADING...")],
-            active=False),
+        obj("Loading", [full_rect(), {"type": "Image", "color": color("background")}],
+            [text("Text", "LOADING...", (0, 0), (600, 90), TYPE["heading"])], active=False),
     ])
 
 
 def profile():
     p = C + "/Profile"
+    badge = lambda name, pos, tint, word: [  # noqa: E731
+        icon(name + "Icon", "star", (pos[0], pos[1] + 60), 72, tint),
+        text(name, "0", pos, (260, 60), TYPE["number"]),
+        text(name + "Word", word, (pos[0], pos[1] - 50), (260, 40), TYPE["small"], role="text_muted")]
     return panel("Profile", [{
         "type": "ProfileScript",
         "gold": p + "/Gold", "silver": p + "/Silver", "brozen": p + "/Bronze",
@@ -500,21 +614,25 @@ def profile():
         "progressFiller": p + "/Bar/Fill",
         "ranks": [{"rank": r, "points": pts} for r, pts in RANKS],
     }], [
-        text("Name", "Zedadu", (0, 360), (700, 90), 48),
-        text("Rank", "", (0, 260), (700, 70), 36),
-        text("Gold", "0", (-300, 100)), text("Silver", "0", (0, 100)), text("Bronze", "0", (300, 100)),
-        text("Progress", "", (0, -40), (500, 60)),
-        obj("Bar", [rect((0, -110), (700, 40)), {"type": "Image"}],
-            [obj("Fill", [full_rect(), {"type": "Image", "imageType": "Filled", "fillMethod": "Horizontal"}])]),
-        button("ChangeName", "CHANGE NAME", [bind(p, "ProfileScript", "OpenNameChange")], (0, -260), (320, 80)),
-        button("Close", "CLOSE", [show(p, False)], (-700, -420)),
-        obj("NamePanel", [rect((0, 0), (900, 420)), {"type": "Image", "color": "#000000ee"}], [
-            text("Question", "What is your name?", (0, 130), (800, 80)),
-            obj("Input", [rect((0, 20), (600, 90)), {"type": "Image"},
+        text("Name", "Zedadu", (0, TOP), (800, 90), TYPE["title"]),
+        text("Rank", "", (0, 240), (700, 70), TYPE["heading"], role="reward"),
+        *badge("Gold", (-300, 40), "reward", "GOLD"), *badge("Silver", (0, 40), "text_muted", "SILVER"),
+        *badge("Bronze", (300, 40), "danger", "BRONZE"),
+        text("Progress", "", (0, -90), (700, 60)),
+        obj("Bar", [rect((0, -150), (700, 36)), {"type": "Image", "color": color("secondary")}],
+            [obj("Fill", [full_rect(), {"type": "Image", "imageType": "Filled", "fillMethod": "Horizontal",
+                                        "color": color("success")}])]),
+        button("ChangeName", "CHANGE NAME", [bind(p, "ProfileScript", "OpenNameChange")], (0, -280), (360, 96)),
+        button("Close", "BACK", [show(p, False)], (-700, -430), (280, 96), icon="back"),
+        obj("NamePanel", [rect((0, 0), (960, 460)), {"type": "Image", "sprite": PANEL_SPRITE, "color": color("panel")}], [
+            text("Question", "What is your name?", (0, 140), (860, 80), TYPE["heading"], surface="panel"),
+            obj("Input", [rect((0, 20), (640, 96)), {"type": "Image", "sprite": BUTTON_SPRITE, "color": color("background")},
                           {"type": "InputField", "characterLimit": 16, "textComponent": p + "/NamePanel/Input/Text",
                            "onValueChanged": [bind(p, "ProfileScript", "GetName", dynamic=True)]}],
-                [obj("Text", [full_rect(), {"type": "Text", "text": "", "fontSize": 36}])]),
-            button("Ok", "OK", [bind(p, "ProfileScript", "SetName")], (0, -130)),
+                [obj("Text", [rect((0, 0), (600, 90)), {"type": "Text", "text": "", "fontSize": TYPE["heading"],
+                                                        "color": text_color("background"),
+                                                        "alignment": "MiddleLeft"}])]),
+            button("Ok", "OK", [bind(p, "ProfileScript", "SetName")], (0, -140), (260, 96), kind="primary"),
         ], active=False),
     ])
 
@@ -522,42 +640,62 @@ def profile():
 def rate_panel():
     p = C + "/RatePanel"
     stars = [button(f"Star{i + 1}", None, [bind(p, "RateSystem", "starCliked", i + 1)],
-                    (-300 + i * 150, 0), (120, 120)) for i in range(5)]
+                    (-300 + i * 150, 0), (120, 120), kind="reward", sprite=icon_sprite("star")) for i in range(5)]
     return panel("RatePanel", [{
         "type": "RateSystem",
         "ClickedStar": sprite("star_on", 120, 120), "UnclickedStar": sprite("star_off", 120, 120),
         "contentText": p + "/RateUsBox/Title", "Stars": p + "/RateUsBox/Stars",
         "RateUsBox": p + "/RateUsBox", "ThanksBox": p + "/ThanksBox", "SubmitButton": p + "/RateUsBox/Submit",
     }], [
-        obj("RateUsBox", [rect((0, 0), (1000, 600)), {"type": "Image"}], [
-            text("Title", "", (0, 220), (900, 90), 44),
+        obj("RateUsBox", [rect((0, -40), (1000, 600)), {"type": "Image", "sprite": PANEL_SPRITE, "color": color("panel")}], [
+            text("Title", "", (0, 210), (900, 90), TYPE["heading"], surface="panel"),
             obj("Stars", [rect((0, 40), (800, 160))], stars),
-            button("Submit", "SUBMIT", [bind(p, "RateSystem", "RateUsSubmit")], (0, -180), active=False),
-            button("Close", "NOT NOW", [show(p, False)], (-360, -240), (200, 70)),
+            button("Submit", "SUBMIT", [bind(p, "RateSystem", "RateUsSubmit")], (180, -200), (280, 96),
+                   kind="primary", active=False),
+            button("Close", "NOT NOW", [show(p, False)], (-180, -200), (280, 96)),
         ]),
-        obj("ThanksBox", [rect((0, 0), (900, 400)), {"type": "Image"}], [
-            text("Thanks", "Thank you for your rating!", (0, 60), (800, 90)),
+        obj("ThanksBox", [rect((0, -40), (900, 400)), {"type": "Image", "sprite": PANEL_SPRITE, "color": color("panel")}], [
+            text("Thanks", "Thank you for your rating!", (0, 60), (800, 90), TYPE["heading"], surface="panel"),
             button("Close", "CLOSE", [show(p + "/ThanksBox", False), show(p + "/RateUsBox"), show(p, False)],
-                   (0, -100)),
+                   (0, -100), (280, 96), kind="primary"),
         ], active=False),
-    ])
+    ], role="dim")
+
+
+def day_button(i):
+    """A day of the streak: a dark card in a gold frame with its number, a coin and the reward.
+    The handler makes the days reached interactable (the frame in full colour; the days to come
+    are dimmed) and marks the one to claim now ("Today")."""
+    return button(f"Day{i + 1}", None, [bind(C + "/DailyReward", "DailyReward", "GetReward")],
+                  (-630 + i * 210, 60), (180, 240), interactable=False, kind="reward", children=[
+                      obj("Card", [rect((0, 0), (160, 220)), {"type": "Image", "sprite": PANEL_SPRITE,
+                                                              "color": color("panel"), "raycastTarget": False}]),
+                      text("Day", f"DAY {i + 1}", (0, 70), (160, 44), TYPE["small"] + 2, surface="panel"),
+                      icon("Coin", "coin", (0, 10), 60, "reward"),
+                      text("Reward", f"{DAY_REWARD[i]}", (0, -50), (160, 44), TYPE["body"], surface="panel"),
+                      text("Word", "coins", (0, -85), (160, 30), TYPE["small"] - 2, role="text_muted"),
+                      obj("Today", [rect((0, 135), (150, 40)), {"type": "Image", "sprite": BUTTON_SPRITE,
+                                                                "color": color("selection"), "raycastTarget": False}],
+                          [text("Text", "TODAY", (0, 0), (150, 40), TYPE["small"] - 2, role="text_dark")],
+                          active=False)])
 
 
 def daily_reward():
     p = C + "/DailyReward"
     d = p + "/Dialog"
-    days = [button(f"Day{i + 1}", f"DAY {i + 1}\n{DAY_REWARD[i]}", [bind(p, "DailyReward", "GetReward")],
-                   (-630 + i * 210, 60), (180, 220), interactable=False) for i in range(DAYS)]
+    days = [day_button(i) for i in range(DAYS)]
     return obj("DailyReward", [full_rect(), {
         "type": "DailyReward", "DailyRewardDilog": d,
         "DaysButton": [f"{d}/Days/Day{i}" for i in range(1, DAYS + 1)],
         "DayReward": DAY_REWARD, "Confinite": d + "/Confetti", "Collect_Sound": p,
     }, {"type": "AudioSource", "playOnAwake": False, "clip": {"type": "AudioClip", "name": "collect", "length": 1.2}}], [
-        obj("Dialog", [full_rect(), {"type": "Image", "color": "#000000dd"}], [
-            text("Title", "DAILY REWARD", (0, 380), (800, 90), 56),
-            obj("Days", [rect((0, 60), (1500, 260))], days),
-            button("Claim", "CLAIM", [bind(p, "DailyReward", "GetReward")], (0, -260), (320, 100)),
-            button("Close", "LATER", [show(d, False)], (600, -400)),
+        obj("Dialog", [full_rect(), {"type": "Image", "color": color("background")}], [
+            title("DAILY REWARD"),
+            text("Hint", "Come back every day: the reward grows with your streak.", (0, 230), (1400, 60)),
+            obj("Days", [rect((0, 40), (1500, 260))], days),
+            button("Claim", "CLAIM", [bind(p, "DailyReward", "GetReward")], (0, -230), (360, 110),
+                   kind="primary", icon="coin", font=TYPE["heading"]),
+            button("Close", "LATER", [show(d, False)], (700, -430), (280, 96)),
             obj("Confetti", [full_rect(), {"type": "ParticleSystem"}], active=False),
         ], active=False),
     ])
@@ -565,11 +703,11 @@ def daily_reward():
 
 def auto_reward():
     p = C + "/AutoReward"
-    return obj("AutoReward", [rect((0, 0), (700, 360)), {"type": "Image", "color": "#000000ee"},
+    return obj("AutoReward", [rect((0, 0), (760, 400)), {"type": "Image", "sprite": PANEL_SPRITE, "color": color("panel")},
                               {"type": "AutoReward", "timerText": p + "/Timer"}], [
-        text("Offer", "Free unlock: a video starts in", (0, 100), (640, 70)),
-        text("Timer", "5", (0, 0), (200, 90), 60),
-        button("Close", "NO THANKS", [show(p, False)], (0, -120), (300, 80)),
+        text("Offer", "Free unlock: a video starts in", (0, 120), (700, 70), TYPE["body"], surface="panel"),
+        text("Timer", "5", (0, 20), (200, 100), 72, role="reward"),
+        button("Close", "NO THANKS", [show(p, False)], (0, -120), (320, 90)),
     ], active=False)
 
 
@@ -578,7 +716,11 @@ def cp_interstitial():
     return obj("CpInterstitial", [full_rect(), {"type": "ZelmixInterstatialAd", "InterstatialAd": p + "/Ad"}], [
         obj("Ad", [full_rect(), {"type": "RawImage"},
                    {"type": "Button", "onClick": [bind(p, "ZelmixInterstatialAd", "ClickOnInterStatialAd")]}], [
-            button("Close", "X", [bind(p, "ZelmixInterstatialAd", "CloseAd")], (880, 460), (100, 100)),
+            obj("Badge", [rect((-880, 300), (100, 56)), {"type": "Image", "sprite": BUTTON_SPRITE, "color": color("reward"),
+                                                         "raycastTarget": False}],
+                [text("Text", "Ad", (0, 0), (100, 56), TYPE["body"], surface="reward")]),
+            button("Close", None, [bind(p, "ZelmixInterstatialAd", "CloseAd")], (860, 300), (110, 110),
+                   sprite=ROUND_SPRITE, kind="dim", children=[text("X", "X", (0, 0), (110, 110), TYPE["heading"])]),
         ], active=False),
     ], active=False)
 
@@ -586,7 +728,9 @@ def cp_interstitial():
 def scene():
     canvas = obj("Canvas", [
         full_rect(), {"type": "Canvas", "renderMode": "ScreenSpaceOverlay"},
-        {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1920, 1080]},
+        # Expand keeps the whole 1920 x 1080 reference on screen at every phone shape.
+        {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1920, 1080],
+         "screenMatchMode": "Expand"},
         {"type": "AllSelectionHandler", "mainMenu": C + "/MainMenu", "levelsSelection": SEL,
          "gunSelection": C + "/GunSelection"},
     ], [main_menu(), selection(), vehicle_screen(), character_screen(), gun_screen(), profile(), rate_panel(),
@@ -613,8 +757,9 @@ def outputs():
     for name, content in materials().items():
         files[MATERIALS / name] = content
     sprites = ROOT / "data" / "menus" / "sprites"
-    files[sprites / "level_normal.json"] = sprite("level_normal", 130, 130)
-    files[sprites / "level_selected.json"] = sprite("level_selected", 130, 130)
+    for name in ("level_normal", "level_selected"):  # drawn by tools/ui_sprites.py
+        files[sprites / f"{name}.json"] = {"type": "Sprite", "name": name,
+                                           "texture": {"type": "Texture", "name": name, "file": f"ui/shapes/{name}.png"}}
     return {path: dumps(content) + "\n" for path, content in files.items()}
 
 

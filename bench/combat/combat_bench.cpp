@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/bench_main.h"
+
 #include <vector>
 
 #include "combat/raycastfire.h"
@@ -139,4 +141,4 @@ BENCHMARK(BM_BareRayQueries)->Unit(benchmark::kMicrosecond);
 }  // namespace
 }  // namespace bv
 
-BENCHMARK_MAIN();
+BV_BENCH_MAIN()

@@ -2,6 +2,8 @@
 // instantiate and scene loading.
 #include <benchmark/benchmark.h>
 
+#include "support/bench_main.h"
+
 #include "platform/core/reflect.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene_loader.h"
@@ -113,4 +115,4 @@ BENCHMARK(LoadThousandObjectScene)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace bv
 
-BENCHMARK_MAIN();
+BV_BENCH_MAIN()

@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/bench_main.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -236,15 +238,15 @@ void BM_BareCrowd(benchmark::State& state) {
 double minimum(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
 // Argument: 0 the city alone (the frame's baseline), 1 creatures and guards, 2 everyone.
-BENCHMARK(BM_EnemiesFrame)->Arg(0)->Arg(1)->Arg(2)->Iterations(600)->Repetitions(5)
+BENCHMARK(BM_EnemiesFrame)->Arg(0)->Arg(1)->Arg(2)->Iterations(bv::bench::iterations(600))->Repetitions(bv::bench::repetitions(5))
     ->ComputeStatistics("min", minimum)->DisplayAggregatesOnly()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EnemyLogicAndNavigation)->Arg(1)->Arg(2)->Iterations(600)->Repetitions(5)
+BENCHMARK(BM_EnemyLogicAndNavigation)->Arg(1)->Arg(2)->Iterations(bv::bench::iterations(600))->Repetitions(bv::bench::repetitions(5))
     ->ComputeStatistics("min", minimum)->DisplayAggregatesOnly()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EnemyLogicByComponent)->Iterations(600)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareCrowd)->Iterations(600)->Repetitions(5)->ComputeStatistics("min", minimum)
+BENCHMARK(BM_EnemyLogicByComponent)->Iterations(bv::bench::iterations(600))->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareCrowd)->Iterations(bv::bench::iterations(600))->Repetitions(bv::bench::repetitions(5))->ComputeStatistics("min", minimum)
     ->DisplayAggregatesOnly()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace bv
 
-BENCHMARK_MAIN();
+BV_BENCH_MAIN()

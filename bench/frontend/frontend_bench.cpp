@@ -3,9 +3,12 @@
 // a display). Reported, not asserted.
 #include <benchmark/benchmark.h>
 
+#include "support/bench_main.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "app/game_setup.h"
 #include "frontend/draw_list.h"
@@ -97,6 +100,55 @@ void BM_PrepareFrameDrawLists(benchmark::State& state) {
 }
 BENCHMARK(BM_PrepareFrameDrawLists)->Unit(benchmark::kMicrosecond);
 
+// The shipped gameplay scene (the city and every level's objects), mode 1 level 1 past its
+// opening, looked at through the player's camera.
+std::unique_ptr<Runtime> launchGameplay(const std::filesystem::path& dataDir) {
+  app::Options options;
+  options.dataRoot = BV_DATA_ROOT;
+  options.dataDir = dataDir;
+  options.quiet = true;
+  auto runtime = app::makeGameRuntime(options);
+  if (!runtime) return nullptr;
+  GameManager& game = GameManager::Instance(*runtime);
+  game.SessionStatus = 1;
+  game.currentMode = 1;
+  game.CurrentLevel = 1;
+  if (!runtime->loadSceneNow(2)) return nullptr;
+  runtime->advance(2.0);
+  return runtime;
+}
+
+void BM_PrepareGameplayDrawLists(benchmark::State& state) {
+  auto dir = std::filesystem::temp_directory_path() / "bv_bench_frontend_gameplay";
+  std::filesystem::remove_all(dir);
+  auto runtime = launchGameplay(dir);
+  if (!runtime) {
+    state.SkipWithError("the gameplay scene did not load");
+    return;
+  }
+  runtime->service<ui::EventSystem>().setScreenSize({1280, 720});
+  frontend::DrawListBuilder builder;
+  frontend::FrameDrawList list;
+  frontend::UiLayout layout;
+  std::vector<frontend::UiElement> ui;
+  for (auto _ : state) {
+    builder.build(*runtime, list);
+    layout.build(*runtime, {1280, 720}, {}, ui);
+    benchmark::DoNotOptimize(list.batches.data());
+    benchmark::DoNotOptimize(ui.data());
+  }
+  if (list.cameras.empty()) state.SkipWithError("the gameplay scene shows no camera");
+  state.counters["objects"] = static_cast<double>(runtime->objectsInScenes().size());
+  state.counters["renderers"] = static_cast<double>(list.meshRendererCount);
+  state.counters["culled"] = static_cast<double>(list.culledRendererCount);
+  state.counters["batches"] = static_cast<double>(list.batches.size());
+  state.counters["ui_elements"] = static_cast<double>(ui.size());
+  runtime->quit();
+  runtime.reset();
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_PrepareGameplayDrawLists)->Unit(benchmark::kMicrosecond);
+
 bool haveDisplay() {
   const char* x = std::getenv("DISPLAY");
   return x && *x;
@@ -127,7 +179,7 @@ void runFrames(benchmark::State& state, Runtime& runtime, bool shadowsAndSky = t
 
 void BM_WindowedStartupScene(benchmark::State& state) {
   if (!haveDisplay()) {
-    state.SkipWithError("no display");
+    state.SkipWithError("skipped: no display");
     return;
   }
   auto dir = std::filesystem::temp_directory_path() / "bv_bench_frontend";
@@ -145,19 +197,40 @@ void BM_WindowedStartupScene(benchmark::State& state) {
   runtime->quit();
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_WindowedStartupScene)->Unit(benchmark::kMillisecond)->Iterations(120);
+BENCHMARK(BM_WindowedStartupScene)->Unit(benchmark::kMillisecond)->Iterations(bv::bench::iterations(120));
 
-// The gameplay scene is not built yet: a scene of the same scale stands in for it.
+// Whole frames of the shipped gameplay scene (mode 1 level 1), paced as the window paces
+// them; the draw-list preparation above is a part of each.
+void BM_WindowedGameplayScene(benchmark::State& state) {
+  if (!haveDisplay()) {
+    state.SkipWithError("skipped: no display");
+    return;
+  }
+  auto dir = std::filesystem::temp_directory_path() / "bv_bench_frontend_window";
+  std::filesystem::remove_all(dir);
+  auto runtime = launchGameplay(dir);
+  if (!runtime) {
+    state.SkipWithError("the gameplay scene did not load");
+    return;
+  }
+  runFrames(state, *runtime);
+  runtime->quit();
+  runtime.reset();
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_WindowedGameplayScene)->Unit(benchmark::kMillisecond)->Iterations(bv::bench::iterations(60));
+
+// A made scene of 2,000 renderers in view.
 void BM_WindowedGameplaySizedScene(benchmark::State& state) {
   if (!haveDisplay()) {
-    state.SkipWithError("no display");
+    state.SkipWithError("skipped: no display");
     return;
   }
   Runtime runtime;
   buildScene(runtime, 2000, 100);
   runFrames(state, runtime);
 }
-BENCHMARK(BM_WindowedGameplaySizedScene)->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(BM_WindowedGameplaySizedScene)->Unit(benchmark::kMillisecond)->Iterations(bv::bench::iterations(60));
 
 // The real gameplay scene: free mode's city (the busiest level, bench/gameplay) after its
 // opening, with the sun's shadows and the sky (argument 1) and without them (0). The load
@@ -194,4 +267,4 @@ BENCHMARK(BM_WindowedGameplayLevel)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecon
 
 }  // namespace
 
-BENCHMARK_MAIN();
+BV_BENCH_MAIN()

@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/bench_main.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -218,11 +220,4 @@ void printBreakdown() {
 }  // namespace
 }  // namespace bv
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  bv::printBreakdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bv::bench::runBenchmarks(argc, argv, bv::printBreakdown); }

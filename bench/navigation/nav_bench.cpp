@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/bench_main.h"
+
 #include <random>
 
 #include "platform/navigation/nav_crowd.h"
@@ -82,10 +84,10 @@ void BM_CrowdUpdate(benchmark::State& state) {
   }
   state.counters["retargets"] = retargets;
 }
-BENCHMARK(BM_CrowdUpdate)->Arg(200)->Iterations(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CrowdUpdate)->Arg(1000)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdUpdate)->Arg(200)->Iterations(bv::bench::iterations(1000))->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdUpdate)->Arg(1000)->Iterations(bv::bench::iterations(1000))->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace bv::navigation
 
-BENCHMARK_MAIN();
+BV_BENCH_MAIN()

@@ -4,6 +4,8 @@
 // the primitives exactly.
 
 #include <benchmark/benchmark.h>
+
+#include "support/bench_main.h"
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -221,4 +223,4 @@ BENCHMARK(BM_Step500Bodies200Triggers)->Arg(0)->Arg(1)->Unit(benchmark::kMillise
 }  // namespace
 }  // namespace bv::physics
 
-BENCHMARK_MAIN();
+BV_BENCH_MAIN()

@@ -5,11 +5,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/bench_main.h"
+
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "level/game_manager.h"
+#include "level/register_level_types.h"
 #include "platform/animation/register_animation_types.h"
 #include "platform/audio/register_audio_types.h"
 #include "platform/core/runtime.h"
@@ -55,6 +59,7 @@ struct PuzzleRun {
     bv::render::registerRenderTypes();
     bv::audio::registerAudioTypes();
     bv::animation::registerAnimationTypes();
+    bv::level::registerLevelTypes();  // the prefab's level-start calls
     bv::puzzle::registerPuzzleTypes();
     bv::GameManager::Instance(runtime).CurrentLevel = 81;
     if (bv::GameObject* prefab = runtime.prefab("prefabs/puzzle.json")) runtime.instantiate(*prefab);
@@ -66,6 +71,18 @@ struct PuzzleRun {
     const char* source = std::getenv("BV_SOURCE_DIR");
     o.dataRoot = source ? std::filesystem::path(source) / "data" : std::filesystem::path("data");
     return o;
+  }
+  // Why the board cannot be timed: the prefab did not load (the error is in the log), or it
+  // built no board.
+  std::string problem() {
+    if (!puzzle) {
+      for (const bv::LogLine& line : runtime.log().captured()) {
+        if (line.level == bv::LogLevel::Error) return "the puzzle prefab did not load: " + line.text;
+      }
+      return "no puzzle prefab under the data folder";
+    }
+    if (puzzle->pieces.empty()) return "the puzzle built no board";
+    return {};
   }
   // A press on a piece beside the empty cell, seen by the next frame.
   void pressBesideTheEmptyCell() {
@@ -82,26 +99,35 @@ struct PuzzleRun {
 
 void BM_Frame_Tap(benchmark::State& state) {
   PuzzleRun run;
-  if (!run.puzzle) {
-    state.SkipWithError("no puzzle prefab under the data folder");
+  if (std::string problem = run.problem(); !problem.empty()) {
+    state.SkipWithError(problem.c_str());
     return;
   }
+  int moves = 0;
   for (auto _ : state) {
     state.PauseTiming();
     run.runtime.tick(kFrame);  // the release of the last tap
     run.pressBesideTheEmptyCell();
+    const int before = run.puzzle->emptyLocation;
     state.ResumeTiming();
     run.runtime.tick(kFrame);
+    moves += run.puzzle->emptyLocation != before ? 1 : 0;
   }
+  // A tap that slides nothing times an idle frame: that is a broken bench, not a figure.
+  if (moves == 0) state.SkipWithError("the taps moved no piece");
 }
 BENCHMARK(BM_Frame_Tap)->Unit(benchmark::kMicrosecond);
 
 void BM_Frame_NoTap(benchmark::State& state) {
   PuzzleRun run;
+  if (std::string problem = run.problem(); !problem.empty()) {
+    state.SkipWithError(problem.c_str());
+    return;
+  }
   for (auto _ : state) run.runtime.tick(kFrame);
 }
 BENCHMARK(BM_Frame_NoTap)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+BV_BENCH_MAIN()

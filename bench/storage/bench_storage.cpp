@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/bench_main.h"
+
 namespace {
 
 using bv::storage::SettingsStore;
@@ -119,4 +121,4 @@ BENCHMARK(BM_ParseLegacyFile)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+BV_BENCH_MAIN()

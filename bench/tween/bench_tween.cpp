@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/bench_main.h"
+
 #include <functional>
 #include <vector>
 
@@ -73,4 +75,4 @@ BENCHMARK(BM_Frame_RestartingTweens)->Arg(1000);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+BV_BENCH_MAIN()

@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/bench_main.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -109,4 +111,4 @@ BENCHMARK(BM_CityStepWith40AiCars)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+BV_BENCH_MAIN()

@@ -1,11 +1,17 @@
 #include "app/command_line.h"
 
+#include "app/script_parser.h"
+
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <charconv>
 #include <cstdlib>
 
 namespace bv::app {
+
+namespace {
+constexpr int kMaxRunSeconds = 31'536'000;  // a year of frame time
+}  // namespace
 
 std::string usageText() {
   return R"(usage: brumvale [options]
@@ -38,6 +44,7 @@ options:
   --headless        never open a window
   --window-size WxH the window's size (default 1280x720)
   --screenshot FILE write a PNG of the last frame when the run ends (opens a window)
+  --draw-on-demand  in a window, draw only for screenshots and audits (fast scripted checks)
   --help            this text
 )";
 }
@@ -110,6 +117,8 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
       options.window = true;
     } else if (a == "--headless") {
       options.window = false;
+    } else if (a == "--draw-on-demand") {
+      options.drawOnDemand = true;
     } else if (a == "--screenshot" || a == "--window-size") {
       auto value = needValue(i, a);
       if (!value) return std::nullopt;
@@ -117,9 +126,15 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
         options.screenshot = *value;
       } else {
         int w = 0, h = 0;
-        char tail = 0;
-        if (std::sscanf(value->c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 ||
-            w > 16384 || h > 16384) {
+        const std::string& text = *value;
+        const size_t x = text.find('x');
+        auto side = [&](std::string_view digits, int& out) {
+          if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return false;
+          auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), out);
+          return ec == std::errc() && end == digits.data() + digits.size();
+        };
+        if (x == std::string::npos || !side(std::string_view(text).substr(0, x), w) ||
+            !side(std::string_view(text).substr(x + 1), h) || w < 16 || h < 16 || w > 16384 || h > 16384) {
           error = "--window-size needs WIDTHxHEIGHT (16 to 16384 each), not '" + *value + "'";
           return std::nullopt;
         }
@@ -154,10 +169,11 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
         options.seed = seed;
       }
       if (a == "--seconds") {
-        char* end = nullptr;
-        double seconds = std::strtod(value->c_str(), &end);
-        if (end == value->c_str() || *end != '\0' || !(seconds >= 0.0)) {
-          error = "--seconds needs a number of seconds, not '" + *value + "'";
+        // The script's rules: a finite decimal number, no exponent, hexadecimal or blank.
+        double seconds = 0.0;
+        if (!parseDecimal(*value, false, seconds) || seconds > kMaxRunSeconds) {
+          error = "--seconds needs a decimal number of seconds from 0 to " + std::to_string(kMaxRunSeconds) +
+                  ", not '" + *value + "'";
           return std::nullopt;
         }
         options.seconds = seconds;

@@ -31,6 +31,8 @@ struct Options {
   std::optional<std::filesystem::path> screenshot;  // PNG of the last frame
   int windowWidth = 1280;
   int windowHeight = 720;
+  // The window draws only when a picture is asked for (screenshot, audit), not every frame.
+  bool drawOnDemand = false;
   // Plays the game by itself (--autopilot MODE[:LEVEL|:all]); see docs/cli.md.
   std::optional<autopilot::AutopilotRequest> autopilot;
 };

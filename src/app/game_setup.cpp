@@ -3,6 +3,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "app/screen_hit_test.h"
 #include "app/scene_switcher.h"
 #include "app/static_collider_geometry.h"
 #include "app/project_layer_collisions.h"
@@ -24,6 +25,7 @@
 #include "services/game_services.h"
 #include "services/register_ads_types.h"
 #include "services/register_startup_types.h"
+#include "services/zelmix_interstatial_ad.h"
 #include "level/register_level_types.h"
 #include "combat/register_combat_types.h"
 #include "menus/menu_links.h"
@@ -56,25 +58,24 @@ void registerAllTypes() {
 namespace {
 // Reads the deployment configuration; an unreadable file is an error of the run.
 bool installDeploymentFile(Runtime& runtime, const std::filesystem::path& path,
-                           const std::filesystem::path& dataDir) {
-  std::string error;
+                           const std::filesystem::path& dataDir, std::string& error) {
   std::optional<Json> json = readJsonFile(path, error);
-  if (!json) {
-    runtime.log().error("Deployment configuration: " + error);
-    return false;
+  if (json) {
+    try {
+      installDeployment(runtime, *json, dataDir);
+      menus::installMenuLinks(runtime, *json);
+      return true;
+    } catch (const std::invalid_argument& e) {
+      error = path.string() + ": " + e.what();
+    }
   }
-  try {
-    installDeployment(runtime, *json, dataDir);
-    menus::installMenuLinks(runtime, *json);
-  } catch (const std::invalid_argument& e) {
-    runtime.log().error("Deployment configuration: " + path.string() + ": " + e.what());
-    return false;
-  }
-  return true;
+  error = "the deployment configuration could not be installed: " + error;
+  runtime.log().error(error);
+  return false;
 }
 }  // namespace
 
-std::unique_ptr<Runtime> makeGameRuntime(const Options& options) {
+std::unique_ptr<Runtime> makeGameRuntime(const Options& options, std::string* error) {
   registerAllTypes();
   RuntimeOptions runtimeOptions;
   runtimeOptions.dataRoot = options.dataRoot;
@@ -93,17 +94,33 @@ std::unique_ptr<Runtime> makeGameRuntime(const Options& options) {
   locations.setPersistentDataOverride(options.dataDir);
   locations.setDataPath(options.dataRoot);
   runtime->service<storage::Settings>().openDefaultFile();
+  // The scenes' nav meshes ship baked; a geometry without one is baked once and kept in the
+  // player's cache for the next run.
+  runtime->service<navigation::NavigationSystem>().setBakeFolders(
+      {options.dataRoot / "navmesh"}, locations.persistentDataLocation() / "cache" / "navmesh");
 
   std::filesystem::path deployment =
       options.config ? *options.config : options.dataRoot / "config" / "deployment.json";
-  if (!installDeploymentFile(*runtime, deployment, options.dataDir)) return nullptr;
+  std::string problem;
+  if (!installDeploymentFile(*runtime, deployment, options.dataDir, problem)) {
+    if (error) *error = problem;
+    return nullptr;
+  }
   return runtime;
 }
 
 ScriptHooks makeScriptHooks(Runtime& runtime) {
   ScriptHooks hooks;
   hooks.click = [&runtime](const std::string& path) {
+    // A person's tap lands on what is on top at the button's place, not on the button.
+    if (GameObject* object = runtime.find(path); object && object->activeInHierarchy()) {
+      if (TapCheck check = checkTap(runtime, *object); check.stopped()) {
+        runtime.log().warning("UI: click " + path + " refused: " + check.reason);
+        return check.reason;
+      }
+    }
     ui::ClickResult result = runtime.service<ui::EventSystem>().click(path);
+    runtime.service<ScreenLayoutCache>().invalidate();
     return result ? std::string() : result.reason;
   };
   hooks.button = [&runtime](const std::string& button, bool held) {
@@ -123,10 +140,21 @@ ScriptHooks makeScriptHooks(Runtime& runtime) {
     return std::string();
   };
   hooks.ad = [&runtime](const std::string& word) {
-    ads::SimulatedAdsSdk* sdk = runtime.service<GameServices>().simulatedAds();
-    if (!sdk) return std::string("the installed ads SDK has no simulated viewer");
     auto outcome = ads::parseViewerOutcome(word);
     if (!outcome) return "unknown ad outcome '" + word + "'";
+    // An in-house interstitial on screen is the ad in front of the viewer: whatever they do
+    // with it, they leave it through its close button.
+    for (ZelmixInterstatialAd* slot : runtime.findObjectsOfType<ZelmixInterstatialAd>()) {
+      if (!slot->InterstatialAd || !slot->InterstatialAd->gameObject().activeInHierarchy()) continue;
+      Transform* close = slot->InterstatialAd->transform().find("Close");
+      if (!close) return std::string("the in-house interstitial on screen has no Close button");
+      runtime.log().info("Script: ad " + word + " on the in-house interstitial: its close button");
+      ui::ClickResult result = runtime.service<ui::EventSystem>().click(close->gameObject().path());
+      runtime.service<ScreenLayoutCache>().invalidate();
+      return result ? std::string() : result.reason;
+    }
+    ads::SimulatedAdsSdk* sdk = runtime.service<GameServices>().simulatedAds();
+    if (!sdk) return std::string("the installed ads SDK has no simulated viewer");
     sdk->viewer().queue(*outcome);
     return std::string();
   };

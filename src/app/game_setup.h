@@ -12,8 +12,9 @@ namespace bv::app {
 
 void registerAllTypes();
 // A runtime for the player: data folder, persistent data directory and services installed;
-// null (with the error logged) when the deployment configuration cannot be installed.
-std::unique_ptr<Runtime> makeGameRuntime(const Options& options);
+// null (with the error logged, and in `error` when given) when the deployment configuration
+// cannot be installed.
+std::unique_ptr<Runtime> makeGameRuntime(const Options& options, std::string* error = nullptr);
 // The script driver's view of the installed services.
 ScriptHooks makeScriptHooks(Runtime& runtime);
 

@@ -2,18 +2,18 @@
 
 #include <atomic>
 #include <optional>
-#include <chrono>
 #include <csignal>
 #include <iostream>
-#include <thread>
 
 #include "app/autopilot/autopilot_run.h"
 #include "app/background_work_sync.h"
+#include "app/frame_pacer.h"
 #include "app/game_setup.h"
 #include "app/tap_point.h"
 #include "platform/core/runtime.h"
 #include "platform/device/device.h"
 #include "platform/input/project_config.h"
+#include "platform/storage/settings_service.h"
 #include "services/game_services.h"
 
 namespace bv::app {
@@ -21,6 +21,15 @@ namespace bv::app {
 namespace {
 std::atomic<bool> interrupted{false};
 void onSignal(int) { interrupted = true; }
+
+// The cause of a failed start, for standard error: the trace may be off (--quiet).
+std::string lastErrorLine(const Log& log) {
+  const std::vector<LogLine> lines = log.captured();
+  for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+    if (line->level == LogLevel::Error) return line->text;
+  }
+  return "no cause was traced";
+}
 
 // The hooks of the commands the headless player serves itself, besides the game's.
 void addPlayerHooks(Runtime& runtime, ScriptHooks& hooks) {
@@ -39,6 +48,10 @@ void addPlayerHooks(Runtime& runtime, ScriptHooks& hooks) {
   // Nothing is drawn headless: the script goes on and the trace says what was skipped.
   hooks.screenshot = [&runtime](const std::string& file) {
     runtime.log().info("Script: screenshot " + file + " skipped: the headless player draws nothing");
+    return std::string();
+  };
+  hooks.audit = [&runtime](const std::string& name) {
+    runtime.log().info("Script: audit " + name + " skipped: the headless player draws nothing");
     return std::string();
   };
 }
@@ -60,10 +73,18 @@ int runPlayer(const Options& options, const AttachPresenter& attach) {
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
 
-  // The files the game needs to start: a fault in any of them is exit status 2.
-  std::unique_ptr<Runtime> runtime = makeGameRuntime(options);
+  // The files the game needs to start: a fault in any of them is exit status 2, with the file
+  // and the cause on standard error (the trace may be off).
+  const std::filesystem::path projectFile = input::ProjectConfig::defaultPath(options.dataRoot);
+  if (std::error_code ec; !std::filesystem::is_regular_file(projectFile, ec)) {
+    std::cerr << "brumvale: the project configuration " << projectFile.string()
+              << " is missing (it names the input axes and buttons the game reads)\n";
+    return 2;
+  }
+  std::string setupError;
+  std::unique_ptr<Runtime> runtime = makeGameRuntime(options, &setupError);
   if (!runtime) {
-    std::cerr << "brumvale: the deployment configuration could not be installed\n";
+    std::cerr << "brumvale: " << setupError << "\n";
     return 2;
   }
   if (const std::string& error = runtime->service<input::ProjectSettings>().loadError(); !error.empty()) {
@@ -88,15 +109,19 @@ int runPlayer(const Options& options, const AttachPresenter& attach) {
   std::optional<BackgroundWorkSync> backgroundWork;
   if (!paced) backgroundWork.emplace(runtime->log());
   if (runtime->sceneCountInBuildSettings() == 0 || !runtime->loadSceneNow(0)) {
-    std::cerr << "brumvale: scene 0 could not be loaded from " << options.dataRoot.string() << "\n";
+    std::cerr << "brumvale: scene 0 could not be loaded from " << options.dataRoot.string() << ": "
+              << lastErrorLine(runtime->log()) << "\n";
     return 2;
   }
   if (backgroundWork) backgroundWork->afterFrame();
-  const double step = runtime->frameInterval();
-  auto next = std::chrono::steady_clock::now();
+  // A window paced in real time follows the wall clock; every other run steps fixed frames.
+  FramePacer pacer(!paced      ? FramePacer::Mode::Fast
+                   : presenter ? FramePacer::Mode::WallClock
+                               : FramePacer::Mode::FixedPaced,
+                   runtime->frameInterval());
   while (!runtime->quitRequested() && !interrupted) {
     if (presenter && !presenter->beforeFrame()) break;
-    runtime->tick(step);
+    runtime->tick(pacer.beginFrame());
     if (presenter) presenter->afterFrame();
     if (backgroundWork) backgroundWork->afterFrame();
     if (options.script) {
@@ -108,11 +133,7 @@ int runPlayer(const Options& options, const AttachPresenter& attach) {
       if (autopilotRun->finished()) break;
     }
     if (options.seconds && runtime->time().realSeconds() + 1e-9 >= *options.seconds) break;
-    if (paced) {
-      next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-          std::chrono::duration<double>(step));
-      std::this_thread::sleep_until(next);
-    }
+    pacer.endFrame();
   }
   int status = 0;
   if (options.script && driver.failed()) {
@@ -132,6 +153,12 @@ int runPlayer(const Options& options, const AttachPresenter& attach) {
     presenter.reset();
   }
   runtime->quit();
+  // The quit saved the store; changes still pending mean the progress of this run is lost.
+  const storage::SettingsStore& store = runtime->service<storage::Settings>().store();
+  if (store.isPersistent() && !store.isReadOnly() && store.hasPendingChanges()) {
+    std::cerr << "brumvale: the progress of this run was not saved: " << store.lastError() << "\n";
+    if (status == 0) status = 1;
+  }
   return status;
 }
 

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -35,6 +36,10 @@ int main(int argc, char** argv) {
       return 2;
     }
     options->dataRoot = *found;
+  } else if (std::error_code ec; !std::filesystem::is_regular_file(options->dataRoot / "build.json", ec)) {
+    std::cerr << "brumvale: --data-root " << options->dataRoot.string()
+              << " is not the game's data folder: it holds no build.json\n";
+    return 2;
   }
   if (bv::app::wantsWindow(*options)) return bv::app::runWindowed(*options);
   return bv::app::runHeadless(*options);

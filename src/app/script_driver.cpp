@@ -51,8 +51,15 @@ bool ScriptDriver::run(const ScriptCommand& c, Runtime& runtime, const ScriptHoo
     if (!waiting_) {
       waiting_ = true;
       waitUntil_ = now + c.number;
+      realLimit_ = time.realSeconds() + c.number + ScriptLimits::kWaitGameGraceSeconds;
     }
-    return now + 1e-9 >= waitUntil_;
+    if (now + 1e-9 >= waitUntil_) return true;
+    if (c.verb == "wait-game" && time.realSeconds() + 1e-9 >= realLimit_) {
+      fail(c, "timed out: game time did not pass in " + formatNumber(c.number + ScriptLimits::kWaitGameGraceSeconds) +
+                  " s of real time (time scale " + formatNumber(time.timeScale()) + ")");
+      return true;
+    }
+    return false;
   }
   if (c.verb == "frames") {
     if (!waiting_) {
@@ -81,13 +88,15 @@ bool ScriptDriver::run(const ScriptCommand& c, Runtime& runtime, const ScriptHoo
   } else if (c.verb == "hold" || c.verb == "release") {
     call(hooks.button, "no input to drive", c.args[0], c.verb == "hold");
   } else if (c.verb == "axis") {
-    call(hooks.axis, "no input to drive", c.args[0], static_cast<float>(c.number));
+    call(hooks.axis, "no input to drive", c.text, static_cast<float>(c.number));
   } else if (c.verb == "ad") {
     call(hooks.ad, "no ads service to drive", c.args[0]);
   } else if (c.verb == "clock") {
     call(hooks.clock, "no device clock to move", c.count);
   } else if (c.verb == "screenshot") {
     call(hooks.screenshot, "no front end draws a screen to capture", c.args[0]);
+  } else if (c.verb == "audit") {
+    call(hooks.audit, "no front end draws a screen to audit", c.args[0]);
   } else if (c.verb == "expect") {
     expect(c, runtime, hooks);
   }

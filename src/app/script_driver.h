@@ -40,6 +40,9 @@ struct ScriptHooks {
   std::function<std::string(std::int64_t seconds)> clock;
   // Saves what the screen shows to `file`; set by a front end that draws.
   std::function<std::string(const std::string& file)> screenshot;
+  // Checks what the screen shows (contrast, clipping, overlap, the banner strip, covers over
+  // play); the findings, empty when it passes. `name` names the screen in them.
+  std::function<std::string(const std::string& name)> audit;
 };
 
 class ScriptDriver {
@@ -64,6 +67,7 @@ class ScriptDriver {
   size_t next_ = 0;
   bool waiting_ = false;
   double waitUntil_ = 0.0;
+  double realLimit_ = 0.0;  // wait-game: when it times out
   std::int64_t framesLeft_ = 0;
   bool failed_ = false;
   std::string failure_;

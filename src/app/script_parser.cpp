@@ -20,8 +20,8 @@ struct Verb {
 const Verb kVerbs[] = {
     {"wait", 1, 1},       {"wait-game", 1, 1}, {"frames", 1, 1}, {"until-active", 1, 2},
     {"click", 1, 1},      {"tap", 1, 1},       {"hold", 1, 1},   {"release", 1, 1},
-    {"axis", 2, 2},       {"ad", 1, 1},        {"clock", 1, 1},  {"screenshot", 1, 1},
-    {"expect", 2, SIZE_MAX},
+    {"axis", 2, SIZE_MAX},       {"ad", 1, 1},        {"clock", 1, 1},  {"screenshot", 1, 1},
+    {"audit", 1, 1},      {"expect", 2, SIZE_MAX},
 };
 
 bool allDigits(std::string_view text) {
@@ -43,16 +43,24 @@ bool parseSignedCount(std::string_view text, std::int64_t max, std::int64_t& out
   return true;
 }
 
-// DIGITS[.DIGITS] with an optional minus sign when `signedOk`; finite.
+}  // namespace
+
 bool parseDecimal(std::string_view text, bool signedOk, double& out) {
   std::string_view digits = text;
   if (signedOk && !digits.empty() && digits.front() == '-') digits.remove_prefix(1);
   size_t dot = digits.find('.');
-  if (!allDigits(digits.substr(0, dot))) return false;
+  const std::string_view whole = digits.substr(0, dot);
+  if (!allDigits(whole)) return false;
   if (dot != std::string_view::npos && !allDigits(digits.substr(dot + 1))) return false;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out, std::chars_format::fixed);
+  if (ec == std::errc::result_out_of_range && whole.find_first_not_of('0') == std::string_view::npos) {
+    out = 0.0;  // a fraction too small for a double: as good as 0, not out of range
+    return true;
+  }
   return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
 }
+
+namespace {
 
 bool parseSeconds(std::string_view text, double& out) {
   return parseDecimal(text, false, out) && out <= ScriptLimits::kMaxSeconds;
@@ -88,9 +96,14 @@ std::string check(ScriptCommand& c) {
       return notA("a whole number from 0 to " + std::to_string(ScriptLimits::kMaxFrames), a[0]);
     }
   } else if (c.verb == "axis") {
-    if (!parseDecimal(a[1], true, c.number) || !std::isfinite(static_cast<float>(c.number))) {
-      return notA("a decimal number", a[1]);
+    // The value is the last word; the name is everything before it, blanks kept ("Mouse X").
+    const std::string& value = a.back();
+    if (!parseDecimal(value, true, c.number) || !std::isfinite(static_cast<float>(c.number))) {
+      return notA("a decimal number", value);
     }
+    std::string name = c.rest.substr(0, c.rest.rfind(value));
+    name.erase(name.find_last_not_of(" \t") + 1);
+    c.text = name;
   } else if (c.verb == "ad") {
     if (a[0] != "watch" && a[0] != "close" && a[0] != "fail") return "ad takes watch, close or fail";
   } else if (c.verb == "clock") {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace bv::app {
@@ -19,14 +20,22 @@ struct ScriptLimits {
   static constexpr std::int64_t kMaxClockSeconds = 3'155'760'000;  // clock: 100 years
   static constexpr std::uintmax_t kMaxScriptBytes = 1 << 20;       // the script file
   static constexpr double kDefaultUntilActiveSeconds = 30.0;
+  // wait-game fails once this much real time passed beyond its seconds (game time frozen by
+  // a time scale of 0 never catches up).
+  static constexpr double kWaitGameGraceSeconds = 30.0;
 };
+
+// DIGITS[.DIGITS], with an optional minus sign when `signedOk`: no plus sign, blank,
+// exponent, hexadecimal, `inf` or `nan`; a fraction too small for a double reads as 0. The
+// script's numbers and the command line's use it.
+bool parseDecimal(std::string_view text, bool signedOk, double& out);
 
 struct ScriptCommand {
   int line = 0;
   std::string verb;
   std::vector<std::string> args;
   std::string rest;     // everything after the verb
-  std::string text;     // the free text of expect log / expect text
+  std::string text;     // the free text of expect log / expect text; the axis name
   double number = 0;    // seconds of wait, wait-game, until-active; axis; expect timescale
   std::int64_t count = 0;  // frames; expect scene; clock
 };

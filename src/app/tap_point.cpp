@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/screen_hit_test.h"
 #include "platform/core/runtime.h"
 #include "platform/input/input.h"
 #include "platform/math/rect.h"
@@ -67,10 +68,12 @@ std::string tapObject(Runtime& runtime, const std::string& path) {
   }
   ScreenPoint point = screenPointOf(runtime, *object);
   if (!point.pixels) return point.error;
+  if (TapCheck check = checkTap(runtime, *object); check.stopped()) return check.reason;
   runtime.log().info("Script: tap " + path + " at " + describe(*point.pixels));
   runtime.service<input::Input>().scripted().tap(*point.pixels);
   if (object->getComponent<ui::Button>() || object->getComponent<ui::Toggle>()) {
     ui::ClickResult result = runtime.service<ui::EventSystem>().click(path);
+    runtime.service<ScreenLayoutCache>().invalidate();
     if (!result) return result.reason;
   }
   return {};

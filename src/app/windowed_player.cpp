@@ -4,6 +4,8 @@
 
 #include "app/headless_player.h"
 #include "frontend/frontend.h"
+#include "platform/services/ads/simulated_ads_sdk.h"
+#include "services/game_services.h"
 
 namespace bv::app {
 
@@ -30,6 +32,21 @@ class WindowPresenter final : public FramePresenter {
   std::optional<std::filesystem::path> shot_;
 };
 
+// The simulated ads SDK's full-screen ad is drawn as an ad card; its close button closes it.
+void connectAdCard(Runtime& runtime, frontend::Frontend& window) {
+  ads::SimulatedAdsSdk* sdk = runtime.service<GameServices>().simulatedAds();
+  if (!sdk) return;
+  window.setFullScreenAd(
+      [sdk]() -> std::optional<frontend::FullScreenAd> {
+        std::optional<ads::ShowingAd> showing = sdk->showingAd();
+        if (!showing) return std::nullopt;
+        const bool rewarded = showing->kind == ads::AdKind::RewardedVideo ||
+                              showing->kind == ads::AdKind::RewardedInterstitial;
+        return frontend::FullScreenAd{ads::displayName(showing->kind), showing->endsAt - sdk->now(), rewarded};
+      },
+      [sdk] { sdk->closeShowingAd(); });
+}
+
 }  // namespace
 
 int runWindowed(const Options& options) {
@@ -38,6 +55,7 @@ int runWindowed(const Options& options) {
     frontend::FrontendOptions window;
     window.width = options.windowWidth;
     window.height = options.windowHeight;
+    window.drawOnDemand = options.drawOnDemand;
     std::string error;
     auto frontend = frontend::Frontend::open(runtime, window, error);
     if (!frontend) {
@@ -52,8 +70,16 @@ int runWindowed(const Options& options) {
       return nullptr;
     }
     frontend::Frontend& shown = *frontend;
+    connectAdCard(runtime, shown);
     // The script command `screenshot FILE` writes what the window shows at that point.
     hooks.screenshot = [&shown](const std::string& file) { return shown.screenshot(file); };
+    hooks.audit = [&shown, &runtime](const std::string& name) {
+      std::vector<std::string> findings = shown.audit();
+      std::string all;
+      for (const std::string& finding : findings) all += (all.empty() ? "" : "; ") + finding;
+      runtime.log().info("Script: audit " + name + (findings.empty() ? ": passed" : ": " + std::to_string(findings.size()) + " findings"));
+      return all.empty() ? all : name + ": " + all;
+    };
     return std::make_unique<WindowPresenter>(std::move(frontend), options.screenshot);
   });
 }

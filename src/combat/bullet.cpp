@@ -84,7 +84,15 @@ void Bullet::SetAttributes(const RaycastHit& hitRecord, float damage, Vector3 di
   runtime().service<tween::Tweener>().moveTo(transform(), to, 3.0f, tween::Ease::Linear);
 }
 
-void Bullet::SetTimeScale(float t) { runtime().time().setTimeScale(t); }
+void Bullet::SetTimeScale(float t) {
+  Time& time = runtime().time();
+  time.setTimeScale(t);
+  if (time.timeScale() != t) {
+    logWarning("Bullet.SetTimeScale: " + std::to_string(t) + " is outside 0.." +
+               std::to_string(static_cast<int>(Time::kMaxTimeScale)) + "; the time scale is " +
+               std::to_string(time.timeScale()));
+  }
+}
 
 void Bullet::DropBulletPart(int no) { show(no != 0 ? middlePart_Particle : endPart_Particle, true); }
 

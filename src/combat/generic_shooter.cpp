@@ -13,6 +13,7 @@
 #include "platform/kits/fps_camera_shake.h"
 #include "platform/kits/random_source.h"
 #include "platform/math/mathf.h"
+#include "platform/math/saturating.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/particle_system.h"
 #include "platform/tween/tweener.h"
@@ -57,6 +58,7 @@ void genericShooter::handOverBallistics() {
   weaponfirer_->damage = damage;
   weaponfirer_->range = range;
   weaponfirer_->force = force;
+  projectilecount = raycastfire::boundedProjectiles(*this, projectilecount);
   weaponfirer_->projectilecount = projectilecount;
 }
 
@@ -203,7 +205,7 @@ void genericShooter::fire() {
     myanimation_->setSpeed(fireAnim->name, fireAnimSpeed);
     play(fireAnim);
   }
-  currentammo -= 1;
+  currentammo = saturatingAdd(currentammo, -1);
   if (shell) startRoutine(ejectShell(), "ejectShell");
   if (currentammo <= 0) reload();
 }
@@ -261,7 +263,7 @@ Routine genericShooter::reloadSequence(float length) {
   isreloading = true;
   canaim = false;
   co_await wait(length / 2.0f);
-  int rounds = std::min(clipSize, ammo);
+  int rounds = std::max(0, std::min(clipSize, ammo));  // a negative clip or stock loads nothing
   currentammo = rounds;  // what was left in the old magazine is dropped
   ammo -= rounds;
   if (inventory_) inventory_->UpdateCurrentWeaponAmmo(ammo);
@@ -286,6 +288,14 @@ void genericShooter::releaseReloadLocks() {
 
 void genericShooter::onDisable() {
   if (isreloading) releaseReloadLocks();
+  // A gun change in the middle of a throw or a knife swing ends its sequence here (the gun is
+  // switched off): the gun fires again when it is shown, and the hand is put away.
+  if (retract) {
+    retract = false;
+    canaim = canfire = true;
+    show(grenadethrower, false);
+    show(meleeweapon, false);
+  }
 }
 
 Routine genericShooter::throwSequence() {
@@ -325,7 +335,7 @@ Routine genericShooter::meleeSequence() {
 
 // Rounds picked up also let a gun that had run dry reload again.
 void genericShooter::pickAmmo(int inventoryAmmo) {
-  ammo += inventoryAmmo;
+  ammo = saturatingAdd(ammo, inventoryAmmo);
   if (ammo > 0) canreload = true;
   if (inventory_) inventory_->UpdateCurrentWeaponAmmo(ammo);
 }

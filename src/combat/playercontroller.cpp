@@ -176,7 +176,7 @@ void playercontroller::die() {
   if (deathReported_) return;
   deathReported_ = true;
   if (myAudioSource2 && deathSound) myAudioSource2->playOneShot(deathSound);
-  GameManager::Instance(runtime()).GameStatus = GameManager::kLoose;
+  GameManager::Instance(runtime()).lose(GameManager::kKilled);
   if (LevelManager* level = LevelManager::Instance(runtime())) level->OnLevelCheck();
 }
 

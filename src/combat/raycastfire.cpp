@@ -1,5 +1,6 @@
 #include "combat/raycastfire.h"
 
+#include "combat/shot_noise.h"
 #include "combat/tactical_hits.h"
 #include "combat/weaponselector.h"
 #include "level/level_manager.h"
@@ -35,7 +36,10 @@ void tellLevel(LevelManager* level, const char* operation) {
 }
 }  // namespace
 
-void raycastfire::onEnable() { inventory_ = runtime().findObjectOfType<weaponselector>(); }
+void raycastfire::onEnable() {
+  inventory_ = runtime().findObjectOfType<weaponselector>();
+  noise_ = Ref<ShotNoise>(getComponentInParent<ShotNoise>());
+}
 
 Vector3 raycastfire::spreadDirection(float spread) {
   auto& random = runtime().service<kits::RandomSource>();
@@ -54,9 +58,18 @@ void raycastfire::update() {
   Physics::of(*this).raycast(ray.origin, ray.direction, hit, range, mask);
 }
 
+int raycastfire::boundedProjectiles(const Behaviour& owner, int count) {
+  if (count <= kMaxProjectiles) return count;
+  owner.logWarning(owner.gameObject().name() + ": projectilecount " + std::to_string(count) + " is more than " + std::to_string(kMaxProjectiles) +
+                   " rays a shot; firing " + std::to_string(kMaxProjectiles));
+  return kMaxProjectiles;
+}
+
 void raycastfire::fire() {
   if (runtime().time().timeScale() < 0.1f) return;
+  if (ShotNoise* noise = noise_.get()) noise->Heard();
   bool handedOver = false;
+  projectilecount = boundedProjectiles(*this, projectilecount);
   for (int i = 0; i < projectilecount; ++i) singleRay(handedOver);
 }
 

@@ -17,6 +17,7 @@ namespace bv {
 
 class LevelManager;
 class weaponselector;
+class ShotNoise;
 
 class raycastfire : public Behaviour {
   BV_COMPONENT(raycastfire, Behaviour)
@@ -31,7 +32,12 @@ class raycastfire : public Behaviour {
   float force = 500.0f;
   float damage = 50.0f;
   float range = 100.0f;
+  // Rays per shot, 0..kMaxProjectiles (a shotgun spreads a dozen); more fire kMaxProjectiles,
+  // with a warning.
+  static constexpr int kMaxProjectiles = 64;
   int projectilecount = 1;
+  // The count, or kMaxProjectiles with a warning on the owner when it is more.
+  static int boundedProjectiles(const Behaviour& owner, int count);
   float inaccuracy = 0.1f;
   std::uint32_t mask = kDefaultRaycastLayers;
   Ref<GameObject> tracer;  // template with a two-point line renderer
@@ -77,6 +83,7 @@ class raycastfire : public Behaviour {
   LevelManager* levelManager();
 
   weaponselector* inventory_ = nullptr;
+  Ref<ShotNoise> noise_;  // the player's, heard by the city's people
   Ref<GameObject> lastShotCreature_;  // scored when the bullet camera's flight ends
   Ref<LevelManager> level_;
   int levelLookupFrame_ = -1;

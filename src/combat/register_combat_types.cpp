@@ -1,3 +1,4 @@
+#include "combat/shot_noise.h"
 #include "combat/register_combat_types.h"
 
 #include "combat/auto_aim.h"
@@ -31,6 +32,7 @@ namespace bv::combat {
 void registerCombatTypes() {
   kits::registerFpsTypes();
   registerType<playercontroller>();
+  registerType<ShotNoise>();
   registerType<playerrotate>();
   registerType<MouseLock>();
   registerType<lookCam>();

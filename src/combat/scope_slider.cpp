@@ -23,6 +23,16 @@ void ScopeSlider::start() {
   listener_ = slider->onValueChanged.addListener([this](const Value& v) { zoomTo(v.asFloat()); });
 }
 
+void ScopeSlider::onEnable() { showCamera(true); }
+void ScopeSlider::onDisable() { showCamera(false); }
+
+// A scope camera of its own (not one on the slider's object) is on only while the scope is up:
+// left on, it would draw over the normal view.
+void ScopeSlider::showCamera(bool shown) {
+  render::Camera* camera = camera_.get();
+  if (camera && &camera->gameObject() != &gameObject()) camera->gameObject().setActive(shown);
+}
+
 void ScopeSlider::onDestroy() {
   if (slider && listener_) slider->onValueChanged.removeListener(listener_);
 }

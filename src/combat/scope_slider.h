@@ -1,6 +1,7 @@
 #pragma once
 // The scope's zoom slider: sets the scope camera's field of view to ZoomMaxBound + 1 - value, so
-// moving the slider up zooms in (with the defaults: 10 gives 41°, 50 gives 1°).
+// moving the slider up zooms in (with the defaults: 10 gives 41°, 50 gives 1°). The scope
+// camera draws while the slider is shown (the scope is up) and is off with it.
 
 #include <vector>
 
@@ -22,12 +23,16 @@ class ScopeSlider : public Behaviour {
   int currentweapon = 0;
 
   void start() override;
+  void onEnable() override;
+  void onDisable() override;
   void onDestroy() override;
   void zoomTo(float value);
 
   static void reflect(TypeBuilder<ScopeSlider>& t);
 
  private:
+  void showCamera(bool shown);
+
   Ref<render::Camera> camera_;
   int listener_ = 0;
 };

@@ -14,8 +14,9 @@ constexpr float kMode3AimDistance = 45.0f;
 }
 
 void SetAutoAim::start() {
-  if (LevelManager* level = LevelManager::Instance(runtime()); level && level->PlayerMain) {
-    target_ = Ref<Transform>(&level->PlayerMain->transform());
+  // Measured to the walking body: the root `PlayerMain` stays where the level put it.
+  if (LevelManager* level = LevelManager::Instance(runtime())) {
+    target_ = Ref<Transform>(level->playerBody());
   }
   autoAim_ = Ref<AutoAim>(runtime().findObjectOfType<AutoAim>());
   if (GameManager::Instance(runtime()).currentMode == 3) AimDistance = kMode3AimDistance;

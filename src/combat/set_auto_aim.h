@@ -1,5 +1,5 @@
 #pragma once
-// Marks an enemy for the aim assist: each frame measures the distance to the player's root and
+// Marks an enemy for the aim assist: each frame measures the distance to the player's body and
 // joins the assist's list when it comes within `AimDistance` (45 in play mode 3), leaving it when
 // it goes beyond, or when it is switched off or removed.
 

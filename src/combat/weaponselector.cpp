@@ -8,6 +8,7 @@
 #include "platform/core/reflect.h"
 #include "platform/core/runtime.h"
 #include "platform/input/input.h"
+#include "platform/math/saturating.h"
 #include "platform/storage/settings_service.h"
 #include "progress/game_constant.h"
 
@@ -116,7 +117,7 @@ void weaponselector::NextWeapons() {
 void weaponselector::InitCurrentWeaponAmmo(int amountAmmo) {
   if (WeaponsAmmo.empty()) WeaponsAmmo.assign(Weapons.size(), 0);
   if (currentweapon >= 0 && static_cast<size_t>(currentweapon) < WeaponsAmmo.size()) {
-    WeaponsAmmo[static_cast<size_t>(currentweapon)] += amountAmmo;
+    WeaponsAmmo[static_cast<size_t>(currentweapon)] = saturatingAdd(WeaponsAmmo[static_cast<size_t>(currentweapon)], amountAmmo);
   }
 }
 

@@ -1,7 +1,10 @@
 #include "enemies/enemy_ai.h"
 
+#include <algorithm>
+
 #include "enemies/enemy_health_canves.h"
 #include "enemies/enemy_links.h"
+#include "enemies/enemy_shot.h"
 #include "enemies/floating_health_bar.h"
 #include "level/level_manager.h"
 #include "level/levels_script.h"
@@ -15,9 +18,8 @@ namespace bv {
 
 void EnemyAi::start() {
   starting_HP = hitPoints;
-  if (LevelManager* level = LevelManager::Instance(runtime()); level && level->PlayerMain) {
-    target = &level->PlayerMain->transform();
-  }
+  // The root `PlayerMain` stays where the level put it while its first child walks.
+  if (LevelManager* level = LevelManager::Instance(runtime())) target = level->playerBody();
   myTransform = &transform();
   if (auto* marker = getComponentInChildren<muzzel_FlashScript>(true)) {
     muzzleFlash = marker->getComponent<render::MeshRenderer>();
@@ -31,32 +33,33 @@ void EnemyAi::start() {
 
 void EnemyAi::lateUpdate() { enemies::faceMainCamera(HealthCanves); }
 
+// One look for the target a second, for as long as the routine runs (it ends with the object).
 Routine EnemyAi::CheckTarget() {
-  if (Transform* player = target.get()) {
-    distance = Vector3::distance(transform().position(), player->position());
-    if (distance <= RemainingDistance && !isDie) {
-      transform().lookAt(player->position() + Vector3::up() * 3.0f);
-      co_await wait(runtime().service<kits::RandomSource>().range(0.0f, 2.0f));
-      setAnimatorBool("Attack", true);
-      co_await wait(0.4);
-      if (!ishit) HitPlayer(kShotDamage);
-      showMuzzleFlash(true);
-      co_await wait(0.3);
-      showMuzzleFlash(false);
+  for (;;) {
+    if (Transform* player = target.get()) {
+      distance = Vector3::distance(transform().position(), player->position());
+      if (distance <= RemainingDistance && !isDie) {
+        enemies::faceFlat(transform(), player->position());
+        co_await wait(runtime().service<kits::RandomSource>().range(0.0f, std::max(0.0f, reactionTime)));
+        setAnimatorBool("Attack", true);
+        co_await wait(0.4);
+        if (!ishit) HitPlayer(shotDamage);
+        showMuzzleFlash(true);
+        co_await wait(0.3);
+        showMuzzleFlash(false);
+      }
     }
+    setAnimatorBool("Attack", false);
+    co_await wait(1.0);
   }
-  setAnimatorBool("Attack", false);
-  co_await wait(1.0);
-  startRoutine(CheckTarget(), "CheckTarget");
 }
 
 void EnemyAi::HitPlayer(float damage) {
-  Physics& physics = Physics::of(*this);
   RaycastHit found;
-  if (physics.raycast(transform().position(), transform().forward(), found, rayLength,
-                      kAllLayers)) {
-    hit = found;
-    if (GameObject* struck = found.gameObject()) struck->sendMessageUpwards("Damage", damage);
+  if (Transform* body = target.get()) {
+    if (enemies::shootAtBody(*this, muzzlePosition(), *body, spread, rayLength, damage, found)) {
+      hit = found;
+    }
   }
   ishit = true;
   startRoutine(DelayPlayerDamage(), "DelayPlayerDamage");
@@ -92,6 +95,12 @@ Routine EnemyAi::LevelCheck() {
   runtime().destroy(&gameObject());
 }
 
+// The shot leaves from the gun (its muzzle flash), not from the feet.
+Vector3 EnemyAi::muzzlePosition() const {
+  if (const render::MeshRenderer* flash = muzzleFlash.get()) return flash->transform().position();
+  return transform().position() + Vector3::up() * kGunHeight;
+}
+
 void EnemyAi::showMuzzleFlash(bool on) {
   if (render::MeshRenderer* flash = muzzleFlash.get()) flash->setEnabled(on);
 }
@@ -105,6 +114,9 @@ void EnemyAi::reflect(TypeBuilder<EnemyAi>& t) {
       .field("hitPoints", &EnemyAi::hitPoints)
       .field("rayLength", &EnemyAi::rayLength)
       .field("die", &EnemyAi::die)
+      .field("shotDamage", &EnemyAi::shotDamage)
+      .field("spread", &EnemyAi::spread)
+      .field("reactionTime", &EnemyAi::reactionTime)
       .method("Damage", &EnemyAi::Damage)
       .method("HitPlayer", &EnemyAi::HitPlayer)
       .method("CheckTarget", &EnemyAi::CheckTarget)

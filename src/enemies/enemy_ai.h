@@ -1,6 +1,8 @@
 #pragma once
-// The stationary gunman: while the player is within `RemainingDistance` it turns to the
-// player, plays its attack, shoots one ray (at most one hit per 4 s) and flashes its muzzle.
+// The stationary gunman: while the player's body is within `RemainingDistance` it turns to
+// the body, plays its attack, shoots one ray from its gun at the body's chest (missing by up to
+// `spread` degrees; at most one shot per 4 s) and flashes its muzzle. It takes between 0 and
+// `reactionTime` seconds to fire once it has turned.
 // It carries a floating health bar, takes "Damage", dies with a sound and an animation,
 // reports the kill to the mission script and removes itself 2 s later.
 
@@ -21,17 +23,21 @@ class EnemyAi : public Behaviour {
  public:
   static constexpr float kShotDamage = 20.0f;
   static constexpr float kLockOutSeconds = 4.0f;
+  static constexpr float kGunHeight = 1.4f;
 
   // ---- designer settings
   float RemainingDistance = 70.0f;
   float hitPoints = 100.0f;
   float rayLength = 200.0f;
   AssetRef<audio::AudioClip> die;
+  float shotDamage = kShotDamage;
+  float spread = 4.0f;          // degrees off the line to the chest, at most
+  float reactionTime = 2.0f;    // the longest wait between turning and firing
 
   // ---- run-time state
   float distance = 0.0f;
   Ref<Transform> myTransform;
-  Ref<Transform> target;
+  Ref<Transform> target;  // the player's walking body
   Ref<render::MeshRenderer> muzzleFlash;
   float starting_HP = 0.0f;
   bool isDie = false;
@@ -54,6 +60,7 @@ class EnemyAi : public Behaviour {
 
  private:
   void showMuzzleFlash(bool on);
+  [[nodiscard]] Vector3 muzzlePosition() const;
   void setAnimatorBool(const char* name, bool value);
 };
 

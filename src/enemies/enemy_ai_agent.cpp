@@ -20,11 +20,10 @@ void EnemyAIAgent::start() {
   setHealth(1.0f);
   anim = getComponent<animation::Animator>();
   navMesh = getComponent<navigation::NavMeshAgent>();
-  // A creature placed from its prefab chases the level's player unless the scene says otherwise.
+  // A creature placed from its prefab chases the level's player (the walking body) unless the
+  // scene says otherwise.
   if (!targret) {
-    if (LevelManager* level = LevelManager::Instance(runtime()); level && level->PlayerMain) {
-      targret = &level->PlayerMain->transform();
-    }
+    if (LevelManager* level = LevelManager::Instance(runtime())) targret = level->playerBody();
   }
 }
 
@@ -46,7 +45,13 @@ void EnemyAIAgent::update() {
       setBool(anim, "IsMove", true);
       if (agent) agent->setSpeed(kRunSpeed);
     } else if (EnemyAttack && distance < kAttackDistance) {
-      if (agent) agent->setIsStopped(true);
+      // Attacking, the creature creeps in until its jaws reach the player (stopping for good
+      // 15 m away, it would bite the air), then turns on the spot. A player who walks away
+      // keeps ahead of it.
+      if (agent) {
+        agent->setStoppingDistance(kBiteDistance);
+        agent->setSpeed(kCloseInSpeed);
+      }
       setBool(anim, "IsMove", false);
       setBool(anim, "IsAttack", true);
     }
@@ -90,7 +95,7 @@ void EnemyAIAgent::GotoNextPoint() {
 }
 
 void EnemyAIAgent::ColliderEnable() {
-  if (!headCollider) return;
+  if (!headCollider || IsDead) return;
   if (auto* capsule = headCollider->getComponent<CapsuleCollider>()) {
     capsule->setEnabled(true);
     invoke("ColliderFalse", 2.0f);
@@ -107,6 +112,7 @@ void EnemyAIAgent::TakeDamage(Vector3 point) {
   LevelManager* level = LevelManager::Instance(runtime());
   if (level && level->Objectives == 1) {
     handedOver_ = true;
+    ColliderFalse();
     level->lastbullet = true;
     if (navigation::NavMeshAgent* agent = navMesh.get()) agent->setIsStopped(true);
     if (distImg) distImg->setActive(false);
@@ -130,6 +136,8 @@ void EnemyAIAgent::Die() {
   Runtime& rt = runtime();
   if (LevelsScript* mission = LevelsScript::Instance(rt)) mission->currentMissionObjectives -= 1;
   IsDead = true;
+  // Dead jaws catch nobody: a player walking past the body would otherwise be caught by it.
+  ColliderFalse();
   if (auto* body = getComponent<Rigidbody>()) body->setKinematic(false);
   if (ui::Slider* slider = healthSlider.get()) slider->gameObject().setActive(false);
   enemies::setTrigger(anim, "IsDie");

@@ -29,6 +29,10 @@ class EnemyAIAgent : public Behaviour, public HuntedCreature {
   static constexpr float kRunInDistance = 20.0f;
   static constexpr float kAttackDistance = 15.0f;
   static constexpr float kRunSpeed = 3.5f;
+  // How close an attacking creature comes: its head (2.1 m ahead, 0.9 m round) then overlaps
+  // a player standing there.
+  static constexpr float kBiteDistance = 2.0f;
+  static constexpr float kCloseInSpeed = 2.0f;
   static constexpr float kDefaultDamage = 0.3f;
 
   // ---- designer settings

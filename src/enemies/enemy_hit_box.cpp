@@ -32,7 +32,7 @@ Routine failSequence(Runtime& runtime, Ref<GameObject> blackScreen, Ref<GameObje
       hud->interactable = true;
     }
   }
-  GameManager::Instance(runtime).GameStatus = GameManager::kLoose;
+  GameManager::Instance(runtime).lose(GameManager::kKilled);
   if (level) level->OnLevelCheck();
 }
 

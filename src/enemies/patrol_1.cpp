@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "enemies/enemy_links.h"
+#include "enemies/enemy_shot.h"
 #include "enemies/floating_health_bar.h"
 #include "level/level_manager.h"
 #include "platform/core/reflect.h"
@@ -30,9 +31,9 @@ void Patrol_1::fixedUpdate() {
   if (Transform* bar = HEALTHbAR.get()) bar->setLocalScale({a, 0.8f, 1.0f});
 
   LevelManager* level = LevelManager::Instance(runtime());
-  GameObject* player = level ? level->PlayerMain.get() : nullptr;
-  if (isDead || !player) return;
-  const Vector3 playerPosition = player->transform().position();
+  const Transform* player = level ? level->playerBody() : nullptr;
+  if (isDead || !player || !player->gameObject().activeInHierarchy()) return;
+  const Vector3 playerPosition = player->position();
   const float distance = Vector3::distance(transform().position(), playerPosition);
   navigation::NavMeshAgent* walker = agent.get();
 
@@ -58,12 +59,15 @@ void Patrol_1::fixedUpdate() {
         AIState = State::Attack;
         setBool(Anim, "Shoot", true);
         setBool(Anim, "IsMove", false);
+        // The first shot comes after one interval: the guard raises its gun first.
+        nextShot_ = runtime().time().time() + shotInterval;
       }
       break;
     case State::Attack:
       if (distance < AttackRange) {
         setBool(Anim, "IsMove", false);
         setBool(Anim, "IsAttack", true);
+        shoot(*player);
       } else if (distance > AttackRange + 1.0f) {
         AIState = State::Chase;
         setBool(Anim, "Shoot", false);
@@ -101,6 +105,17 @@ void Patrol_1::chaseAnimation() {
   setBool(Anim, "Run", true);
 }
 
+void Patrol_1::shoot(const Transform& body) {
+  const float now = runtime().time().time();
+  if (now < nextShot_) return;
+  nextShot_ = now + shotInterval;
+  enemies::faceFlat(transform(), body.position());
+  RaycastHit hit;
+  enemies::shootAtBody(*this, transform().position() + transform().forward() * 0.5f +
+                                  Vector3::up() * kGunHeight,
+                       body, spread, AttackRange + 5.0f, shotDamage, hit);
+}
+
 void Patrol_1::Retrieve() {
   chase_.forget();
   enemies::goToNextPoint(agent.get(), points, destPoint);
@@ -118,6 +133,8 @@ void Patrol_1::onCollisionEnter(const Collision& collision) {
   const Collider* other = collision.collider.get();
   if (other && (other->compareTag("Head") || other->compareTag("Leg"))) OnHit();
 }
+
+void Patrol_1::Damage(float) { OnHit(); }
 
 void Patrol_1::OnHit() {
   if (isDead) return;
@@ -166,7 +183,11 @@ void Patrol_1::reflect(TypeBuilder<Patrol_1>& t) {
       .field("HEALTHbAR", &Patrol_1::HEALTHbAR)
       .field("AIState", &Patrol_1::AIState)
       .field("destPoint", &Patrol_1::destPoint)
+      .field("shotDamage", &Patrol_1::shotDamage)
+      .field("shotInterval", &Patrol_1::shotInterval)
+      .field("spread", &Patrol_1::spread)
       .method("OnHit", &Patrol_1::OnHit)
+      .method("Damage", &Patrol_1::Damage)
       .method("CaughtinWeb", &Patrol_1::CaughtinWeb)
       .method("Retrieve", &Patrol_1::Retrieve);
 }

@@ -1,9 +1,10 @@
 #pragma once
-// The patrol guard: walks a loop of points on the navigation mesh, chases the player who comes
-// closer than `StartChaseDistance`, attacks within `AttackRange`, gives up beyond
-// `LoseDistance`, and dies after `health` hits (hit volumes tagged "Hitbox" entering its
-// trigger, collisions with colliders tagged "Head" or "Leg"). Its attack itself is the scene's
-// animation and hit volumes: no code here deals damage.
+// The patrol guard: walks a loop of points on the navigation mesh, chases the player's body
+// when it comes closer than `StartChaseDistance`, attacks within `AttackRange`, gives up beyond
+// `LoseDistance`, and dies after `health` hits: hit volumes tagged "Hitbox" entering its
+// trigger, collisions with colliders tagged "Head" or "Leg", and the player's bullets,
+// grenades and knife (the "Damage" message), each one hit. While attacking it shoots at the
+// body every `shotInterval` seconds (`shotDamage`, missing by up to `spread` degrees).
 
 #include <array>
 #include <vector>
@@ -27,6 +28,7 @@ class Patrol_1 : public Behaviour {
   BV_COMPONENT(Patrol_1, Behaviour)
  public:
   static constexpr float kPatrolSpeed = 2.5f;
+  static constexpr float kGunHeight = 1.4f;
 
   // ---- designer settings
   std::vector<Ref<Transform>> points;
@@ -40,6 +42,9 @@ class Patrol_1 : public Behaviour {
   Ref<Transform> HEALTHbAR;
   State AIState = State::Idle;
   int destPoint = 0;
+  float shotDamage = 10.0f;
+  float shotInterval = 1.5f;
+  float spread = 5.0f;
 
   // ---- run-time state
   Ref<navigation::NavMeshAgent> agent;
@@ -49,6 +54,8 @@ class Patrol_1 : public Behaviour {
   float a = 0.0f;
 
   void OnHit();
+  // "Damage" from the player's weapons: one hit, whatever the amount.
+  void Damage(float damage);
   void CaughtinWeb();
   void Retrieve();
 
@@ -61,10 +68,12 @@ class Patrol_1 : public Behaviour {
 
  private:
   void chaseAnimation();
+  void shoot(const Transform& body);
   void die();
   void setColliderAndAnimator(bool enabled);
 
   enemies::ChaseDestination chase_;
+  float nextShot_ = 0.0f;
 };
 
 }  // namespace bv

@@ -7,6 +7,7 @@
 #include "platform/math/mathf.h"
 #include "platform/render/camera.h"
 #include "platform/render/line_renderer.h"
+#include "platform/render/material.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
@@ -45,7 +46,69 @@ std::vector<LightItem> lightsFor(const std::vector<render::Light*>& lights, Vect
   return items;
 }
 
+// The six planes of a view (left, right, bottom, top, near, far) from its view-projection
+// matrix, pointing inwards and normalised, so a plane's value at a point is its distance.
+std::array<Vector4, 6> viewPlanes(const Matrix4x4& vp) {
+  auto row = [&vp](int r) { return Vector4{vp.at(r, 0), vp.at(r, 1), vp.at(r, 2), vp.at(r, 3)}; };
+  const Vector4 x = row(0), y = row(1), z = row(2), w = row(3);
+  auto add = [](Vector4 a, Vector4 b, float k) {
+    return Vector4{a.x + k * b.x, a.y + k * b.y, a.z + k * b.z, a.w + k * b.w};
+  };
+  std::array<Vector4, 6> planes = {add(w, x, 1), add(w, x, -1), add(w, y, 1),
+                                   add(w, y, -1), add(w, z, 1), add(w, z, -1)};
+  for (Vector4& p : planes) {
+    float length = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+    if (length > 0.0f) p = {p.x / length, p.y / length, p.z / length, p.w / length};
+  }
+  return planes;
+}
+
+bool translucent(const render::Material* m) { return m && m->color.a < 1.0f; }
+
 }  // namespace
+
+bool DrawListBuilder::seenByAnyCamera(const render::Mesh& mesh, const Matrix4x4& model) {
+  CachedBounds& b = bounds_[&mesh];
+  if (b.vertices != mesh.vertices.data() || b.vertexCount != mesh.vertices.size()) {
+    render::Bounds measured = mesh.bounds();
+    b = {measured.center(), measured.size() * 0.5f, mesh.vertices.data(), mesh.vertices.size()};
+  }
+  // A sphere around the placed bounds: the centre moved by the model, the radius grown by
+  // the model's largest axis scale.
+  const Vector3 center = model.multiplyPoint3x4(b.center);
+  auto axis = [&model](int c) {
+    return Vector3{model.at(0, c), model.at(1, c), model.at(2, c)}.sqrMagnitude();
+  };
+  const float radius = b.halfSize.magnitude() * std::sqrt(std::max({axis(0), axis(1), axis(2)}));
+  for (const std::array<Vector4, 6>& planes : frusta_) {
+    bool inside = true;
+    for (const Vector4& p : planes) {
+      if (p.x * center.x + p.y * center.y + p.z * center.z + p.w < -radius) {
+        inside = false;
+        break;
+      }
+    }
+    if (inside) return true;
+  }
+  return false;
+}
+
+void DrawListBuilder::sortBatchesByState(FrameDrawList& out) {
+  auto textureOf = [](const DrawBatch& b) -> const void* {
+    return b.material ? b.material->mainTexture.get() : nullptr;
+  };
+  std::stable_sort(out.batches.begin(), out.batches.end(), [&](const DrawBatch& a, const DrawBatch& b) {
+    bool ta = translucent(a.material.get()), tb = translucent(b.material.get());
+    if (ta != tb) return tb;
+    if (textureOf(a) != textureOf(b)) return std::less<const void*>()(textureOf(a), textureOf(b));
+    if (a.material != b.material) return std::less<const void*>()(a.material.get(), b.material.get());
+    return std::less<const void*>()(a.mesh.get(), b.mesh.get());
+  });
+  batchIndex_.clear();
+  for (std::size_t i = 0; i < out.batches.size(); ++i) {
+    batchIndex_[{out.batches[i].mesh.get(), out.batches[i].material.get()}] = i;
+  }
+}
 
 void DrawListBuilder::addMesh(FrameDrawList& out, const std::shared_ptr<render::Mesh>& mesh,
                               const std::shared_ptr<render::Material>& material,
@@ -54,6 +117,7 @@ void DrawListBuilder::addMesh(FrameDrawList& out, const std::shared_ptr<render::
   auto [it, added] = batchIndex_.try_emplace(key, out.batches.size());
   if (added) {
     out.batches.push_back(DrawBatch{mesh, material, {}});
+    batchesChanged_ = true;
   }
   out.batches[it->second].models.push_back(model);
 }
@@ -83,6 +147,7 @@ void DrawListBuilder::build(Runtime& runtime, FrameDrawList& out) {
   out.fogEnd = look.fogEndDistance;
 
   std::vector<render::Light*> lights = runtime.findObjectsOfType<render::Light>();
+  frusta_.clear();
   for (render::Camera* camera : render::Camera::allCameras(runtime)) {
     CameraView view;
     view.camera = camera;
@@ -91,16 +156,22 @@ void DrawListBuilder::build(Runtime& runtime, FrameDrawList& out) {
     view.pixelRect = camera->pixelRect();
     view.clearColor = look.skybox ? look.skybox->color : camera->backgroundColor;
     view.lights = lightsFor(lights, view.position);
+    frusta_.push_back(viewPlanes(view.viewProjection));
     out.cameras.push_back(std::move(view));
   }
 
   out.meshRendererCount = 0;
+  out.culledRendererCount = 0;
   for (render::MeshRenderer* renderer : runtime.findObjectsOfType<render::MeshRenderer>()) {
     render::MeshFilter* filter = renderer->meshFilter();
     if (!filter) continue;
     AssetRef<render::Mesh> mesh = filter->drawnMesh();
     if (!mesh || mesh->triangles.empty()) continue;
     Matrix4x4 model = renderer->transform().localToWorldMatrix();
+    if (!seenByAnyCamera(*mesh, model)) {
+      ++out.culledRendererCount;
+      continue;
+    }
     int slots = std::max(renderer->materialCount(), 1);
     for (int i = 0; i < slots; ++i) addMesh(out, mesh, renderer->drawnMaterial(i), model);
     ++out.meshRendererCount;
@@ -161,16 +232,18 @@ void DrawListBuilder::build(Runtime& runtime, FrameDrawList& out) {
     out.texts.push_back(std::move(item));
   }
 
-  // Batches no renderer uses this frame leave; the index is rebuilt only then.
+  // Batches no renderer uses this frame (none left, or all outside the views) leave.
   auto empty = [](const DrawBatch& b) { return b.models.empty(); };
   if (std::any_of(out.batches.begin(), out.batches.end(), empty)) {
     out.batches.erase(std::remove_if(out.batches.begin(), out.batches.end(), empty),
                       out.batches.end());
-    batchIndex_.clear();
-    for (std::size_t i = 0; i < out.batches.size(); ++i) {
-      batchIndex_[{out.batches[i].mesh.get(), out.batches[i].material.get()}] = i;
-    }
+    batchesChanged_ = true;
   }
+  // The order is settled again only when the set of batches changed.
+  if (batchesChanged_) sortBatchesByState(out);
+  batchesChanged_ = false;
+  // Meshes no longer drawn leave the bounds cache now and then.
+  if (bounds_.size() > 4 * out.batches.size() + 64) bounds_.clear();
 }
 
 }  // namespace bv::frontend

@@ -4,6 +4,7 @@
 // one mesh and one material (drawn instanced). No GL here, so it is measured and tested on
 // its own. The builder keeps its storage between frames: a steady scene allocates nothing.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "platform/math/color.h"
 #include "platform/math/matrix4x4.h"
 #include "platform/math/rect.h"
+#include "platform/math/vector4.h"
 #include "platform/render/light.h"
 #include "platform/render/render_settings.h"
 #include "frontend/skinned_draws.h"
@@ -64,6 +66,10 @@ struct ColoredVertex {
   Color color;
 };
 
+// Batches are drawn in the order of the list: opaque before translucent (so blending sees
+// what lies behind), and within each, grouped by texture and material so the GL state
+// changes as little as it can. Mesh renderers wholly outside every camera's view are left
+// out.
 struct FrameDrawList {
   std::vector<CameraView> cameras;  // by depth: later ones draw on top
   std::vector<DrawBatch> batches;   // only batches with at least one model
@@ -102,7 +108,8 @@ struct FrameDrawList {
   render::FogMode fogMode = render::FogMode::ExponentialSquared;
   Color fogColor;
   float fogDensity = 0.0f, fogStart = 0.0f, fogEnd = 0.0f;
-  std::size_t meshRendererCount = 0;
+  std::size_t meshRendererCount = 0;  // renderers in the batches this frame
+  std::size_t culledRendererCount = 0;  // renderers outside every view
 };
 
 class DrawListBuilder {
@@ -121,9 +128,20 @@ class DrawListBuilder {
       return std::hash<const void*>()(k.mesh) * 31u ^ std::hash<const void*>()(k.material);
     }
   };
+  struct CachedBounds {
+    Vector3 center, halfSize;
+    const void* vertices = nullptr;  // the vertex storage they were measured on
+    std::size_t vertexCount = 0;
+  };
   void addMesh(FrameDrawList& out, const std::shared_ptr<render::Mesh>& mesh,
                const std::shared_ptr<render::Material>& material, const Matrix4x4& model);
+  // False when the mesh, placed by `model`, lies wholly outside every camera's view.
+  bool seenByAnyCamera(const render::Mesh& mesh, const Matrix4x4& model);
+  void sortBatchesByState(FrameDrawList& out);
   std::unordered_map<Key, std::size_t, KeyHash> batchIndex_;
+  std::unordered_map<const render::Mesh*, CachedBounds> bounds_;
+  std::vector<std::array<Vector4, 6>> frusta_;  // this frame's view planes, one set per camera
+  bool batchesChanged_ = false;
 };
 
 }  // namespace bv::frontend

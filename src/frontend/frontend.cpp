@@ -12,6 +12,7 @@
 #include "frontend/font.h"
 #include "frontend/gpu_cache.h"
 #include "frontend/scene_renderer.h"
+#include "frontend/screen_audit.h"
 #include "frontend/sdl_input.h"
 #include "frontend/ui_renderer.h"
 #include "frontend/window.h"
@@ -19,6 +20,7 @@
 #include "platform/device/device.h"
 #include "platform/input/input.h"
 #include "platform/input/project_config.h"
+#include "platform/storage/settings_service.h"
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/input_field.h"
@@ -39,6 +41,11 @@ struct Frontend::Parts {
   FrameDrawList drawList;
   UiLayout layout;
   std::vector<UiElement> ui;
+  AdCard adCard;
+  std::function<std::optional<FullScreenAd>()> adSource;
+  std::function<void()> closeAd;
+  bool adShown = false;
+  bool drawOnDemand = false;
   UiPointerState pointer;
   const GameObject* pressedObject = nullptr;  // what the pointer went down on
   std::string typed;                          // the focused input field's text being edited
@@ -49,6 +56,16 @@ struct Frontend::Parts {
 };
 
 namespace {
+
+// The look sensitivity: the settings key "LookSensitivity" in percent (1 to 400) of the
+// default, which turns the view by about 0.15 degrees per pixel of mouse motion (the game's
+// look speed times the axis sensitivity is 0.6 degrees per unit, so a pixel counts a quarter).
+constexpr float kDefaultLookScale = 0.25f;
+
+float lookScale(Runtime& runtime) {
+  const int percent = runtime.service<storage::Settings>().getInt("LookSensitivity", 100);
+  return kDefaultLookScale * static_cast<float>(std::clamp(percent, 1, 400)) / 100.0f;
+}
 
 bool nameMentionsPause(const std::string& name) {
   std::string lower(name);
@@ -92,7 +109,9 @@ std::unique_ptr<Frontend> Frontend::open(Runtime& runtime, const FrontendOptions
   runtime.log().info("Front end: " + glText(GL_VERSION) + " on " + glText(GL_RENDERER));
   SDL_StopTextInput();  // only while an input field is focused
   p.input = std::make_unique<SdlInput>(std::move(bindings));
+  p.input->setMotionScale(lookScale(runtime));
   runtime.service<input::Input>().addSource(*p.input);
+  p.drawOnDemand = options.drawOnDemand;
   if (options.audio) {
     std::string why;
     p.audio = AudioOutput::open(runtime.dataRoot(), why);
@@ -148,6 +167,9 @@ bool Frontend::pumpEvents() {
   bool lock = in.cursorLockState() == input::CursorLockMode::Locked;
   if (lock != parts_->cursorLocked) {
     SDL_SetRelativeMouseMode(lock ? SDL_TRUE : SDL_FALSE);
+    SDL_FlushEvent(SDL_MOUSEMOTION);
+    parts_->input->settleMotion();
+    parts_->input->setMotionScale(lookScale(runtime_));
     parts_->cursorLocked = lock;
   }
   SDL_ShowCursor(in.cursorVisible() && !lock ? SDL_ENABLE : SDL_DISABLE);
@@ -204,6 +226,10 @@ void Frontend::handle(const SDL_Event& event) {
 
 void Frontend::pointerDown(Vector2 at) {
   Parts& p = *parts_;
+  if (p.adShown) {  // a full-screen ad takes the taps; only its close button does anything
+    if (p.adCard.closeHit(at) && p.closeAd) p.closeAd();
+    return;
+  }
   const GameObject* hit = hitTest(p.ui, at);
   ui::Selectable* widget = selectableAt(hit);
   p.pressedObject = widget ? &widget->gameObject() : nullptr;
@@ -296,11 +322,28 @@ void Frontend::render() {
   p.pointer.caretOn = (SDL_GetTicks() / 500) % 2 == 0;
   p.builder.build(runtime_, p.drawList);
   p.scene->draw(p.drawList, w, h);
-  p.layout.build(runtime_, Vector2{static_cast<float>(w), static_cast<float>(h)}, p.pointer, p.ui);
+  layOutUi(Vector2{static_cast<float>(w), static_cast<float>(h)});
   p.uiRenderer->draw(p.ui, w, h);
 }
 
+void Frontend::layOutUi(Vector2 screen) {
+  Parts& p = *parts_;
+  p.layout.build(runtime_, screen, p.pointer, p.ui);
+  std::optional<FullScreenAd> ad = p.adSource ? p.adSource() : std::nullopt;
+  p.adShown = ad.has_value();
+  if (ad) p.adCard.build(*ad, screen, p.ui);
+}
+
+void Frontend::setFullScreenAd(std::function<std::optional<FullScreenAd>()> source, std::function<void()> close) {
+  parts_->adSource = std::move(source);
+  parts_->closeAd = std::move(close);
+}
+
 void Frontend::drawFrame() {
+  if (parts_->drawOnDemand) {
+    layOutUi(Vector2{static_cast<float>(width()), static_cast<float>(height())});
+    return;
+  }
   render();
   if (parts_->audio) parts_->audio->update(runtime_);
   parts_->window->swap();
@@ -321,6 +364,11 @@ Picture Frontend::capture() {
 
 std::string Frontend::screenshot(const std::filesystem::path& file) {
   return writePng(capture(), file);
+}
+
+std::vector<std::string> Frontend::audit() {
+  Picture picture = capture();
+  return auditScreen(runtime_, parts_->ui, picture, *parts_->font);
 }
 
 }  // namespace bv::frontend

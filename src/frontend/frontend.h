@@ -9,10 +9,13 @@
 // Main thread only.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "frontend/ad_card.h"
 #include "frontend/screenshot.h"
 #include "frontend/ui_layout.h"
 #include "platform/math/vector2.h"
@@ -33,6 +36,8 @@ struct FrontendOptions {
   // The sun's shadow map and the sky; off, scenes are drawn lit but without either (to
   // measure what they cost).
   bool shadowsAndSky = true;
+  // Lay out the UI every frame (taps land where they would) but draw only for capture().
+  bool drawOnDemand = false;
 };
 
 class Frontend {
@@ -53,6 +58,9 @@ class Frontend {
   Picture capture();
   // Writes a PNG of the current state; empty on success, else why not.
   std::string screenshot(const std::filesystem::path& file);
+  // Draws the current state and checks it as a reader would see it (screen_audit.h): the
+  // findings, none when the screen passes.
+  std::vector<std::string> audit();
 
   int width() const;   // drawable pixels
   int height() const;
@@ -60,6 +68,9 @@ class Frontend {
   // A screen point in pixels (origin bottom left) in window units (origin top left), where
   // SDL events place the pointer.
   Vector2 toWindowUnits(Vector2 pixels) const;
+  // While `source` gives an ad, the ad card (ad_card.h) covers the screen and a tap on its
+  // close button calls `close`; the composition root connects it to the ads SDK.
+  void setFullScreenAd(std::function<std::optional<FullScreenAd>()> source, std::function<void()> close);
   // The UI as last laid out (by drawFrame or capture).
   const std::vector<UiElement>& ui() const;
   bool hasAudio() const;
@@ -74,6 +85,7 @@ class Frontend {
   void keyDown(int scancode);
   void screenChanged();
   void render();
+  void layOutUi(Vector2 screen);
 
   Runtime& runtime_;
   std::unique_ptr<Parts> parts_;

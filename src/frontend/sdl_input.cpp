@@ -116,8 +116,9 @@ void SdlInput::handle(const SDL_Event& event) {
     case SDL_MOUSEMOTION:
       position_ = toPixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
       positionKnown_ = true;
-      motionX_ += static_cast<float>(event.motion.xrel);
-      motionY_ -= static_cast<float>(event.motion.yrel);  // screen y grows upwards
+      if (settlingFrames_ > 0) break;
+      motionX_ += static_cast<float>(event.motion.xrel) * motionScale_;
+      motionY_ -= static_cast<float>(event.motion.yrel) * motionScale_;  // screen y grows upwards
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -180,6 +181,10 @@ void SdlInput::sample(input::SourceFrame& frame) {
     if (mouse_[i] || mouseOwed_[i]) frame.buttons.insert(name);
   }
   for (bool& owed : mouseOwed_) owed = false;
+  if (settlingFrames_ > 0) {
+    --settlingFrames_;
+    motionX_ = motionY_ = 0.0f;
+  }
   if (!bindings_.axisX.empty()) frame.axes[bindings_.axisX] = motionX_;
   if (!bindings_.axisY.empty()) frame.axes[bindings_.axisY] = motionY_;
   motionX_ = motionY_ = 0.0f;

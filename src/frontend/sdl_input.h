@@ -51,6 +51,15 @@ class SdlInput final : public input::InputSource {
   void handle(const SDL_Event& event);
   // Everything released (the window lost focus).
   void releaseAll();
+  // Mouse motion is multiplied by `scale` before it reaches the look axes.
+  void setMotionScale(float scale) { motionScale_ = scale; }
+  // The cursor was just captured or let go: the jump of the pointer to or from the window's
+  // centre that follows is not a movement of the mouse, so the motion of this frame and the
+  // next is dropped.
+  void settleMotion() {
+    motionX_ = motionY_ = 0.0f;
+    settlingFrames_ = 2;
+  }
 
   Vector2 pointerPosition() const { return position_; }
   bool pointerHeld() const { return pointerHeld_; }
@@ -70,6 +79,8 @@ class SdlInput final : public input::InputSource {
   Vector2 position_;
   bool positionKnown_ = false;
   float motionX_ = 0.0f, motionY_ = 0.0f;
+  float motionScale_ = 1.0f;
+  int settlingFrames_ = 0;
 };
 
 }  // namespace bv::frontend

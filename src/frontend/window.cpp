@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
 namespace bv::frontend {
 
 namespace {
@@ -16,6 +18,16 @@ bool startVideo(std::string& error) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("no display available (") + SDL_GetError() + ")";
+    return false;
+  }
+  // Without a display SDL falls back to drivers that show nothing: a window nobody sees is
+  // not a window, unless one of them was asked for by name.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && (!asked || driver != asked)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    error = "no display available (only SDL's " + driver +
+            " driver started; set SDL_VIDEODRIVER=offscreen to draw without a display)";
     return false;
   }
   return true;
@@ -65,6 +77,12 @@ std::unique_ptr<Window> Window::open(int width, int height, const std::string& t
     return nullptr;
   }
   SDL_GL_SetSwapInterval(0);
+  GLint dims[2] = {0, 0};
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, dims);
+  if (dims[0] > 0 && dims[1] > 0) {
+    w->maxWidth_ = dims[0];
+    w->maxHeight_ = dims[1];
+  }
   return w;
 }
 
@@ -78,13 +96,13 @@ unsigned Window::id() const { return SDL_GetWindowID(window_); }
 int Window::drawableWidth() const {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
-  return w;
+  return std::min(w, maxWidth_);
 }
 
 int Window::drawableHeight() const {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
-  return h;
+  return std::min(h, maxHeight_);
 }
 
 float Window::pixelScale() const {

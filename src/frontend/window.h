@@ -22,7 +22,9 @@ class Window {
 
   SDL_Window* handle() const { return window_; }
   unsigned id() const;
-  // The size in pixels of what is drawn (may differ from the window's units on dense screens).
+  // The size in pixels of what is drawn (may differ from the window's units on dense screens),
+  // at most the driver's largest viewport: a window stretched beyond it draws its lower-left
+  // part instead of handing the driver a size it cannot take.
   int drawableWidth() const;
   int drawableHeight() const;
   // Window units to pixels, for pointer positions.
@@ -38,6 +40,8 @@ class Window {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool gles_ = false;
+  int maxWidth_ = 16384;  // GL_MAX_VIEWPORT_DIMS once the context exists
+  int maxHeight_ = 16384;
 };
 
 }  // namespace bv::frontend

@@ -34,8 +34,20 @@ class GameManager {
   bool isFire = false;      // automatic-fire request from the crosshair, read by the shooter
   int FreeModeCount = 1;    // running number of free-mode missions
 
+  // Why the level in play failed, for the level's summary: "killed", "time" or "fell";
+  // empty while it has not (cleared with the status at every level start).
+  std::string lossCause;
+
   static constexpr const char* kLoose = "Loose";
+  static constexpr const char* kKilled = "killed";
+  static constexpr const char* kOutOfTime = "time";
+  static constexpr const char* kFell = "fell";
   [[nodiscard]] bool isLoose() const { return GameStatus == kLoose; }
+  // Marks the level failed; the first cause given is kept.
+  void lose(const char* cause) {
+    GameStatus = kLoose;
+    if (lossCause.empty()) lossCause = cause;
+  }
 };
 
 }  // namespace bv

@@ -152,7 +152,7 @@ void GamePlayItemUnlocked::OnBtnPress(bool isSelected) {
     } else {
       game.CurrentBike = index;
     }
-    level::settings(rt).setInt(GameConstant::key(keys.unlock, index - 1), 1);
+    level::settings(rt).setInt(GameConstant::key(keys.unlock, std::int64_t{index} - 1), 1);
     level::settings(rt).setInt(keys.last, index);
   }
   level::setActive(NewItemUnlockedObject, false);

@@ -9,6 +9,7 @@
 #include "platform/core/ref.h"
 #include "platform/core/runtime.h"
 #include "platform/storage/settings_service.h"
+#include "progress/stored_counters.h"
 
 namespace bv::level {
 
@@ -26,21 +27,16 @@ inline bool isActive(const Ref<GameObject>& object) {
 
 inline storage::Settings& settings(Runtime& runtime) { return runtime.service<storage::Settings>(); }
 
-// Adds `amount` to an integer key (absent: `absent`).
+// Adds `amount` to an integer key (absent: `absent`), kept in the key's range.
 inline void addToKey(Runtime& runtime, std::string_view key, int amount, int absent = 0) {
-  storage::Settings& s = settings(runtime);
-  s.setInt(key, s.getInt(key, absent) + amount);
+  progress::addToCounter(runtime, key, amount, absent);
 }
 
 // The first component in the loaded scenes, inactive ones included, that implements the
-// interface I (interfaces are not components, so the typed look-ups of the runtime do not
-// serve them).
+// interface I (the runtime's component index answers for interfaces too).
 template <class I>
 I* findInterface(Runtime& runtime) {
-  for (GameObject* object : runtime.objectsInScenes()) {
-    if (I* found = object->getComponent<I>()) return found;
-  }
-  return nullptr;
+  return runtime.findObjectOfType<I>(true);
 }
 
 // The interface I on the object or below it.

@@ -3,6 +3,7 @@
 #include "audio/sound_manager.h"
 #include "level/free_mode_call_system.h"
 #include "level/game_manager.h"
+#include "level/game_play_item_unlocked.h"
 #include "level/level_events.h"
 #include "level/level_helpers.h"
 #include "level/links/crosshair.h"
@@ -38,6 +39,13 @@ Level_Data* LevelManager::currentRecord() {
   return &Levels[static_cast<size_t>(index)];
 }
 
+Transform* LevelManager::playerBody() const {
+  GameObject* root = PlayerMain.get();
+  if (!root) return nullptr;
+  Transform* body = root->transform().getChild(0);
+  return body ? body : &root->transform();
+}
+
 void LevelManager::placePlayerAtSpawn() {
   Level_Data* record = currentRecord();
   if (!PlayerMain || !record || !record->SpawnPoint) return;
@@ -57,6 +65,7 @@ void LevelManager::awake() {
   game.FreeModeCount = 1;
   level::settings(rt).setInt(progress::kIsAutoFire, 0);
   game.GameStatus.clear();
+  game.lossCause.clear();
 
   if (game.SessionStatus == 1) {
     setActive(lightBtn, false);
@@ -98,11 +107,16 @@ void LevelManager::awake() {
     rt.destroy(blackScreen, kBlackScreenSeconds);
     activateLevel();
   } else if (mode == GameManager::kFreeMode) {
+    // The player starts in the city, not where the player object was placed in the scene.
+    placePlayerAtSpawn();
     rt.destroy(blackScreen, kBlackScreenSeconds);
     if (!Levels.empty()) setActive(Levels[0].LevelObject, true);
     ShowInstructionForFreeMode();
   } else if (mode == 2) {
     startRoutine(ModeTwoOpening(), "ModeTwoOpening");
+  } else if (mode == GameManager::kPuzzleMode) {
+    // The board is on screen from the start: the black screen only hides the scene's load.
+    rt.destroy(blackScreen, kBlackScreenSeconds);
   }
   if (LevelNotext) LevelNotext->text = "LEVEL # " + std::to_string(game.CurrentLevel);
 }
@@ -116,7 +130,12 @@ void LevelManager::start() {
 void LevelManager::activateLevel() {
   for (Level_Data& record : Levels) setActive(record.LevelObject, false);
   Level_Data* record = currentRecord();
-  if (!record) return;
+  if (!record) {
+    // The level would start empty, with no goal to reach: say which record is missing.
+    logError("LevelManager: no level record for level " + std::to_string(Current) + " (the scene holds " +
+             std::to_string(Levels.size()) + ")");
+    return;
+  }
   setActive(record->LevelObject, true);
   Objectives = record->Objective;
   LevelTime = record->LevelTime;
@@ -249,13 +268,20 @@ Routine LevelManager::waitForVicyoryDailouge() {
       SFX_Elements.FXAudioSource->playOneShot(SFX_Elements.LevelCompleteSFX);
     }
     setActive(Game_Elements.LevelComplete, true);
-  } else {
+  } else if (!unlockPopUpOpen()) {
+    // With the unlock pop-up still up, closing it opens the reward panel: its countdown and
+    // ad would otherwise run unseen under the pop-up.
     setActive(rewardedVideoPanel, true);
   }
   if (winCoins) winCoins->text = std::to_string(level::settings(rt).getInt(GameConstant::coins, 0));
   if (std::string event = level::levelEvent(mode, "Level_Completed_", Current); !event.empty()) {
     CustomAnalytics::logDesignEvent(rt, event);
   }
+}
+
+bool LevelManager::unlockPopUpOpen() {
+  const auto* unlock = runtime().findObjectOfType<GamePlayItemUnlocked>();
+  return unlock && unlock->NewItemUnlockedObject && unlock->NewItemUnlockedObject->activeInHierarchy();
 }
 
 // ---- services to the other components
@@ -289,8 +315,8 @@ void LevelManager::setCheckPoint(Transform* Parent) {
 }
 
 void LevelManager::SwitchToLastBulletEffect(Vector3 Enemy, animation::Animator* anim) {
-  const bool close =
-      PlayerMain && Vector3::distance(PlayerMain->transform().position(), Enemy) < kBulletCameraMinDistance;
+  const Transform* body = playerBody();
+  const bool close = body && Vector3::distance(body->position(), Enemy) < kBulletCameraMinDistance;
   LastBulletShot* rig = LastBullet ? level::interfaceOn<LastBulletShot>(*LastBullet) : nullptr;
   if (close || !rig) {
     // Without a bullet-camera rig the last kill still wins the level.

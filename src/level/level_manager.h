@@ -194,6 +194,7 @@ class LevelManager : public Behaviour, public RewardedVideoListenrer {
   void MainMenu();
   void AutoFire(bool fire);
   void GameTimer();
+  void showTimeLeft();
   void CheckISNIghtModeLevel();
 
   // ---- the level's sequences (timed; started by the controller or by name from the scene)
@@ -234,6 +235,11 @@ class LevelManager : public Behaviour, public RewardedVideoListenrer {
   [[nodiscard]] Level_Data* currentRecord();
   // Seats the player's body at the level's spawn point (mode 1 start, end of a cut-scene).
   void placePlayerAtSpawn();
+  // Stops the level's clock for good (a puzzle solved: its reveal cannot run out of time).
+  void stopLevelTimer() { timerStopped_ = true; }
+  // The walking body: the first child of `PlayerMain` (the root stays where the level put
+  // it). Enemies aim at it and measure to it; null without a player.
+  [[nodiscard]] Transform* playerBody() const;
 
   void awake() override;
   void start() override;
@@ -243,8 +249,11 @@ class LevelManager : public Behaviour, public RewardedVideoListenrer {
  private:
   // Switches on the level's content and takes its objectives and time budget.
   void activateLevel();
+  // The item-unlock pop-up of a won level is up (its buttons open the reward panel).
+  bool unlockPopUpOpen();
   Routine NextLevelClickedAfterDelay();
 
+  bool timerStopped_ = false;
   bool levelWon_ = false;  // the level-end sequence under way is a win
 };
 

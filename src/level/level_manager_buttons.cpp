@@ -3,9 +3,14 @@
 #include "audio/sound_manager.h"
 #include "level/game_manager.h"
 #include "level/level_helpers.h"
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
 #include "level/level_manager.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/render/render_settings.h"
+#include "platform/ui/text.h"
 #include "progress/game_constant.h"
 #include "progress/shared_keys.h"
 #include "services/ads_utility.h"
@@ -119,9 +124,22 @@ void LevelManager::AutoFire(bool fire) {
   level::settings(runtime()).setInt(progress::kIsAutoFire, fire ? 1 : 0);
 }
 
+// The time left as a number beside the bar ("Seconds" text under the timer, when the HUD has
+// one): minutes and seconds, never below 0:00.
+void LevelManager::showTimeLeft() {
+  if (!Game_Elements.Timer) return;
+  Transform* seconds = Game_Elements.Timer->transform().find("Seconds");
+  auto* text = seconds ? seconds->gameObject().getComponent<ui::Text>() : nullptr;
+  if (!text) return;
+  const int left = static_cast<int>(std::ceil(std::max(0.0f, LevelTime)));
+  char digits[24];
+  std::snprintf(digits, sizeof digits, "%d:%02d", left / 60, left % 60);
+  text->text = digits;
+}
+
 void LevelManager::GameTimer() {
   GameManager& game = GameManager::Instance(runtime());
-  const bool running = !game.isLoose() && Objectives >= 1 && !isComplete;
+  const bool running = !game.isLoose() && Objectives >= 1 && !isComplete && !timerStopped_;
   if (LevelTime >= 0.0f && running) LevelTime -= kTimerStep;
   Level_Data* record = currentRecord();
   const float budget = record ? record->LevelTime : 0.0f;
@@ -129,13 +147,18 @@ void LevelManager::GameTimer() {
   if (Game_Elements.Timer_Bar) {
     Game_Elements.Timer_Bar->setFillAmount(budget > 0.0f ? LevelTime / budget : 1.0f);
   }
+  showTimeLeft();
+  if (timerStopped_) {
+    setActive(SFX_Elements.CoundDownSFX, false);
+    return;
+  }
   if (LevelTime > 0.0f && LevelTime <= kCountdownFrom) {
     setActive(SFX_Elements.CoundDownSFX, true);
     return;
   }
   // Expires at or below 0: a budget that is not a multiple of the step ends below 0.
   if (LevelTime <= 0.0f && running) {
-    game.GameStatus = GameManager::kLoose;
+    game.lose(GameManager::kOutOfTime);
     setActive(SFX_Elements.CoundDownSFX, false);
     OnLevelCheck();
   }

@@ -5,6 +5,7 @@
 #include "level/level_manager.h"
 #include "level/links/ai_car_driver.h"
 #include "platform/core/reflect.h"
+#include "platform/math/saturating.h"
 #include "platform/physics/rigidbody.h"
 #include "services/custom_analytics.h"
 
@@ -103,7 +104,7 @@ void LevelsScript::EnemyKilled() {
 }
 
 void LevelsScript::OnMissionObjectiveComplete() {
-  currentMissionObjectives -= 1;
+  currentMissionObjectives = saturatingAdd(currentMissionObjectives, -1);
   if (currentMissionObjectives <= 0) OnMissionComplete();
 }
 
@@ -115,13 +116,13 @@ void LevelsScript::NextObjectiveOn(bool /*isPolicePoint*/) {
       next->gameObject().setActive(true);
     }
   }
-  currentMissionObjectives -= 1;
+  currentMissionObjectives = saturatingAdd(currentMissionObjectives, -1);
   if (currentMissionObjectives <= 0) OnMissionComplete();
 }
 
 void LevelsScript::OnMissionComplete() {
   Runtime& rt = runtime();
-  currentMission += 1;
+  currentMission = saturatingAdd(currentMission, 1);
   LevelManager* level = LevelManager::Instance(rt);
   if (MissionDetail* next = runningMission()) {
     if (level) level->ShowInGameInstruction(next->missionDiscription);
@@ -132,7 +133,7 @@ void LevelsScript::OnMissionComplete() {
   GameManager& game = GameManager::Instance(rt);
   if (game.currentMode == GameManager::kFreeMode) {
     CustomAnalytics::logDesignEvent(rt, "Free_Mode_Mission_Complete" + std::to_string(game.FreeModeCount));
-    game.FreeModeCount += 1;
+    game.FreeModeCount = saturatingAdd(game.FreeModeCount, 1);
     if (level) {
       setActive(level->FreeMode, true);
       level->ShowInstructionForFreeMode();

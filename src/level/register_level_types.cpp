@@ -9,6 +9,7 @@
 #include "level/check_point_level_complete.h"
 #include "level/collect_coin.h"
 #include "level/collision_detection.h"
+#include "level/controls_help.h"
 #include "level/emojis_and_voices.h"
 #include "level/fill_bar.h"
 #include "level/free_mode_call_system.h"
@@ -16,6 +17,7 @@
 #include "level/game_play_item_unlocked.h"
 #include "level/gun_pick_up.h"
 #include "level/last_path_trigger.h"
+#include "level/world_bounds.h"
 #include "level/level_manager.h"
 #include "level/level_start_calls.h"
 #include "level/level_timer_ticker.h"
@@ -36,6 +38,7 @@ void registerLevelTypes() {
   kits::registerMiniMapTypes();
   registerType<LevelManager>();
   registerType<LevelTimerTicker>();
+  registerType<ControlsHelp>();
   registerType<LevelStartCalls>();
   registerType<ModeLevelContent>();
   registerType<LevelsScript>();
@@ -47,6 +50,7 @@ void registerLevelTypes() {
   registerType<NextMisson>();
   registerType<CheckPointLevelComplete>();
   registerType<LastPathTrigger>();
+  registerType<WorldBounds>();
   registerType<CollectCoin>();
   registerType<GunPickUp>();
   registerType<PickupSpawner>();

@@ -8,8 +8,10 @@
 #include "platform/core/reflect.h"
 #include "platform/core/runtime.h"
 #include "platform/device/local_date_time.h"
+#include "platform/math/saturating.h"
 #include "platform/storage/settings_service.h"
 #include "platform/ui/button.h"
+#include "progress/stored_counters.h"
 
 namespace bv::menus {
 
@@ -28,13 +30,15 @@ void ActivateModeBtn::OpenButton() {
   if (auto* button = gameObject().getComponent<ui::Button>()) button->interactable = true;
   setChildActive(transform(), 0, true);
   setChildActive(transform(), 2, false);
+  // An open mode has nothing left to count down to.
+  if (text) text->text.clear();
 }
 
 void ActivateModeBtn::onEnable() {
   Runtime& rt = runtime();
   storage::Settings& settings = settingsOf(rt);
   if (!IsTimeBase) {
-    if (settings.getInt(keyOf("UnlockLevels", dependedonMode - 1), 0) >= unlockAfter) OpenButton();
+    if (progress::readCounter(rt, keyOf("UnlockLevels", saturatingAdd(dependedonMode, -1)), 0) >= unlockAfter) OpenButton();
     return;
   }
   if (settings.getInt(kModeUnlock, 0) == 0) {

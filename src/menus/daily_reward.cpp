@@ -9,6 +9,7 @@
 #include "platform/device/local_date_time.h"
 #include "platform/storage/settings_service.h"
 #include "progress/game_constant.h"
+#include "progress/stored_counters.h"
 
 namespace bv::menus {
 
@@ -39,8 +40,8 @@ void DailyReward::start() {
     } else {
       // The streak restarts once it reaches the last day button (or passes it: an edited key).
       const int last_day = static_cast<int>(DaysButton.size()) - 1;
-      if (settings.getInt(kStreak, 0) >= last_day || settings.getInt(kStreak, 0) < 0) settings.setInt(kStreak, 0);
-      dayCount = settings.getInt(kStreak, 0);
+      if (progress::readCounter(rt, kStreak) >= last_day) settings.setInt(kStreak, 0);
+      dayCount = progress::readCounter(rt, kStreak);
     }
   }
   setReward();
@@ -52,6 +53,12 @@ void DailyReward::setReward() {
   for (int i = 0; i <= dayCount && i < static_cast<int>(DaysButton.size()); ++i) {
     if (DaysButton[static_cast<size_t>(i)]) DaysButton[static_cast<size_t>(i)]->interactable = true;
   }
+  // The day that can be claimed now carries its mark (a "Today" child, when the scene has one).
+  for (int i = 0; i < static_cast<int>(DaysButton.size()); ++i) {
+    const Ref<ui::Button>& day = DaysButton[static_cast<size_t>(i)];
+    if (!day) continue;
+    if (Transform* today = day->transform().find("Today")) today->gameObject().setActive(i == dayCount);
+  }
 }
 
 void DailyReward::GetReward() {
@@ -61,8 +68,7 @@ void DailyReward::GetReward() {
   setActive(Confinite, true);
   if (Collect_Sound) Collect_Sound->play();
   if (dayCount >= 0 && dayCount < static_cast<int>(DayReward.size())) {
-    storage::Settings& settings = settingsOf(rt);
-    settings.setInt(progress::GameConstant::coins, coinBalance(rt) + DayReward[static_cast<size_t>(dayCount)]);
+    progress::addToCounter(rt, progress::GameConstant::coins, DayReward[static_cast<size_t>(dayCount)]);
   } else {
     logError("DailyReward: no reward for day " + std::to_string(dayCount) + " (DayReward is shorter than DaysButton)");
   }
@@ -73,8 +79,7 @@ void DailyReward::GetReward() {
 void DailyReward::SetValues() {
   Runtime& rt = runtime();
   storeMoment(rt, "", device::LocalDateTime::fromTimeT(deviceNow(rt)));
-  storage::Settings& settings = settingsOf(rt);
-  settings.setInt(kStreak, settings.getInt(kStreak, 0) + 1);
+  progress::addToCounter(rt, kStreak, 1);
 }
 
 Routine DailyReward::CloseAfterClaim() {

@@ -11,6 +11,7 @@
 #include "platform/core/reflect.h"
 #include "platform/core/runtime.h"
 #include "platform/input/input.h"
+#include "platform/math/saturating.h"
 #include "platform/storage/settings_service.h"
 #include "platform/ui/image.h"
 #include "services/ads_utility.h"
@@ -36,6 +37,12 @@ void setSprite(const Ref<ui::Button>& button, const AssetRef<ui::Sprite>& sprite
 void setChildActive(const Ref<ui::Button>& button, int index, bool active) {
   if (!button) return;
   if (Transform* child = button->transform().getChild(index)) child->gameObject().setActive(active);
+}
+
+// A level button's lock mark, when the scene gives it one ("Lock" child): shown while closed.
+void showLockMark(const Ref<ui::Button>& button, bool locked) {
+  if (!button) return;
+  if (Transform* lock = button->transform().find("Lock")) lock->gameObject().setActive(locked);
 }
 
 }  // namespace
@@ -70,7 +77,7 @@ void LevelsHandler::PressMode1Btn() {
 }
 
 void LevelsHandler::ModeSelection(int mode) {
-  showOnly(modeHovers, mode - 1);
+  showOnly(modeHovers, saturatingAdd(mode, -1));
   playClick(runtime());
   gameManagerOf(runtime()).currentMode = mode;
 }
@@ -114,13 +121,14 @@ void LevelsHandler::LevelStatus() {
   const int m = mode();
   const bool puzzle = m == kPuzzleMode;
   const auto& buttons = puzzle ? LevelButtonsPuzzleMode : LevelButtons;
-  const int stored = settingsOf(runtime()).getInt(keyOf("UnlockLevels", m - 1), 1);
+  const int stored = settingsOf(runtime()).getInt(keyOf("UnlockLevels", saturatingAdd(m, -1)), 1);
   // A migrated or edited key may hold 0, a negative number or more than the levels.
   const int p = std::clamp(stored, 1, std::max(1, static_cast<int>(buttons.size())));
   for (size_t i = 0; i < buttons.size(); ++i) {
     const bool open = !Locked || static_cast<int>(i) < p;
     if (buttons[i]) buttons[i]->interactable = open;
     if (puzzle) setChildActive(buttons[i], 0, open);
+    else showLockMark(buttons[i], !open);
   }
   OnLevelBtnClickedStart(p);
   if (puzzle) {
@@ -145,9 +153,13 @@ void LevelsHandler::OnLevelBtnClicked(int levelNo) {
   } else {
     for (size_t i = 0; i < LevelButtonsSelected.size(); ++i) {
       if (!LevelButtonsSelected[i]) continue;
+      const bool chosen = static_cast<int>(i) == levelNo - 1;
       if (auto* animator = LevelButtonsSelected[i]->getComponent<animation::Animator>()) {
-        animator->setEnabled(static_cast<int>(i) == levelNo - 1);
+        animator->setEnabled(chosen);
       }
+      // The mark itself is shown only on the chosen level, so the choice is seen without
+      // the animation running.
+      LevelButtonsSelected[i]->setActive(chosen);
     }
   }
   selectedLevel = levelNo;

@@ -6,6 +6,7 @@
 #include "platform/core/runtime.h"
 #include "platform/storage/settings_service.h"
 #include "progress/game_constant.h"
+#include "progress/stored_counters.h"
 
 namespace bv::menus {
 
@@ -30,7 +31,7 @@ GameObject* lockPanelOf(const Component* hint) { return hint ? hint->gameObject(
 
 storage::Settings& settingsOf(Runtime& runtime) { return runtime.service<storage::Settings>(); }
 
-int coinBalance(Runtime& runtime) { return settingsOf(runtime).getInt(progress::GameConstant::coins, 0); }
+int coinBalance(Runtime& runtime) { return progress::readCounter(runtime, progress::GameConstant::coins); }
 
 std::string keyOf(std::string_view prefix, int index) { return progress::GameConstant::key(prefix, index); }
 

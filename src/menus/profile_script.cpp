@@ -3,6 +3,8 @@
 #include "menus/menu_common.h"
 #include "platform/core/reflect.h"
 #include "platform/core/runtime.h"
+#include "platform/math/saturating.h"
+#include "progress/stored_counters.h"
 #include "platform/storage/settings_service.h"
 
 namespace bv::menus {
@@ -48,21 +50,20 @@ void ProfileScript::SetName() {
 }
 
 void ProfileScript::AddBadge(int i) {
-  const std::string key = keyOf("Badge", i);
-  storage::Settings& settings = settingsOf(runtime());
-  settings.setInt(key, settings.getInt(key, 0) + 1);
+  progress::addToCounter(runtime(), keyOf("Badge", i), 1);
   SetProfile();
 }
 
 void ProfileScript::CalculateProgress() {
-  storage::Settings& settings = settingsOf(runtime());
   setText(p_Name, storedName());
-  const int badges[3] = {settings.getInt("Badge0", 0), settings.getInt("Badge1", 0),
-                         settings.getInt("Badge2", 0)};
+  const int badges[3] = {progress::readCounter(runtime(), "Badge0"), progress::readCounter(runtime(), "Badge1"),
+                         progress::readCounter(runtime(), "Badge2")};
   setText(gold, std::to_string(badges[0]));
   setText(silver, std::to_string(badges[1]));
   setText(brozen, std::to_string(badges[2]));
-  const int score = 100 * badges[0] + 50 * badges[1] + 10 * badges[2];
+  // Badge counters reach 2^31 - 1: the score stops there instead of wrapping.
+  const int score = saturatingAdd(saturatingAdd(saturatingMul(100, badges[0]), saturatingMul(50, badges[1])),
+                                  saturatingMul(10, badges[2]));
 
   int r = static_cast<int>(ranks.size()) - 1;
   while (r >= 0 && ranks[static_cast<size_t>(r)].points > score) --r;

@@ -5,6 +5,8 @@
 #include "menus/menu_common.h"
 #include "platform/core/reflect.h"
 #include "platform/core/runtime.h"
+#include "platform/math/saturating.h"
+#include "progress/stored_counters.h"
 #include "platform/storage/settings_service.h"
 
 namespace bv::menus {
@@ -16,7 +18,7 @@ std::string SetText::percentText(float fraction) {
 }
 
 void SetText::onEnable() {
-  const int p = settingsOf(runtime()).getInt(keyOf("UnlockLevels", mode - 1), 1);
+  const int p = progress::readCounter(runtime(), keyOf("UnlockLevels", saturatingAdd(mode, -1)), 1);
   const float x = static_cast<float>(p - 1) / (mode == 8 ? 200.0f : 20.0f);
   if (filler) filler->setFillAmount(x);
   if (m_text) m_text->text = percentText(x);

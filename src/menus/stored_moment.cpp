@@ -6,6 +6,7 @@
 #include "menus/menu_common.h"
 #include "platform/core/runtime.h"
 #include "platform/storage/settings_service.h"
+#include "progress/stored_counters.h"
 #include "services/game_services.h"
 
 namespace bv::menus {
@@ -36,6 +37,8 @@ std::optional<std::time_t> storedMoment(Runtime& runtime, std::string_view suffi
     any = any || values[i] != 0;
   }
   if (!any) return std::nullopt;
+  // An edited part reads as the nearest valid one, so the date stays one mktime can form.
+  for (size_t i = 0; i < kParts.size(); ++i) values[i] = progress::readCounter(runtime, keyFor(kParts[i], suffix), 0);
   device::LocalDateTime moment;
   moment.year = values[0];
   moment.month = values[1];

@@ -1,5 +1,7 @@
 #include "puzzle/game_manager_puzzle.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "level/game_manager.h"
@@ -12,6 +14,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
+#include "puzzle/sliding_solver.h"
 
 namespace bv::puzzle {
 
@@ -19,6 +22,11 @@ namespace {
 // Modulo into 0..n-1 for any sign.
 int wrap(int value, int n) { return ((value % n) + n) % n; }
 }  // namespace
+
+float GameManagerPuzzle::budgetForSize(int boardSize, float levelBudget) {
+  const float needed = static_cast<float>(moveBound(boardSize)) / kTapsPerSecond + kLookSeconds;
+  return std::max(levelBudget, std::ceil(needed));
+}
 
 int GameManagerPuzzle::sizeForLevel(int level) {
   if (level <= 20) return 2;
@@ -36,6 +44,15 @@ void GameManagerPuzzle::start() {
   size = sizeForLevel(level);
   pieces.clear();
   CreateGamePieces(kGap);
+  // One level record covers every board: the budget grows with the board (the timer bar and
+  // the revive read the record, so it is set there too).
+  if (LevelManager* controller = LevelManager::Instance(runtime())) {
+    if (Level_Data* record = controller->currentRecord(); record && record->LevelTime > 0.0f) {
+      const float budget = budgetForSize(size, record->LevelTime);
+      controller->LevelTime += budget - record->LevelTime;
+      record->LevelTime = budget;
+    }
+  }
 }
 
 Vector3 GameManagerPuzzle::cellPosition(int cell) const {
@@ -161,6 +178,12 @@ bool GameManagerPuzzle::MovePiece(int i) {
 }
 
 void GameManagerPuzzle::Shuffle() {
+  // A board without its pieces (never built, or its template missing) has nothing to shuffle.
+  const auto cells = static_cast<size_t>(board_.cellCount());
+  if (byHome_.size() != cells || pieces.size() < cells) {
+    shuffling = false;
+    return;
+  }
   board_.shuffle(runtime().service<kits::RandomSource>());
   layOutFromBoard();
   shuffling = false;
@@ -194,6 +217,8 @@ void GameManagerPuzzle::showSolvedPicture() {
     finalImage->setActive(true);
   }
   isComplete = true;
+  // The board is solved: the reveal that follows cannot run out of time.
+  if (LevelManager* level = LevelManager::Instance(runtime())) level->stopLevelTimer();
 }
 
 void GameManagerPuzzle::OnLevelComplete() {

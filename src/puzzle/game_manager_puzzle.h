@@ -56,6 +56,13 @@ class GameManagerPuzzle : public Behaviour {
   static int sizeForLevel(int level);
   // The picture (1 to 20) of a level; levels below 1 wrap into the cycle too.
   static int pictureForLevel(int level);
+  // Taps a person makes on a sliding board, per second, while thinking the moves through; and
+  // the seconds spent looking at a new board before the first tap.
+  static constexpr float kTapsPerSecond = 1.5f;
+  static constexpr float kLookSeconds = 10.0f;
+  // The time budget of a board: the most taps it can take (moveBound) at a person's pace, and
+  // never less than the level record's budget.
+  static float budgetForSize(int boardSize, float levelBudget);
 
   // The solved picture's end (a scene event): wins the level.
   void OnLevelComplete();

@@ -85,6 +85,8 @@ void installCloudServices(Runtime& runtime, const CloudSettings& settings,
   services::RemoteConfigSettings remote;
   remote.endpoint = resolveEndpoint(settings.remoteConfigEndpoint, runtime.dataRoot());
   remote.cacheFile = dataDir / "remote_config.json";
+  Log& log = runtime.log();  // outlives the services; takes lines from any thread
+  remote.trace = [&log](const std::string& notice) { log.warning("remote config: " + notice); };
   remote.timeout = std::chrono::milliseconds(settings.remoteConfigTimeoutMs);
   cloud.setRemoteConfig(std::make_unique<services::HttpRemoteConfig>(std::move(remote)));
 

@@ -69,6 +69,9 @@ void installDeployment(Runtime& runtime, const nlohmann::json& deployment,
   services::AnalyticsSettings analytics;
   analytics.eventsFile = dataDir / "analytics.jsonl";
   analytics.uploadEndpoint = upload;
+  // The log outlives the services and takes lines from any thread.
+  Log& log = runtime.log();
+  analytics.trace = [&log](const std::string& notice) { log.warning("analytics: " + notice); };
   game.setAnalytics(std::make_unique<services::FileAnalytics>(analytics));
   runtime.setService(std::make_unique<ServicesDeployment>(services));
   installCloudServices(runtime, services.cloud, dataDir);

@@ -142,11 +142,13 @@ bool ZelmixStaticCp::isEligible(const CpAdsData& entry) {
   return !IsAppInstalled(entry.AppUrl);
 }
 
-int ZelmixStaticCp::findEligible(std::vector<CpAdsData>& list, int& index) {
+int ZelmixStaticCp::findEligible(std::vector<CpAdsData>& list, int& index, bool needsPicture) {
   for (size_t tried = 0; tried < list.size(); ++tried) {
     if (index < 0 || static_cast<size_t>(index) >= list.size()) index = 0;
     const int at = index++;
-    if (isEligible(list[static_cast<size_t>(at)])) return at;
+    const CpAdsData& entry = list[static_cast<size_t>(at)];
+    if (needsPicture && !entry.image) continue;
+    if (isEligible(entry)) return at;
   }
   return -1;
 }
@@ -166,12 +168,14 @@ void ZelmixStaticCp::SetIconAd(ZelmixIconAd& iconAd) {
 void ZelmixStaticCp::SetInterstatialAd(ZelmixInterstatialAd& interstatialAd) {
   adoptCatalogue();
   if (!isIntitilize.load(std::memory_order_acquire)) return;
-  const int at = findEligible(data.InterstatialAdsdata, currentInterstatialAddIndex);
+  // A full-screen ad without its picture would be a blank screen: such an entry is passed
+  // over like an ineligible one.
+  const int at = findEligible(data.InterstatialAdsdata, currentInterstatialAddIndex, true);
   if (at < 0) return;
   const CpAdsData& entry = data.InterstatialAdsdata[static_cast<size_t>(at)];
   interstatialAd.AppUrl = entry.AppUrl;
   if (interstatialAd.InterstatialAd) {
-    interstatialAd.InterstatialAd->texture = entry.image;  // possibly none
+    interstatialAd.InterstatialAd->texture = entry.image;
     interstatialAd.InterstatialAd->gameObject().setActive(true);
   }
   Runtime& rt = runtime();

@@ -76,8 +76,9 @@ class ZelmixStaticCp : public Behaviour {
   // Takes a catalogue handed over since the last call into `data`.
   void adoptCatalogue();
   std::vector<CpAdsData>& entries(CatalogueList list);
-  // The first eligible entry from `index` on, wrapping once; -1 when there is none.
-  int findEligible(std::vector<CpAdsData>& list, int& index);
+  // The first eligible entry from `index` on, wrapping once; -1 when there is none. With
+  // `needsPicture`, entries whose picture has not arrived are skipped too.
+  int findEligible(std::vector<CpAdsData>& list, int& index, bool needsPicture = false);
 
   std::shared_ptr<WorkerLinks> links_;
   std::mutex pendingMutex_;

@@ -147,7 +147,8 @@ TEST(CommandLine, WindowSizeAndScreenshotAreChecked) {
   ASSERT_TRUE(options) << error;
   EXPECT_EQ(options->windowWidth, 800);
   EXPECT_EQ(options->windowHeight, 480);
-  for (const char* bad : {"800", "800x", "x480", "800x480x", "8x480", "800x99999", "-800x480", "800 x 480"}) {
+  for (const char* bad : {"800", "800x", "x480", "800x480x", "8x480", "800x99999", "-800x480", "800 x 480",
+                          " 800x480", "+800x480", "800x+480", "0x320x480", "800x480 "}) {
     EXPECT_FALSE(parseCommandLine({"--window-size", bad}, error)) << bad;
     EXPECT_NE(error.find("--window-size"), std::string::npos);
   }

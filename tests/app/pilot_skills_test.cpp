@@ -100,6 +100,15 @@ TEST_F(PilotSkillsTest, HiddenButtonsAreNotPressed) {
   EXPECT_FALSE(skills.buttonReady("Panels/LevelComplete/Next"));
   EXPECT_NE(skills.press("Panels/LevelComplete/Next"), "");
   EXPECT_FALSE(skills.textShown("Panels/LevelComplete/Title"));
+
+  // A button under a panel cannot be pressed, as a person's tap would land on the panel; the
+  // script hook the pilot presses through names the panel.
+  EXPECT_TRUE(skills.buttonReady("HUD/Controls/Pause"));
+  owner->find("Panels")->transform().find("Pause")->gameObject().setActive(true);
+  owner->advanceFrames(1);
+  EXPECT_FALSE(skills.buttonReady("HUD/Controls/Pause"));
+  EXPECT_NE(skills.press("HUD/Controls/Pause"), "");
+  EXPECT_NE(hooks.click("HUD/Controls/Pause").find("is covered by Panels/Pause"), std::string::npos);
 }
 
 TEST_F(PilotSkillsTest, TheFirstStepReleasesButtonsAnEarlierPilotHeld) {

@@ -7,14 +7,20 @@
 #include <fstream>
 
 #include "app/command_line.h"
+#include "app/game_setup.h"
 #include "app/tap_point.h"
 #include "platform/core/runtime.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
+#include "platform/services/ads/simulated_ads_sdk.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/raw_image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "services/game_services.h"
+#include "services/zelmix_interstatial_ad.h"
 
 namespace bv::app {
 namespace {
@@ -61,6 +67,7 @@ TEST(ScriptParser, MalformedScriptsNameTheLineBeforeAnythingRuns) {
       {"expect timescale inf", "not 'inf'"},
       {"axis Horizontal 1e39", "s.txt:1: 'axis' takes a decimal number, not '1e39'"},
       {"axis Horizontal nan", "not 'nan'"},
+      {"axis Mouse X", "s.txt:1: 'axis' takes a decimal number, not 'X'"},
       {"clock 1.5", "s.txt:1: 'clock' takes whole seconds from -3155760000 to 3155760000, not '1.5'"},
       {"clock 9223372036854775807", "not '9223372036854775807'"},
       {"clock --5", "not '--5'"},
@@ -78,10 +85,16 @@ TEST(ScriptParser, ReadsNumbersAndFreeText) {
   std::string error;
   ASSERT_TRUE(parseScript("wait 0.25\r\nframes 1000000\nclock -86400\naxis Horizontal -0.5\n"
                           "until-active Menu\nexpect timescale 0\nexpect text Canvas/Score  Score:  12 \n"
-                          "expect log UI: click Play # a comment\nscreenshot end.png\n",
+                          "expect log UI: click Play # a comment\nscreenshot end.png\naxis Mouse X  1\n"
+                          "wait 0.0000001\nwait 0." + std::string(400, '0') + "1\n",
                           "s.txt", commands, error))
       << error;
-  ASSERT_EQ(commands.size(), 9u);
+  ASSERT_EQ(commands.size(), 12u);
+  EXPECT_EQ(commands[3].text, "Horizontal");
+  EXPECT_EQ(commands[9].text, "Mouse X");  // an axis name with a blank
+  EXPECT_DOUBLE_EQ(commands[9].number, 1.0);
+  EXPECT_DOUBLE_EQ(commands[10].number, 1e-7);
+  EXPECT_DOUBLE_EQ(commands[11].number, 0.0);  // too small for a double, not out of range
   EXPECT_DOUBLE_EQ(commands[0].number, 0.25);
   EXPECT_EQ(commands[1].count, 1000000);
   EXPECT_EQ(commands[2].count, -86400);
@@ -113,12 +126,12 @@ TEST(ScriptParser, ScriptFilesMustBeSmallRegularFiles) {
   std::filesystem::remove_all(dir);
 }
 
-// Runs a script to its end (or 1000 frames) and returns the failure, empty when it passed.
+// Runs a script to its end (or 3000 frames) and returns the failure, empty when it passed.
 std::string runScript(Runtime& runtime, const std::string& script, const ScriptHooks& hooks = {}) {
   ScriptDriver driver;
   std::string error;
   if (!driver.load(script, "s.txt", error)) return "load: " + error;
-  for (int frame = 0; frame < 1000 && !driver.finished(); ++frame) {
+  for (int frame = 0; frame < 3000 && !driver.finished(); ++frame) {
     runtime.advanceFrames(1);
     driver.step(runtime, hooks);
   }
@@ -203,6 +216,18 @@ TEST(ScriptDriver, UntilActiveTimesOutWithWhatItFound) {
             "s.txt:1: until-active Dialog 1: timed out; found the object, inactive");
 }
 
+// Game time frozen (an interstitial holds the time scale at 0) never reaches the wait's end:
+// the wait gives up after its seconds plus the grace of real time.
+TEST(ScriptDriver, WaitGameGivesUpWhenGameTimeStandsStill) {
+  Runtime runtime;
+  runtime.time().setTimeScale(0.0f);
+  EXPECT_EQ(runScript(runtime, "wait-game 2\n"),
+            "s.txt:1: wait-game 2: timed out: game time did not pass in 32 s of real time (time scale 0)");
+  EXPECT_NEAR(runtime.time().realSeconds(), 32.0, 0.1);
+  runtime.time().setTimeScale(0.5f);
+  EXPECT_EQ(runScript(runtime, "wait-game 2\n"), "");  // slow time still passes
+}
+
 TEST(TapPoint, TouchesUiBoxCentresAndProjectedObjects) {
   Runtime runtime;
   GameObject& canvas = runtime.createObject("Canvas");
@@ -214,6 +239,7 @@ TEST(TapPoint, TouchesUiBoxCentresAndProjectedObjects) {
   box->pivot = {1.0f, 0.0f};
   box->sizeDelta = {200.0f, 100.0f};
   box->anchoredPosition = {-20.0f, 40.0f};
+  play.addComponent<ui::Image>();
   play.addComponent<ui::Button>();
 
   GameObject& eye = runtime.createObject("Camera");
@@ -246,6 +272,59 @@ TEST(TapPoint, TouchesUiBoxCentresAndProjectedObjects) {
   EXPECT_EQ(tapObject(runtime, "Canvas/Play"), "off the screen at (2320, 50)");
 }
 
+// A finger lands on what is on top: a panel over the button, or a button without any graphic
+// to catch the tap, stops it with the cover's name, and nothing is pressed.
+TEST(TapPoint, CoveredOrTransparentTargetsAreRefusedWithTheCoversName) {
+  Runtime runtime;
+  GameObject& canvas = runtime.createObject("Canvas");
+  canvas.addComponent<ui::Canvas>();
+  canvas.addComponent<ui::RectTransform>();
+  GameObject& play = runtime.createObject("Play", &canvas.transform());
+  play.addComponent<ui::RectTransform>()->sizeDelta = {200.0f, 100.0f};
+  play.addComponent<ui::Image>();
+  int presses = 0;
+  play.addComponent<ui::Button>()->onClick.addListener([&] { ++presses; });
+  GameObject& ghost = runtime.createObject("Ghost", &canvas.transform());
+  ghost.addComponent<ui::RectTransform>()->anchoredPosition = {600.0f, 0.0f};
+  ghost.addComponent<ui::Button>();
+  GameObject& cover = runtime.createObject("Cover", &canvas.transform());
+  cover.addComponent<ui::RectTransform>()->sizeDelta = {400.0f, 300.0f};
+  auto* coverImage = cover.addComponent<ui::Image>();
+  runtime.advanceFrames(1);
+
+  EXPECT_EQ(tapObject(runtime, "Canvas/Play"), "Canvas/Play is covered by Canvas/Cover at (960, 540)");
+  EXPECT_EQ(tapObject(runtime, "Canvas/Ghost"), "Canvas/Ghost is transparent to taps at (1560, 540)");
+  EXPECT_EQ(presses, 0);
+  // A cover that lets taps through (a picture that is not a raycast target) stops nothing.
+  coverImage->raycastTarget = false;
+  runtime.advanceFrames(1);
+  EXPECT_EQ(tapObject(runtime, "Canvas/Play"), "");
+  EXPECT_EQ(presses, 1);
+}
+
+// `ad watch | close | fail` meant for the ad on screen: an in-house interstitial is left
+// through its close button; without one the choice waits for the next network ad.
+TEST(ScriptHooks, AdAnswersAnInHouseInterstitialThroughItsCloseButton) {
+  Runtime runtime;
+  GameObject& holder = runtime.createObject("CpInterstitial");
+  auto* slot = holder.addComponent<ZelmixInterstatialAd>();
+  GameObject& ad = runtime.createObject("Ad", &holder.transform());
+  slot->InterstatialAd = ad.addComponent<ui::RawImage>();
+  GameObject& close = runtime.createObject("Close", &ad.transform());
+  close.addComponent<ui::Button>()->onClick.addListener([slot] { slot->CloseAd(); });
+  runtime.advanceFrames(1);
+  ScriptHooks hooks = makeScriptHooks(runtime);
+
+  EXPECT_EQ(hooks.ad("watch"), "");
+  EXPECT_FALSE(ad.activeSelf());
+  EXPECT_TRUE(runtime.log().contains("UI: click CpInterstitial/Ad/Close"));
+  ads::SimulatedAdsSdk* sdk = runtime.service<GameServices>().simulatedAds();
+  ASSERT_NE(sdk, nullptr);
+  EXPECT_EQ(sdk->viewer().queuedCount(), 0u);
+  EXPECT_EQ(hooks.ad("close"), "");
+  EXPECT_EQ(sdk->viewer().queuedCount(), 1u);
+}
+
 TEST(CommandLine, OptionsAndErrors) {
   std::string error;
   auto options = parseCommandLine({"--data-dir", "/tmp/d", "--seconds", "2.5", "--realtime"}, error);
@@ -254,7 +333,14 @@ TEST(CommandLine, OptionsAndErrors) {
   EXPECT_DOUBLE_EQ(*options->seconds, 2.5);
   EXPECT_TRUE(options->realtime);
   EXPECT_FALSE(parseCommandLine({"--seconds", "soon"}, error));
-  EXPECT_EQ(error, "--seconds needs a number of seconds, not 'soon'");
+  EXPECT_EQ(error, "--seconds needs a decimal number of seconds from 0 to 31536000, not 'soon'");
+  // The script's number rules: nothing that never ends or means something else.
+  for (const char* bad : {"inf", "infinity", "1e309", "0x10", "0x1p3", " 1", "1 ", "+1", "-1", "nan", "31536001", ".5"}) {
+    EXPECT_FALSE(parseCommandLine({"--seconds", bad}, error)) << bad;
+  }
+  for (const char* good : {"0", "10", "0.0000001", "31536000"}) {
+    EXPECT_TRUE(parseCommandLine({"--seconds", good}, error)) << good << ": " << error;
+  }
   EXPECT_FALSE(parseCommandLine({"--frobnicate"}, error));
   auto settings = parseCommandLine({"settings", "get", "Coins"}, error);
   ASSERT_TRUE(settings);

@@ -129,7 +129,9 @@ class AutoAimTest : public CombatTest {
 
 TEST_F(AutoAimTest, TurnsToTheNearestEnemyInRangeAndLetsGoWhenItLeaves) {
   SetAutoAim& far = enemy("Far", {0, 0, 25});
-  SetAutoAim& edge = enemy("Edge", {20, 0, 0});  // exactly at the engagement distance
+  // Exactly at the engagement distance of the body (the root stays at the origin).
+  const Vector3 feet = player.body->transform().position();
+  SetAutoAim& edge = enemy("Edge", feet + Vector3{20, 0, 0});
   frames(2);
   EXPECT_FALSE(far.isadd);
   EXPECT_TRUE(edge.isadd);

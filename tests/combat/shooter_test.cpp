@@ -41,6 +41,19 @@ TEST_F(ShooterTest, HoldingFireShootsOncePerFireClip) {
   EXPECT_FLOAT_EQ(target->damage.front(), 50.0f);
 }
 
+TEST_F(ShooterTest, RaysPerShotAreLimitedAndAmmunitionSumsStopAtTheInt32Limit) {
+  GunSpec spec;
+  spec.projectiles = 2147483647;
+  spec.reserve = 2147483647;
+  build(spec);
+  script().press("Fire1");
+  runtime.advanceFrames(1);
+  EXPECT_EQ(target->damage.size(), static_cast<size_t>(raycastfire::kMaxProjectiles));
+  EXPECT_TRUE(runtime.log().contains("projectilecount 2147483647 is more than 64 rays a shot"));
+  gun->pickAmmo(2147483647);
+  EXPECT_EQ(gun->ammo, 2147483647);
+}
+
 TEST_F(ShooterTest, NoShotInSlowMotionOrWhileRunning) {
   build();
   runtime.time().setTimeScale(0.05f);

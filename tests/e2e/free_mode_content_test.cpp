@@ -16,6 +16,7 @@
 #include "level/levels_script.h"
 #include "level/next_misson.h"
 #include "platform/core/runtime.h"
+#include "platform/physics/character_controller.h"
 #include "platform/ui/event_system.h"
 
 namespace bv {
@@ -76,6 +77,32 @@ class FreeModeContentTest : public ::testing::Test {
 
   std::unique_ptr<Runtime> runtime_;
 };
+
+// Free mode starts in the city, walls at the edge of the ground stop a walking player, and a
+// player who falls or walks into the river loses the level ("fell").
+TEST_F(FreeModeContentTest, ThePlayerStartsInTheCityAndCannotWalkOffTheWorld) {
+  EXPECT_NEAR(body().position().x, 143.0f, 0.5f);
+  EXPECT_NEAR(body().position().z, 143.0f, 0.5f);
+
+  body().setPosition({3.0f, 0.2f, 120.0f});
+  runtime().advance(0.2);
+  auto* walker = body().gameObject().getComponent<CharacterController>();
+  ASSERT_NE(walker, nullptr);
+  for (int step = 0; step < 60; ++step) walker->move({-0.5f, 0.0f, 0.0f});
+  EXPECT_GT(body().position().x, -0.1f);  // held by the west wall
+  runtime().advance(1.0);
+  EXPECT_FALSE(GameManager::Instance(runtime()).isLoose());
+}
+
+TEST_F(FreeModeContentTest, FallingOrWaterEndsTheLevelAsAFailure) {
+  for (Vector3 where : {Vector3{178.0f, -1.0f, 255.0f}, Vector3{60.0f, -30.0f, 60.0f}}) {
+    SCOPED_TRACE(where.y);
+    SetUp();
+    body().setPosition(where);  // in the river; below the ground
+    ASSERT_TRUE(advanceUntil([&] { return shown("Panels/LevelFailed"); }, 4.0));
+    EXPECT_EQ(GameManager::Instance(runtime()).lossCause, GameManager::kFell);
+  }
+}
 
 TEST_F(FreeModeContentTest, EveryCallMissionCanBeCompletedAndEachTemplateIsOfferedOnce) {
   ASSERT_TRUE(shown("Panels/Instructions/Continue2"));

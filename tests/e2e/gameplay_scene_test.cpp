@@ -6,6 +6,7 @@
 #include "level/game_manager.h"
 #include "level/level_manager.h"
 #include "platform/core/runtime.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/text.h"
 
 namespace bv {
@@ -50,6 +51,14 @@ TEST_P(GameplaySceneTest, LaunchedLevelComesUpWithoutErrors) {
   if (c.mode == 2) {
     EXPECT_EQ(level->PlayerMain->transform().parent(), &level->jeep->transform());
   }
+  // The player can always pause, and no opaque cover stays over play once the level is up.
+  if (c.mode == 1 || c.mode == 2 || c.mode == 4) {
+    EXPECT_TRUE(runtime.findIncludingInactive("HUD/Controls/Pause")->activeInHierarchy());
+  }
+  if (c.mode == 1 || c.mode == 2 || c.mode == 4 || c.mode == 8) {
+    runtime.advance(1.5);
+    EXPECT_EQ(runtime.findIncludingInactive("Panels/BlackScreen"), nullptr);
+  }
   if (c.mode == 4) {
     EXPECT_EQ(runtime.findIncludingInactive("Panels/Instructions/Text")->getComponent<ui::Text>()->text,
               "Find and select your mission");
@@ -65,6 +74,36 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{5, "Levels/Mode5/Level1", false}, ModeCase{6, "Levels/Mode6/Level1", false},
                       ModeCase{7, "Levels/Mode7/Level1", false}, ModeCase{8, "Levels/Mode8/Puzzle", true}),
     [](const auto& info) { return "Mode" + std::to_string(info.param.mode); });
+
+// A win that unlocks an item (mode 1 level 3 gives the second gun): the unlock pop-up comes up
+// on the victory banner, and the reward panel, whose countdown ends in a rewarded ad, waits
+// until the pop-up is closed instead of running unseen under it.
+TEST(GameplaySceneUnlockTest, TheRewardPanelOpensOnlyOnceTheUnlockPopUpIsClosed) {
+  app::registerAllTypes();
+  RuntimeOptions options;
+  options.dataRoot = BV_DATA_ROOT;
+  Runtime runtime(options);
+  GameManager& game = GameManager::Instance(runtime);
+  game.SessionStatus = 1;
+  game.currentMode = 1;
+  game.CurrentLevel = 3;
+  ASSERT_TRUE(runtime.loadSceneNow(2));
+  runtime.advance(0.5);
+  auto shown = [&](const char* path) {
+    GameObject* o = runtime.findIncludingInactive(path);
+    return o && o->activeInHierarchy();
+  };
+  LevelManager::Instance(runtime)->LevelClear();
+  runtime.advance(1.0);
+  ASSERT_TRUE(shown("Panels/Unlock/PopUp"));
+  runtime.advance(8.0);  // past the victory banner
+  EXPECT_TRUE(shown("Panels/Unlock/PopUp"));
+  EXPECT_FALSE(shown("Panels/Reward"));
+  ASSERT_TRUE(runtime.service<ui::EventSystem>().click("Panels/Unlock/PopUp/NotNow"));
+  runtime.advance(0.2);
+  EXPECT_FALSE(shown("Panels/Unlock/PopUp"));
+  EXPECT_TRUE(shown("Panels/Reward"));
+}
 
 }  // namespace
 }  // namespace bv

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "combat/raycastfire.h"
 #include "enemies/check_voilance_area.h"
 #include "enemies/cutsene_civilian_script.h"
 #include "enemies/enemy_health_filler.h"
@@ -88,6 +89,53 @@ TEST_F(CiviliansTest, ASplineWalkerRunsWhileAHitVolumeIsNearAndWalksAgainWhenItL
   EXPECT_FLOAT_EQ(walker.getComponent<animation::Animator>()->getFloat("vertical"), 0.0f);
 }
 
+// The shipped player's shots are heard: a spline walker within earshot runs while the player
+// fires, and walks again a little after the last shot. Under the project's layer matrix.
+TEST_F(CiviliansTest, AShootingPlayerMakesANearbyWalkerRunUntilTheShotsStop) {
+  runtime.service<Physics>().setLayerCollisionMatrix(
+      runtime.service<input::ProjectSettings>().config().physics.layerCollisions);
+  box("Floor", {0, -0.5f, 0}, {80, 1, 80}, true);
+  GameObject* prefab = runtime.prefab("prefabs/player.json");
+  ASSERT_NE(prefab, nullptr);
+  GameObject& shooter = runtime.instantiate(*prefab, Vector3{0, 0.1f, -8}, Quaternion::identity());
+  GameObject& walker = spawn("civilian_walker", {0, 0, 0});
+  auto* mover = walker.getComponent<kits::SplineMover>();
+  for (Vector3 p : {Vector3{-3, 0, 0}, Vector3{3, 0, 0}}) {
+    GameObject& w = runtime.createObject("Waypoint");
+    w.transform().setPosition(p);
+    mover->waypoints.emplace_back(&w.transform());
+  }
+  seconds(1.0);
+  EXPECT_FLOAT_EQ(mover->speed, CheckVoilanceArea::kWalkSpeed);
+  raycastfire* gun = nullptr;
+  for (raycastfire* firer : shooter.getComponentsInChildren<raycastfire>()) {
+    if (firer->isActiveAndEnabled() && firer->gameObject().name() != "MeleeFirer") gun = firer;
+  }
+  ASSERT_NE(gun, nullptr);
+  gun->fire();
+  frames(2);
+  EXPECT_FLOAT_EQ(mover->speed, CheckVoilanceArea::kRunSpeed);
+  seconds(1.0);
+  gun->fire();
+  seconds(1.5);
+  EXPECT_FLOAT_EQ(mover->speed, CheckVoilanceArea::kRunSpeed);  // 2 s from the last shot
+  seconds(1.0);
+  EXPECT_FLOAT_EQ(mover->speed, CheckVoilanceArea::kWalkSpeed);
+
+  // The volume is no target: a shot from a view above it (mode 2's high camera), aimed down
+  // through it, does not hurt the player who fired it.
+  Transform* view = shooter.transform().find("Body/MainCamera");
+  ASSERT_NE(view, nullptr);
+  view->setLocalPosition({0, 7, 0});
+  view->setLocalRotation(Quaternion::euler(50, 0, 0));
+  frames(1);
+  gun->fire();
+  frames(2);
+  auto* player = shooter.getComponentInChildren<playercontroller>();
+  ASSERT_NE(player, nullptr);
+  EXPECT_FLOAT_EQ(player->hitpoints, 900.0f);
+}
+
 // Under the project's layer matrix the walker's danger area meets only the layers hit volumes
 // live on (player, enemies, vehicles, weapons): the city's static colliders and the other
 // civilians around it are never paired with it, and a hit volume still makes it run. The area
@@ -106,7 +154,8 @@ TEST_F(CiviliansTest, UnderTheProjectMatrixTheDangerAreaHearsOnlyHitVolumeLayers
     const char* layer;
     bool runs;
   } cases[] = {{"Default", false}, {"Ground", false}, {"Civilian", false}, {"Ignore Raycast", false},
-               {"Player", true},   {"Enemy", true},   {"Vehicle", true},   {"Weapon", true}};
+               {"Player", true},   {"Enemy", true},   {"Vehicle", true},   {"Weapon", true},
+               {"Trigger", true}};
   for (const Case& c : cases) {
     GameObject& volume = runtime.createObject("HitVolume");
     volume.setTag("HitBox");

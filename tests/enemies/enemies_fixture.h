@@ -90,8 +90,8 @@ class EnemiesTest : public ::testing::Test {
   }
 
   // The floor (80 x 80), the level controller and its scene pieces, the player and the main
-  // camera. The gunman aims 3 units above the player's root: the root sits 2 units below the
-  // body's feet so that point is the body's chest.
+  // camera. As in the game, the player's root stays at the world origin while its first
+  // child, the body, stands at `playerAt`: enemies must measure to and aim at the body.
   void buildLevel(Vector3 playerAt, int objectives) {
     box("Floor", {0, -0.5f, 0}, {80, 1, 80}, true);
 
@@ -117,10 +117,9 @@ class EnemiesTest : public ::testing::Test {
     playerDeathCamPos->transform().setPosition({5, 3, 5});
 
     player.root = &runtime.createObject("PlayerMain");
-    player.root->transform().setPosition(playerAt - Vector3{0, 2, 0});
     player.body = &runtime.createObject("Body", &player.root->transform());
     player.body->setTag("Player");
-    player.body->transform().setLocalPosition({0, 2, 0});
+    player.body->transform().setPosition(playerAt);
     auto* capsule = player.body->addComponent<CharacterController>();
     capsule->setHeight(2.0f);
     capsule->setCenter({0, 1, 0});
@@ -147,8 +146,8 @@ class EnemiesTest : public ::testing::Test {
     return runtime.instantiate(*prefab, at, Quaternion::euler(0, yaw, 0));
   }
 
-  // Moves the player's body (and with it the root) to stand at `at`.
-  void movePlayer(Vector3 at) { player.root->transform().setPosition(at - Vector3{0, 2, 0}); }
+  // Moves the player's body to stand at `at` (the root stays where it is).
+  void movePlayer(Vector3 at) { player.body->transform().setPosition(at); }
 
   void frames(int n) { runtime.advanceFrames(n); }
   void seconds(double s) { runtime.advance(s); }

@@ -49,13 +49,15 @@ TEST_F(CreatureTest, ReachesAStandingPlayerOverTheNavMeshAndAttacks) {
   EXPECT_TRUE(animatorBool(wolf.gameObject(), "IsMove"));
   EXPECT_FLOAT_EQ(wolf.navMesh->speed(), EnemyAIAgent::kRunSpeed);
 
-  seconds(8);
+  // Within attack distance it creeps in until its jaws reach the player, and bites.
+  seconds(20);
   const float d = flatDistance(wolf.transform(), player.body->transform());
-  EXPECT_LT(d, EnemyAIAgent::kAttackDistance);
-  EXPECT_GT(d, 10.0f);  // it stops as soon as it is in range
-  EXPECT_TRUE(wolf.navMesh->isStopped());
+  EXPECT_LT(d, EnemyAIAgent::kBiteDistance + 0.5f);
+  EXPECT_FLOAT_EQ(wolf.navMesh->speed(), EnemyAIAgent::kCloseInSpeed);
   EXPECT_TRUE(animatorBool(wolf.gameObject(), "IsAttack"));
   EXPECT_FALSE(animatorBool(wolf.gameObject(), "IsMove"));
+  EXPECT_LT(player.controller->hitpoints, 900.0f);  // the jaws' touch
+  EXPECT_FALSE(player.root->activeSelf());          // and the catch that ends the level
   EXPECT_EQ(wolf.calculateDist, static_cast<int>(wolf.distancce));
   EXPECT_EQ(wolf.distText->text, std::to_string(wolf.calculateDist));
   // Facing the player, and the attack animation opens the jaws' hit volume for 2 s at a time.
@@ -67,6 +69,27 @@ TEST_F(CreatureTest, ReachesAStandingPlayerOverTheNavMeshAndAttacks) {
     opened = jaws->enabled();
   }
   EXPECT_TRUE(opened);
+}
+
+// A creature killed with its jaws open leaves them shut: a player who walks over the body is
+// not caught by it.
+TEST_F(CreatureTest, DeadJawsCatchNobody) {
+  buildLevel({0, 0, -20}, 3);
+  EnemyAIAgent& wolf = creature({0, 0, 20}, 180);
+  wolf.EnemyAttack = false;  // it stays where it is
+  frames(2);
+  wolf.ColliderEnable();
+  auto* jaws = wolf.headCollider->getComponent<CapsuleCollider>();
+  ASSERT_TRUE(jaws->enabled());
+  for (int hit = 0; hit < 4; ++hit) wolf.TakeDamage(wolf.transform().position());
+  ASSERT_TRUE(wolf.IsDead);
+  EXPECT_FALSE(jaws->enabled());
+  wolf.ColliderEnable();  // a late animation event
+  EXPECT_FALSE(jaws->enabled());
+  movePlayer(wolf.headCollider->transform().position() - Vector3{0, 1.0f, 0});
+  seconds(1);
+  EXPECT_TRUE(player.root->activeSelf());
+  EXPECT_FLOAT_EQ(player.controller->hitpoints, 900.0f);
 }
 
 TEST_F(CreatureTest, FourHitsKillAndTheObjectiveGoesTwoSecondsLater) {

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "enemies/enemy_shot.h"
 #include "enemies_fixture.h"
 #include "platform/audio/audio_source.h"
 
@@ -19,9 +20,13 @@ class GunmanTest : public EnemiesTest {
   float playerHealth() const { return player.controller->hitpoints; }
 };
 
-TEST_F(GunmanTest, ShootsAPlayerInSightAtMostOncePerFourSecondsAndFlashesEachPass) {
-  buildLevel({0, 0, 0}, 1);
-  EnemyAi& shooter = gunman({0, 0, 25});
+// Measured to and aimed at the walking body, 25 m from the gunman, while the player's root stays
+// at the world origin 40 m away: a gunman measuring to the root would never attack.
+TEST_F(GunmanTest, ShootsTheBodyFromGunHeightAtMostOncePerFourSecondsAndFlashesEachPass) {
+  buildLevel({30, 0, 0}, 1);
+  EnemyAi& shooter = gunman({30, 0, 25});
+  shooter.RemainingDistance = 30.0f;
+  shooter.spread = 0.0f;
   int flashes = 0;
   bool flashOn = false;
   bool attacked = false;
@@ -40,8 +45,23 @@ TEST_F(GunmanTest, ShootsAPlayerInSightAtMostOncePerFourSecondsAndFlashesEachPas
   EXPECT_LE(lost, 80.0f);
   EXPECT_EQ(std::fmod(lost, EnemyAi::kShotDamage), 0.0f);
   EXPECT_EQ(shooter.hit.gameObject(), player.body);
-  // Turned to the point 3 units above the player's root.
+  // Struck at the chest, turned to the body and still upright.
+  EXPECT_NEAR(shooter.hit.point.y, enemies::kChestHeight, 0.3f);
   EXPECT_LT(shooter.transform().forward().z, -0.99f);
+  EXPECT_NEAR(shooter.transform().up().y, 1.0f, 1e-4f);
+}
+
+// The spread is the gunman's accuracy (with none, every shot above lands): a 12 degree cone at
+// 25 m is some 10 m across and the body 0.8 m wide, so most shots miss. The damage is its own.
+TEST_F(GunmanTest, AWideSpreadMissesMostShotsAndTheDamageIsTheGunmansOwn) {
+  buildLevel({0, 0, 0}, 1);
+  EnemyAi& shooter = gunman({0, 0, 25});
+  shooter.spread = 12.0f;
+  shooter.shotDamage = 35.0f;
+  seconds(60);
+  const float lost = 900.0f - playerHealth();
+  EXPECT_EQ(std::fmod(lost, 35.0f), 0.0f);
+  EXPECT_LE(lost / 35.0f, 5.0f);  // of some 13 shots
 }
 
 TEST_F(GunmanTest, AWallInTheWayTakesTheShotsButTheGunmanStillAttacks) {

@@ -99,8 +99,7 @@ TEST_F(GuardTest, SeesChasesAndShootsThenKeepsAttackingInTheMarginAndGivesUpFarA
   EXPECT_EQ(g.AIState, State::Chase);
   EXPECT_FALSE(animatorBool(g.gameObject(), "Shoot"));
   // Far beyond LoseDistance it gives up and patrols again.
-  movePlayer({0, 0, -39});
-  player.root->transform().setPosition({0, -2, 300});
+  movePlayer({0, 0, 300});
   frames(2);
   EXPECT_EQ(g.AIState, State::Run);
   EXPECT_FLOAT_EQ(g.agent->stoppingDistance(), 0.0f);
@@ -170,6 +169,30 @@ TEST_F(GuardTest, CaughtInAWebTheGuardDiesAtOnceAndAZeroStartingHealthKeepsTheBa
   frames(2);
   EXPECT_FALSE(std::isnan(barWidth(empty)));
   EXPECT_EQ(barWidth(empty), 0.0f);
+}
+
+// The guard fights: the player's weapons ("Damage": a bullet, a grenade, the knife) take one hit
+// each whatever their damage, and a guard attacking a player in range shoots the body.
+TEST_F(GuardTest, PlayersWeaponsHurtItAndItsAttackHurtsThePlayer) {
+  buildLevel({0, 0, 0}, 1);
+  Patrol_1& g = guard({0, 0, 6});
+  g.health = 3.0f;
+  g.spread = 0.0f;
+  g.shotDamage = 12.0f;
+  seconds(5);
+  EXPECT_EQ(g.AIState, State::Attack);
+  const float lost = 900.0f - player.controller->hitpoints;
+  EXPECT_GE(lost, 24.0f);  // a shot every 1.5 s after the first interval
+  EXPECT_EQ(std::fmod(lost, 12.0f), 0.0f);
+
+  for (float damage : {25.0f, 100.0f}) g.gameObject().sendMessageUpwards("Damage", damage);
+  EXPECT_FALSE(g.isDead);
+  EXPECT_FLOAT_EQ(g.health, 1.0f);
+  g.gameObject().sendMessageUpwards("Damage", 1.0f);
+  EXPECT_TRUE(g.isDead);
+  const float afterDeath = player.controller->hitpoints;
+  seconds(4);
+  EXPECT_EQ(player.controller->hitpoints, afterDeath);  // a dead guard shoots no more
 }
 
 }  // namespace

@@ -95,9 +95,9 @@ TEST_F(ConsentWindowTest, TheDialogIsDrawnReadablyAndAClickOnYesMovesOnToTheMenu
   const UiElement* button = elementOf(frontend->ui(), *yes);
   ASSERT_TRUE(button);
   Rect r = button->rect;
-  // The button's own colour near its corner, inside the rect.
+  // The button's own colour near its left edge, half-way up (its corners are rounded).
   Color c = yes->getComponent<ui::Image>()->color;
-  auto corner = rgbAt(shot, static_cast<int>(r.x + 6), shot.height - 1 - static_cast<int>(r.y + 6));
+  auto corner = rgbAt(shot, static_cast<int>(r.x + 6), shot.height - 1 - static_cast<int>(r.y + r.height / 2));
   EXPECT_NEAR(corner.r, c.r * 255.0f, 6.0f);
   EXPECT_NEAR(corner.g, c.g * 255.0f, 6.0f);
   EXPECT_NEAR(corner.b, c.b * 255.0f, 6.0f);
@@ -132,19 +132,24 @@ TEST_F(ConsentWindowTest, AClickBesideTheButtonsDoesNothing) {
   EXPECT_EQ(runtime->activeScene().buildIndex, 0);
 }
 
+// With no display, SDL's own choice (it falls back to a driver that shows nothing) and a
+// named display driver are both refused; only SDL_VIDEODRIVER=offscreen asks for no display.
 TEST(WindowedPlayer, WindowWithoutADisplayIsAClearErrorWithStatusTwo) {
-  std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 ") + BV_BRUMVALE +
-                        " --window --quiet --data-root '" + BV_DATA_ROOT + "' --data-dir '" +
-                        (fs::temp_directory_path() / "bv_frontend_nodisplay").string() + "' 2>&1";
-  FILE* out = popen(command.c_str(), "r");
-  ASSERT_TRUE(out);
-  std::string text;
-  char buffer[256];
-  while (fgets(buffer, sizeof buffer, out)) text += buffer;
-  int status = pclose(out);
-  EXPECT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 2) << text;
-  EXPECT_NE(text.find("no display"), std::string::npos) << text;
+  for (const char* driver : {"-u SDL_VIDEODRIVER", "SDL_VIDEODRIVER=x11"}) {
+    SCOPED_TRACE(driver);
+    std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + driver + " " + BV_BRUMVALE +
+                          " --window --quiet --seconds 1 --data-root '" + BV_DATA_ROOT + "' --data-dir '" +
+                          (fs::temp_directory_path() / "bv_frontend_nodisplay").string() + "' 2>&1";
+    FILE* out = popen(command.c_str(), "r");
+    ASSERT_TRUE(out);
+    std::string text;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, out)) text += buffer;
+    int status = pclose(out);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2) << text;
+    EXPECT_NE(text.find("brumvale: cannot open a window: no display"), std::string::npos) << text;
+  }
 }
 
 }  // namespace
@@ -176,10 +181,10 @@ TEST(WindowedPlayer, TheScriptCommandScreenshotWritesWhatTheWindowShows) {
   ASSERT_EQ(picture.afterLoad(dir), "");
   ASSERT_EQ(picture.width, 640);
   ASSERT_EQ(picture.height, 360);
-  // The dialog's colour near its bottom-left corner, beside the buttons.
-  std::uint32_t middle = picture.texel(130, 300);
-  EXPECT_NEAR(static_cast<int>(middle >> 24), static_cast<int>(0.16f * 255), 6);
-  EXPECT_NEAR(static_cast<int>((middle >> 8) & 255), static_cast<int>(0.24f * 255), 6);
+  // The dialog's colour (the style's panel, #1d2a3d) at its left edge, beside the message.
+  std::uint32_t middle = picture.texel(132, 180);
+  EXPECT_NEAR(static_cast<int>(middle >> 24), 0x1d, 6);
+  EXPECT_NEAR(static_cast<int>((middle >> 8) & 255), 0x3d, 6);
   fs::remove_all(dir);
 }
 

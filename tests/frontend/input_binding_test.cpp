@@ -80,6 +80,36 @@ TEST(SdlInput, KeysMouseButtonsAndMotionReachTheFrame) {
   EXPECT_FALSE(after.buttons.count("Fire1"));
 }
 
+// Capturing or releasing the cursor moves the pointer to or from the window's centre; that
+// jump must not turn the view, and the look scale applies to real motion only.
+TEST(SdlInput, CursorCaptureDropsTheWarpAndMotionIsScaled) {
+  MouseBindings b;
+  b.axisX = "Mouse X";
+  b.axisY = "Mouse Y";
+  SdlInput in(b);
+  in.setMotionScale(0.25f);
+  auto move = [&in](int dx, int dy) {
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.xrel = dx;
+    motion.motion.yrel = dy;
+    in.handle(motion);
+  };
+  auto sampled = [&in] {
+    input::SourceFrame frame;
+    in.sample(frame);
+    return std::pair{frame.axes["Mouse X"], frame.axes["Mouse Y"]};
+  };
+  move(8, 4);
+  in.settleMotion();  // the cursor locks: what came before and the warp after are dropped
+  move(300, -200);
+  EXPECT_EQ(sampled(), (std::pair{0.0f, 0.0f}));
+  move(-250, 180);
+  EXPECT_EQ(sampled(), (std::pair{0.0f, 0.0f}));
+  move(8, 4);
+  EXPECT_EQ(sampled(), (std::pair{2.0f, -1.0f}));
+}
+
 TEST(SdlInput, TheFirstFingerIsThePointerAndEveryFingerCounts) {
   SdlInput in({});
   in.setScreen(1000, 500, 1.0f);

@@ -1,5 +1,6 @@
 // A small scene of our own in a real window, read back pixel by pixel.
 #include <SDL.h>
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include "frontend/frontend.h"
@@ -172,6 +173,26 @@ TEST_F(WindowTest, ResizingLaysTheUiOutAgainByTheCanvasScaler) {
   EXPECT_NEAR(after->rect.x, 220.0f, 0.5f);
   auto inside = rgbAt(shot, 320, 180);
   EXPECT_GT(inside.r + inside.g + inside.b, 740);
+}
+
+// A window stretched past what the driver can draw (32767 x 32767) draws at the largest
+// viewport it reports instead of handing it a size it cannot take.
+TEST_F(WindowTest, DrawableSizeStopsAtTheLargestViewport) {
+  BV_NEED_DISPLAY();
+  addCamera();
+  open(320, 180);
+  GLint dims[2] = {0, 0};
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, dims);
+  SDL_SetWindowSize(SDL_GetWindowFromID(frontend->windowId()), 32767, 32767);
+  for (int i = 0; i < 20; ++i) {
+    frontend->pumpEvents();
+    SDL_Delay(10);
+  }
+  EXPECT_LE(frontend->width(), dims[0]);
+  EXPECT_GT(frontend->width(), 320) << "the window was not resized";
+  EXPECT_LE(frontend->height(), dims[1]);
+  frontend->drawFrame();
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 }  // namespace

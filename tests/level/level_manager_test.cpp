@@ -35,6 +35,14 @@ TEST_F(LevelTest, ModeOneStartPlacesThePlayerAndOpensTheChosenLevel) {
   EXPECT_EQ(object("BlackScreen"), nullptr);
 }
 
+// A level number past the scene's records (an edited progress key, a short scene) starts no
+// level content, and the trace says which record is missing.
+TEST_F(LevelTest, AMissingLevelRecordIsReported) {
+  load(1, 9);
+  EXPECT_FALSE(active("Levels/L1"));
+  EXPECT_TRUE(runtime().log().contains("LevelManager: no level record for level 9"));
+}
+
 TEST_F(LevelTest, LaunchFromTheMenusKeepsTheirChoicesAndHidesTheLightButton) {
   game().SessionStatus = 1;
   game().currentMode = 1;

@@ -5,6 +5,7 @@
 
 #include "level/auto_close.h"
 #include "level/bar_animation_script.h"
+#include "level/controls_help.h"
 #include "level/fill_bar.h"
 #include "level/links/last_bullet_shot.h"
 #include "level/type_writer_effect.h"
@@ -150,6 +151,36 @@ TEST_F(LevelTest, AutoCloseInRealTimeAndThePercentageText) {
   EXPECT_EQ(FillBAR::percentText(0.125f), "12.5 / 100");
 }
 
+// The controls come up once in the first level of each mode (touch words without a desktop
+// session), and in the pause menu every time.
+TEST_F(LevelTest, ControlsShowOnceOnEachModesFirstLevelAndAlwaysInPause) {
+  load(1, 1);
+  auto makeHelp = [this](const std::string& name, bool always) {
+    GameObject& box = runtime().createObject(name);
+    box.setActive(false);
+    box.addComponent<ControlsHelp>()->always = always;
+    runtime().createObject("Desktop", &box.transform());
+    runtime().createObject("Touch", &box.transform());
+    return &box;
+  };
+  GameObject* briefing = makeHelp("Briefing", false);
+  GameObject* pause = makeHelp("Pause", true);
+  auto shows = [this](GameObject* box) {
+    box->setActive(false);
+    box->setActive(true);
+    return active(box->name() + "/Touch") && !active(box->name() + "/Desktop");
+  };
+  struct Step { int mode, level; bool briefing; };
+  for (const Step& step : {Step{1, 1, true}, Step{1, 1, false}, Step{2, 1, true}, Step{2, 2, false}}) {
+    game().currentMode = step.mode;
+    game().CurrentLevel = step.level;
+    EXPECT_EQ(shows(briefing), step.briefing) << step.mode << " " << step.level;
+    EXPECT_TRUE(shows(pause));
+  }
+  EXPECT_EQ(key("ControlsShown1"), 1);
+  EXPECT_EQ(key("ControlsShown2"), 1);
+}
+
 TEST_F(LevelTest, CheckpointMarkersCycleThroughTheTemplatesUnderTheParent) {
   load(1, 1, [](Json& scene, Json& manager) {
     scene["objects"].push_back({{"name", "Templates"}, {"active", false},
@@ -199,9 +230,17 @@ TEST_F(LevelTest, LastKillFromAfarGoesToTheBulletCameraCloseOrWithoutARigItWinsA
   EXPECT_EQ(rig->end.z, 30.0f);
   EXPECT_FALSE(level().isComplete);
 
-  load(1, 1, withRig);  // within 8 units
+  // Measured from the walking body (at the spawn, (10, 0, 5)), not the root at the origin: 5
+  // units from the root but 10 from the body is far, 6 units from the body is close.
+  load(1, 1, withRig);
   object("LastBullet")->addComponent<BulletRigDouble>();
   level().SwitchToLastBulletEffect({0, 0, 5}, nullptr);
+  EXPECT_FALSE(level().isComplete);
+  EXPECT_TRUE(active("LastBullet"));
+
+  load(1, 1, withRig);  // within 8 units of the body
+  object("LastBullet")->addComponent<BulletRigDouble>();
+  level().SwitchToLastBulletEffect({10, 0, 11}, nullptr);
   EXPECT_TRUE(level().isComplete);
   EXPECT_FALSE(active("LastBullet"));
 

@@ -30,6 +30,8 @@ TEST_F(DailyRewardTest, FirstRunOffersDayZeroAndOneClaimPaysOnce) {
   EXPECT_EQ(offeredDay(), 0);
   EXPECT_TRUE(canTap(std::string(kDialog) + "/Days/Day1"));
   EXPECT_FALSE(canTap(std::string(kDialog) + "/Days/Day2"));
+  EXPECT_TRUE(shown(std::string(kDialog) + "/Days/Day1/Today"));  // the day to claim is marked
+  EXPECT_FALSE(shown(std::string(kDialog) + "/Days/Day2/Today"));
   tapButton(std::string(kDialog) + "/Claim");
   tapButton(std::string(kDialog) + "/Claim");  // again, before the dialog closes
   EXPECT_EQ(coins(), 100);
@@ -88,6 +90,34 @@ TEST_F(DailyRewardTest, DialogClosedUnclaimedOffersDayZeroNextTime) {
   ASSERT_TRUE(visit(false));
   EXPECT_EQ(offeredDay(), 0);
   EXPECT_EQ(rt().log().errorCount(), 0u) << errors();
+}
+
+// Counters and date parts at the 32-bit limits (an edited store, or a scene's day reward):
+// sums stop at the ends of each key's range instead of wrapping, and an impossible date
+// reads as the nearest valid one.
+TEST_F(DailyRewardTest, StoredValuesAtTheLimitsStopAtTheirRange) {
+  constexpr int kMax = 2147483647;
+  constexpr int kMin = -2147483647 - 1;
+  struct Case {
+    int coins, streak, year;
+    int expectCoins, expectStreak;
+  };
+  for (const Case& c : {Case{2147483600, kMax, kMin, kMax, kMax}, Case{-500, -3, kMax, 100, 1},
+                        Case{kMin, kMin, 2030, 100, 1}}) {
+    SCOPED_TRACE(c.coins);
+    settings().setInt("Coins", c.coins);
+    settings().setInt("continuesDaysPlaying", c.streak);
+    settings().setInt("isFirstTime1", 0);  // a first visit: the streak is not checked, only added to
+    ASSERT_TRUE(visit());
+    EXPECT_EQ(coins(), c.expectCoins);
+    EXPECT_EQ(settings().getInt("continuesDaysPlaying", -1), c.expectStreak);
+    settings().setInt("olddateyear", c.year);
+    settings().setInt("olddatemonth", kMax);
+    moveClock(25 * kHour);
+    visit(false);  // reads the damaged date
+    EXPECT_EQ(rt().log().errorCount(), 0u) << errors();
+    EXPECT_TRUE(rt().log().contains("settings: olddatemonth = 2147483647 is outside 1..12; read as 12"));
+  }
 }
 
 }  // namespace

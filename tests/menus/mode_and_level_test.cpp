@@ -47,6 +47,11 @@ TEST_F(ModeAndLevelTest, ProgressOpensTheLevelsUpToItSelectsTheHighestAndScrolls
   EXPECT_FLOAT_EQ(component<ui::Scrollbar>(at("Levels/LevelBar")).value(), 0.33f);
   EXPECT_TRUE(component<animation::Animator>(at("Levels/List/Level7/Selected")).enabled());
   EXPECT_FALSE(component<animation::Animator>(at("Levels/List/Level1/Selected")).enabled());
+  // The choice and the locks are drawn, not only stored.
+  EXPECT_TRUE(shown(at("Levels/List/Level7/Selected")));
+  EXPECT_FALSE(shown(at("Levels/List/Level1/Selected")));
+  EXPECT_FALSE(shown(at("Levels/List/Level7/Lock")));
+  EXPECT_TRUE(shown(at("Levels/List/Level8/Lock")));
 
   tapButton(at("Levels/List/Level2"));
   tapButton(at("Levels/Play"));
@@ -134,6 +139,7 @@ TEST_F(ModeAndLevelTest, TimedModeCountsDownAndOpensAfterAQuarterOfAnHour) {
   rt().advanceFrames(2);
   EXPECT_EQ(settings().getInt("ModeUnlock", -1), 2);
   EXPECT_TRUE(canTap(at("Modes/Mode4")));
+  EXPECT_EQ(textOf(at("Modes/Mode4/Countdown")), "");  // no stale countdown on an open mode
 }
 
 TEST_F(ModeAndLevelTest, TimedModeReopenedAnHourLaterIsOpen) {

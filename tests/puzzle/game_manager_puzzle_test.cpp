@@ -184,6 +184,18 @@ TEST_F(GameManagerPuzzleTest, SolvedBoardShowsThePictureAndTakesNoMoreTaps) {
   EXPECT_EQ(driver.player().oneShotCount(), 0u);
 }
 
+// Shuffle bound to a button on a puzzle whose pieces were never built: nothing to move, and
+// nothing breaks.
+TEST(GameManagerPuzzleAlone, ShuffleWithoutPiecesDoesNothing) {
+  Runtime runtime;
+  GameObject& object = runtime.createObject("Puzzle");
+  auto& puzzle = *object.addComponent<GameManagerPuzzle>();
+  puzzle.shuffling = true;
+  puzzle.Shuffle();
+  EXPECT_TRUE(puzzle.pieces.empty());
+  EXPECT_FALSE(puzzle.shuffling);
+}
+
 TEST_F(GameManagerPuzzleTest, DebugLevelAndShortPictureListStayInRange) {
   // Level 0 (a scene opened with a debug level) shows picture 20; a display holding only 3
   // pictures shows picture 20 mod 3 = its second.

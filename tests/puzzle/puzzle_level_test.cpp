@@ -72,6 +72,40 @@ TEST_F(PuzzleLevelTest, SolvingWinsTheLevelAfterTheReveal) {
   EXPECT_TRUE(active("Panels/LevelComplete"));
 }
 
+// Solved with two seconds left: the clock stops with the board, so the reveal that follows
+// cannot run the time out and lose a won level.
+TEST_F(PuzzleLevelTest, ABoardSolvedInItsLastSecondsIsWon) {
+  play(1);
+  level().LevelTime = 2.0f;
+  solve();
+  runtime().advanceFrames(1);
+  ASSERT_TRUE(puzzle().isComplete);
+  for (int tick = 0; tick < 5; ++tick) level().GameTimer();  // the timer's calls in the reveal
+  EXPECT_FALSE(game().isLoose());
+  EXPECT_EQ(level().LevelTime, 2.0f);
+  runtime().advance(2.0 + 0.8 + 3.1);
+  EXPECT_TRUE(logged("Mode_8_Level_Completed_1"));
+  EXPECT_TRUE(active("Panels/LevelComplete"));
+}
+
+// One record covers every board; the budget is the most taps a board can take at a person's
+// pace (1.5 a second, plus 10 s to look), never less than the record's 40 s. A 5 x 5 board
+// needs up to 378 taps, far beyond 40 s.
+TEST_F(PuzzleLevelTest, TheTimeBudgetGrowsWithTheBoard) {
+  struct Case {
+    int level;
+    float budget;
+  };
+  for (const Case& c : {Case{1, 40.0f}, Case{21, 49.0f}, Case{41, 124.0f}, Case{81, 262.0f}}) {
+    SCOPED_TRACE(c.level);
+    game().SessionStatus = 0;  // each load takes its level number anew
+    play(c.level);
+    EXPECT_EQ(level().LevelTime, c.budget);
+    ASSERT_NE(level().currentRecord(), nullptr);
+    EXPECT_EQ(level().currentRecord()->LevelTime, c.budget);  // what the bar and the revive read
+  }
+}
+
 TEST_F(PuzzleLevelTest, TimeUpOffersARevive) {
   play(3);
   runOutOfTime();

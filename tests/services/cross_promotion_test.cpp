@@ -106,6 +106,24 @@ TEST_F(CrossPromotionTest, IconRotationSkipsInstalledGamesAndWaitsForPictures) {
   EXPECT_TRUE(runtime().log().contains("Could not resolve host: " + picture("c")));
 }
 
+TEST_F(CrossPromotionTest, InterstitialWithoutItsPictureIsPassedOverAndNeverShownBlank) {
+  textures->setResult(picture("b"), onePixel());  // "a" fails, so it has no picture
+  handOver({{}, {entry("b", "pkg.b"), entry("a", "pkg.a")}});
+  ZelmixInterstatialAd& slot = makeInterstitial();
+  for (int turn = 0; turn < 2; ++turn) {  // the rotation's turn of "a" goes to "b" again
+    keeper->SetInterstatialAd(slot);
+    EXPECT_EQ(slot.AppUrl, store("pkg.b")) << turn;
+    ASSERT_TRUE(slot.InterstatialAd->gameObject().activeSelf());
+    EXPECT_NE(slot.InterstatialAd->texture, nullptr);
+    slot.CloseAd();
+  }
+  // With no picture at all, the slot stays closed and play is not frozen.
+  keeper->data.InterstatialAdsdata[0].image = nullptr;
+  keeper->SetInterstatialAd(slot);
+  EXPECT_FALSE(slot.InterstatialAd->gameObject().activeSelf());
+  EXPECT_EQ(runtime().time().timeScale(), 1.0f);
+}
+
 TEST_F(CrossPromotionTest, AllIneligibleListEndsTheSearchAndLeavesSlotsUnfilled) {
   const std::string self = "https://play.test/store/apps/details?id=" + std::string(kSelf);
   handOver({{entry("i", kInstalled), {picture("s"), self, nullptr}},
@@ -211,9 +229,10 @@ class InterstitialSlotTest : public CrossPromotionTest {
 TEST_F(InterstitialSlotTest, EnablingsAlternateInHouseFirstThenNetwork) {
   std::vector<std::string> shown;
   for (int i = 0; i < 5; ++i) shown.push_back(enable());
-  // The in-house turns go through the catalogue in rotation.
+  // The in-house turns go through the catalogue in rotation; "q", whose picture never
+  // arrived, is passed over rather than shown as a blank screen.
   EXPECT_EQ(shown, (std::vector<std::string>{"in-house " + store("pkg.p"), "network",
-                                             "in-house " + store("pkg.q"), "network",
+                                             "in-house " + store("pkg.p"), "network",
                                              "in-house " + store("pkg.p")}));
 }
 

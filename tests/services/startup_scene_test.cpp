@@ -1,6 +1,8 @@
 // The start-up scene as shipped (data/scenes/startup.json), driven through its buttons.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "audio/register_game_audio_types.h"
 #include "platform/audio/register_audio_types.h"
 #include "platform/storage/settings_service.h"
@@ -35,6 +37,8 @@ RuntimeOptions scratchRoot(const ScratchDir& dir) {
   dir.write("build.json", R"({"scenes": ["scenes/startup.json", "scenes/menu.json"]})");
   dir.write("scenes/startup.json", readFile(sourceDir() / "data/scenes/startup.json"));
   dir.write("scenes/menu.json", R"({"objects": [{"name": "Menu"}]})");
+  // The scene's sprites.
+  std::filesystem::copy(sourceDir() / "data/ui", dir.path() / "ui", std::filesystem::copy_options::recursive);
   RuntimeOptions options;
   options.dataRoot = dir.path();
   return options;

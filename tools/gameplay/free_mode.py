@@ -23,6 +23,30 @@ TEMPLATES = "MissionTemplates"
 CITY_CONTENT = "Levels/FreeModeCity"
 ROAD_LOOP = 22  # City/RoadLoop/WP0..WP21
 
+# Where the player starts: a crossing in the middle of the city, facing north.
+SPAWN = (143.0, 0.1, 143.0)
+# The ground's extent (docs/content.md): the city, the open ground east of it, the river and the
+# far bank north. Invisible walls stand just outside it; the river itself fails the level.
+WORLD_X = (0.0, 356.0)
+WORLD_Z = (0.0, 290.0)
+WALL_HEIGHT = 12.0
+GUARD_HITS = 8  # hits a free-mode guard takes
+
+
+def bounds():
+    """Four invisible walls round the ground, on the Default layer so walking bodies, cars and
+    shots meet them."""
+    (x0, x1), (z0, z1) = WORLD_X, WORLD_Z
+    cx, cz = (x0 + x1) / 2.0, (z0 + z1) / 2.0
+    width, depth = x1 - x0 + 2.0, z1 - z0 + 2.0
+    walls = {"West": ((x0 - 0.5, cz), (1.0, depth)), "East": ((x1 + 0.5, cz), (1.0, depth)),
+             "South": ((cx, z0 - 0.5), (width, 1.0)), "North": ((cx, z1 + 0.5), (width, 1.0))}
+    return {"name": "Bounds", "children": [
+        {"name": f"{side}Wall", "static": True,
+         "position": [x, WALL_HEIGHT / 2.0 - 1.0, z],
+         "components": [{"type": "BoxCollider", "size": [sx, WALL_HEIGHT, sz]}]}
+        for side, ((x, z), (sx, sz)) in walls.items()]}
+
 
 def mesh(shape, material):
     return [{"type": "MeshFilter", "mesh": f"meshes/{shape}.json"},
@@ -254,11 +278,14 @@ def city_content():
         guards.append({"name": f"{place}Round", "children": [
             {"name": f"R{k}", "position": list(pos)} for k, pos in enumerate(rounds)]})
         guards.append(instance("guard", f"{place}Guard", rounds[0], [
-            fields("Patrol_1", points=[f"{CITY_CONTENT}/Guards/{place}Round/R{k}" for k in range(len(rounds))])]))
-    return [{"name": "Markers", "children": markers},
+            fields("Patrol_1", health=GUARD_HITS,
+                   points=[f"{CITY_CONTENT}/Guards/{place}Round/R{k}" for k in range(len(rounds))])]))
+    return [{"name": "Spawn", "position": list(SPAWN), "rotation": [0, 0, 0]},
+            {"name": "Markers", "children": markers},
             {"name": "Civilians", "children": civilians},
             {"name": "Traffic", "children": traffic},
-            {"name": "Guards", "children": guards}]
+            {"name": "Guards", "children": guards},
+            bounds()]
 
 
 def road_point(index):
@@ -282,9 +309,10 @@ def apply(scene):
     scene_tools.find(scene, TEMPLATES)["children"] = templates
     city = scene_tools.find(scene, CITY_CONTENT)
     city["children"] = city_content()
+    city["components"] = [{"type": "WorldBounds"}]
     calls = scene_tools.find(scene, "FreeModeCallSystem")["components"][0]
     calls["missions"] = [{"mission": f"{TEMPLATES}/{t['name']}"} for t in templates]
     # Only the markers go off while a mission runs; the city's people and traffic stay.
     scene_tools.level_controller(scene)["FreeMode"] = f"{CITY_CONTENT}/Markers"
     record = scene_tools.mode_records(scene, 4)
-    record[:] = [{"LevelObject": CITY_CONTENT, "Objective": 1}]
+    record[:] = [{"LevelObject": CITY_CONTENT, "SpawnPoint": f"{CITY_CONTENT}/Spawn", "Objective": 1}]

@@ -38,6 +38,51 @@ def rounded(p):
     return [round(v, 2) for v in p]
 
 
+# --- Difficulty ---------------------------------------------------------------------------
+#
+# One row per level number of modes 1 and 2 (both modes climb the same curve). Level 1 is
+# gentle, level 20 hard; a player who stands still loses every level from 3 on (docs/content.md).
+#   gunman_hp      gunman health (the pistol deals 25 a shot)
+#   gunman_damage  damage of one gunman shot (at most one shot per 4 s)
+#   spread         degrees a gunman's or guard's shot strays from the chest, at most
+#   reaction       longest wait, in seconds, between a gunman turning and firing
+#   guard_hits     hits a guard takes (bullets, grenades and knife count one each)
+#   guard_damage   damage of one guard shot (one every 1.5 s while it attacks)
+#   creature_speed nav-mesh speed of a creature before it runs in (3.5)
+#   creature_hit   health a creature loses per hit (of 1): 0.34 is three hits, 0.15 seven
+#   time           time limit in seconds of a level whose design gives none (None: untimed);
+#                  the runs and the later fights set their own in MODE1 and MODE2
+DIFFICULTY_COLUMNS = ("gunman_hp", "gunman_damage", "spread", "reaction", "guard_hits",
+                      "guard_damage", "creature_speed", "creature_hit", "time")
+DIFFICULTY = {
+    1: (60, 20, 2.0, 2.0, 3, 4, 2.0, 0.34, None),
+    2: (70, 25, 1.8, 1.9, 3, 5, 2.0, 0.34, None),
+    3: (75, 45, 1.4, 1.8, 4, 5, 2.1, 0.3, 180),
+    4: (80, 45, 1.35, 1.7, 4, 6, 2.2, 0.3, 100),
+    5: (85, 45, 1.3, 1.6, 5, 6, 2.3, 0.3, None),
+    6: (90, 46, 1.25, 1.5, 5, 6, 2.4, 0.27, None),
+    7: (95, 46, 1.2, 1.4, 6, 7, 2.5, 0.27, None),
+    8: (100, 47, 1.15, 1.35, 6, 7, 2.5, 0.25, None),
+    9: (100, 47, 1.1, 1.3, 6, 7, 2.6, 0.25, None),
+    10: (105, 48, 1.05, 1.25, 7, 8, 2.7, 0.25, None),
+    11: (110, 48, 1.0, 1.2, 7, 8, 2.7, 0.22, None),
+    12: (110, 49, 0.95, 1.1, 7, 8, 2.8, 0.22, None),
+    13: (115, 49, 0.9, 1.05, 8, 9, 3.0, 0.22, None),
+    14: (120, 49, 0.85, 1.0, 8, 9, 3.0, 0.2, None),
+    15: (120, 49, 0.8, 0.9, 8, 9, 3.0, 0.2, None),
+    16: (120, 50, 0.75, 0.85, 9, 10, 3.0, 0.2, None),
+    17: (125, 50, 0.7, 0.8, 9, 10, 3.1, 0.2, None),
+    18: (125, 50, 0.65, 0.7, 10, 11, 3.1, 0.2, None),
+    19: (130, 50, 0.6, 0.6, 10, 11, 3.2, 0.18, None),
+    20: (130, 50, 0.5, 0.5, 11, 12, 3.2, 0.17, None),
+}
+
+
+def difficulty(n):
+    """The difficulty row of level `n` as a dict of DIFFICULTY_COLUMNS."""
+    return dict(zip(DIFFICULTY_COLUMNS, DIFFICULTY[n]))
+
+
 # --- Level building ------------------------------------------------------------------------
 
 class LevelBuilder:
@@ -46,6 +91,7 @@ class LevelBuilder:
     def __init__(self, mode, number, spawn, facing, title):
         self.mode = mode
         self.number = number
+        self.stats = difficulty(number)
         self.path = f"Levels/Mode{mode}/Level{number}"
         self.spawn = spawn
         self.facing = facing
@@ -74,8 +120,8 @@ class LevelBuilder:
         else:
             self.missions.append((obj, detail, None))
 
-    def gunmen(self, spots, hit_points=100):
-        children = [gunman(f"Gunman{k + 1}", p, self.spawn, hit_points)
+    def gunmen(self, spots):
+        children = [gunman(f"Gunman{k + 1}", p, self.spawn, self.stats)
                     for k, p in enumerate(spots)]
         count = len(spots)
         self.mission(children, "GUNMEN",
@@ -83,8 +129,8 @@ class LevelBuilder:
                      if count > 1 else "Take down the gunman guarding the street.",
                      points=spots)
 
-    def creatures(self, spots, speed=2.0, damage=0.3):
-        children = [creature(f"Creature{k + 1}", p, self.spawn, speed, damage)
+    def creatures(self, spots):
+        children = [creature(f"Creature{k + 1}", p, self.spawn, self.stats)
                     for k, p in enumerate(spots)]
         self.final_creatures = len(spots)
         count = len(spots)
@@ -141,9 +187,10 @@ class LevelBuilder:
         name = f"Guard{n}"
         self.street.append({"prefab": "prefabs/guard.json", "name": name,
                             "position": rounded(route[0]),
-                            "overrides": [{"path": "", "type": "Patrol_1", "fields": {
-                                "points": [f"{self.path}/Street/{name}Route/P{k}"
-                                           for k in range(len(route))]}}]})
+                            "overrides": [{"path": "", "type": "Patrol_1",
+                                           "fields": guard_fields(self.stats, [
+                                               f"{self.path}/Street/{name}Route/P{k}"
+                                               for k in range(len(route))])}]})
         self.street.append({"name": f"{name}Route", "children": [
             {"name": f"P{k}", "position": rounded(p)} for k, p in enumerate(route)]})
 
@@ -184,18 +231,26 @@ class LevelBuilder:
         return rec
 
 
-def gunman(name, p, spawn, hit_points):
+def gunman(name, p, spawn, stats):
     return {"prefab": "prefabs/gunman.json", "name": name, "position": rounded(p),
             "rotation": [0, heading(p, spawn), 0],
-            "overrides": [{"path": "", "type": "EnemyAi", "fields": {"hitPoints": hit_points}}]}
+            "overrides": [{"path": "", "type": "EnemyAi", "fields": {
+                "hitPoints": stats["gunman_hp"], "shotDamage": stats["gunman_damage"],
+                "spread": stats["spread"], "reactionTime": stats["reaction"]}}]}
 
 
-def creature(name, p, spawn, speed, damage):
+def creature(name, p, spawn, stats):
     return {"prefab": "prefabs/creature.json", "name": name, "position": rounded(p),
             "rotation": [0, heading(p, spawn), 0],
             "overrides": [{"path": "", "type": "EnemyAIAgent",
-                           "fields": {"targret": PLAYER_BODY, "damageVal": damage}},
-                          {"path": "", "type": "NavMeshAgent", "fields": {"speed": speed}}]}
+                           "fields": {"targret": PLAYER_BODY, "damageVal": stats["creature_hit"]}},
+                          {"path": "", "type": "NavMeshAgent",
+                           "fields": {"speed": stats["creature_speed"]}}]}
+
+
+def guard_fields(stats, points):
+    return {"points": points, "health": stats["guard_hits"], "shotDamage": stats["guard_damage"],
+            "spread": stats["spread"]}
 
 
 # --- Modes 1 and 2: on foot --------------------------------------------------------------
@@ -223,11 +278,9 @@ def foot_level(mode, n, spawn_cell, design):
     facing = {"N": 0.0, "E": 90.0, "S": 180.0, "W": -90.0}[facing_dir]
     level = LevelBuilder(mode, n, spawn, facing, design["title"])
     for wave in design.get("waves", []):
-        level.gunmen([down_street(spawn, d, dist, side) for d, dist, side in wave],
-                     design.get("gunman_hp", 100))
+        level.gunmen([down_street(spawn, d, dist, side) for d, dist, side in wave])
     if "hunt" in design:
-        level.creatures([down_street(spawn, d, dist, side) for d, dist, side in design["hunt"]],
-                        design.get("speed", 2.0), design.get("damage", 0.3))
+        level.creatures([down_street(spawn, d, dist, side) for d, dist, side in design["hunt"]])
     if "run" in design:
         cells = design["run"]
         points = [crossing(i, j) for i, j in cells]
@@ -243,7 +296,7 @@ def foot_level(mode, n, spawn_cell, design):
         level.guard([crossing(i, j) for i, j in route])
     if design.get("civilians"):
         level.civilians([down_street(spawn, d, dist, 3.5) for d, dist in design["civilians"]])
-    level.time = design.get("time")
+    level.time = design.get("time") or level.stats["time"]
     return level
 
 
@@ -257,64 +310,60 @@ MODE1 = [
     ((1, 3), {"title": "Gunman at the corner", "facing": "E",
               "waves": [[("E", 35, 3)]], "hunt": [("E", 50, 0), ("N", 45, 0)]}),
     ((1, 1), {"title": "Street run", "facing": "E", "run": [(2, 1), (3, 1), (3, 2), (4, 2)],
-              "coins": 2, "pickup": (2, "E", 8)}),
+              "coins": 2, "pickup": (2, "E", 8), "guards": [[(3, 1), (3, 2)]]}),
     ((5, 2), {"title": "Three from the dark", "facing": "W",
-              "hunt": [("W", 45, 0), ("N", 50, 0), ("S", 50, 0)], "damage": 0.25,
+              "hunt": [("W", 45, 0), ("N", 50, 0), ("S", 50, 0)],
               "guards": [[(5, 3), (6, 3)]]}),
     ((2, 4), {"title": "Clear the avenue", "facing": "E",
               "waves": [[("E", 30, 3), ("E", 45, -3)]],
               "hunt": [("E", 55, 0), ("S", 45, 0)], "civilians": [("W", 10), ("N", 14)]}),
     ((1, 4), {"title": "Night run", "facing": "E",
-              "run": [(2, 4), (3, 4), (3, 3), (4, 3), (4, 4)], "coins": 2, "time": 100}),
+              "run": [(2, 4), (3, 4), (3, 3), (4, 3), (4, 4)], "coins": 2, "time": 100,
+              "guards": [[(3, 4), (3, 3)]]}),
     ((4, 3), {"title": "Crossfire", "facing": "N",
               "waves": [[("N", 30, 3), ("E", 35, -3), ("W", 35, 3)]],
               "guards": [[(3, 3), (3, 4)]]}),
     ((3, 1), {"title": "Gunmen first", "facing": "W",
               "waves": [[("W", 32, 3), ("N", 36, -3)]],
-              "hunt": [("W", 55, 0), ("N", 55, 0), ("E", 50, 0)], "damage": 0.25}),
+              "hunt": [("W", 55, 0), ("N", 55, 0), ("E", 50, 0)]}),
     ((5, 4), {"title": "Four against the clock", "facing": "S",
-              "hunt": [("S", 45, 0), ("W", 45, 0), ("S", 60, 2), ("W", 60, -2)],
-              "damage": 0.25, "time": 120, "guards": [[(6, 4), (6, 3)]]}),
+              "hunt": [("S", 45, 0), ("W", 45, 0), ("S", 60, 2), ("W", 60, -2)], "time": 120, "guards": [[(6, 4), (6, 3)]]}),
     ((0, 1), {"title": "Long run", "facing": "E",
               "run": [(1, 1), (1, 2), (2, 2), (3, 2), (3, 3), (4, 3)], "coins": 2,
-              "time": 120, "pickup": (5, "E", 10)}),
+              "time": 120, "pickup": (5, "E", 10), "guards": [[(2, 2), (3, 2)]]}),
     ((2, 3), {"title": "Armed and dangerous", "facing": "N",
               "waves": [[("N", 30, 3), ("E", 34, -3), ("S", 32, 3)]],
-              "hunt": [("N", 55, 0), ("E", 55, 0), ("W", 55, 0)], "damage": 0.2,
+              "hunt": [("N", 55, 0), ("E", 55, 0), ("W", 55, 0)],
               "civilians": [("W", 12), ("S", 16)]}),
     ((4, 2), {"title": "Pack of five", "facing": "E",
-              "hunt": [("E", 45, 0), ("N", 45, 0), ("S", 45, 0), ("W", 45, 0), ("E", 65, 2)],
-              "speed": 3.0, "damage": 0.25, "guards": [[(5, 2), (5, 1)]]}),
+              "hunt": [("E", 45, 0), ("N", 45, 0), ("S", 45, 0), ("W", 45, 0), ("E", 65, 2)], "guards": [[(5, 2), (5, 1)]]}),
     ((6, 1), {"title": "Guarded run", "facing": "N",
               "run": [(6, 2), (5, 2), (5, 3), (4, 3), (4, 4)], "coins": 2, "time": 100,
               "guards": [[(5, 2), (5, 3)], [(4, 3), (4, 4)]]}),
     ((3, 4), {"title": "Hold the square", "facing": "S",
               "waves": [[("S", 30, 3), ("E", 32, -3), ("W", 32, 3), ("N", 30, -3)]],
-              "hunt": [("S", 55, 0), ("E", 55, 0), ("W", 55, 0), ("N", 40, 0)],
-              "damage": 0.25, "time": 160, "gunman_hp": 120, "pickup": (5, "S", 14)}),
+              "hunt": [("S", 55, 0), ("E", 55, 0), ("W", 55, 0), ("N", 40, 0)], "time": 160, "pickup": (5, "S", 14)}),
     ((1, 2), {"title": "Two waves", "facing": "E",
               "waves": [[("E", 30, 3), ("N", 30, -3)],
                         [("S", 34, 3), ("E", 40, -3), ("N", 40, 3)]],
-              "hunt": [("E", 60, 0), ("N", 60, 0), ("S", 60, 0)], "damage": 0.2,
+              "hunt": [("E", 60, 0), ("N", 60, 0), ("S", 60, 0)],
               "pickup": (1, "E", 14)}),
     ((0, 4), {"title": "Harbour run", "facing": "E",
               "run": [(1, 4), (1, 5), (2, 5), (3, 5), (3, 4), (4, 4), (4, 5)], "coins": 2,
-              "time": 130}),
+              "time": 130, "guards": [[(2, 5), (3, 5)]]}),
     ((5, 3), {"title": "Six hunters", "facing": "W",
               "hunt": [("W", 45, 0), ("N", 45, 0), ("S", 45, 0), ("E", 45, 0), ("W", 65, 2),
-                       ("N", 65, -2)], "speed": 3.0, "damage": 0.2, "time": 140,
+                       ("N", 65, -2)], "time": 140, "pickup": (1, "W", 12),
               "guards": [[(4, 3), (4, 2)], [(6, 3), (6, 4)]]}),
     ((2, 1), {"title": "Siege", "facing": "N",
               "waves": [[("N", 30, 3), ("E", 32, -3), ("W", 32, 3), ("S", 30, -3)]],
-              "hunt": [("N", 55, 0), ("E", 55, 0), ("W", 55, 0), ("S", 40, 0), ("N", 70, 2)],
-              "damage": 0.2, "time": 200, "gunman_hp": 120, "pickup": (5, "N", 14),
+              "hunt": [("N", 55, 0), ("E", 55, 0), ("W", 55, 0), ("S", 40, 0), ("N", 70, 2)], "time": 200, "pickup": (5, "N", 14),
               "civilians": [("E", 12), ("W", 14)]}),
     ((3, 3), {"title": "The last stand", "facing": "E",
               "waves": [[("E", 30, 3), ("N", 32, -3), ("S", 32, 3)],
                         [("W", 32, 3), ("E", 42, -3), ("N", 42, 3)]],
               "hunt": [("E", 55, 0), ("N", 55, 0), ("S", 55, 0), ("W", 55, 0), ("E", 70, 2),
-                       ("N", 70, -2)], "speed": 3.0, "damage": 0.25, "time": 260,
-              "gunman_hp": 120, "pickup": (5, "E", 14), "guards": [[(4, 3), (4, 4)]]}),
+                       ("N", 70, -2)], "time": 260, "pickup": (5, "E", 14), "guards": [[(4, 3), (4, 4)]]}),
 ]
 
 # Mode 2: every level starts on the jeep at one crossing after the opening cut-scene, facing
@@ -327,56 +376,56 @@ MODE2 = [
     {"title": "Two on the road", "facing": "N", "hunt": [("N", 45, 0), ("NE", 66, 0)]},
     {"title": "Roadblock", "facing": "N", "waves": [[("N", 30, 3)]],
      "hunt": [("N", 55, 0), ("NW", 66, 0)]},
-    {"title": "Drive-by run", "facing": "N", "run": [(3, 3), (4, 3), (4, 4)], "coins": 2},
+    {"title": "Drive-by run", "facing": "N", "run": [(3, 3), (4, 3), (4, 4)], "coins": 2,
+     "guards": [[(4, 3), (4, 4)]]},
     {"title": "Three at the crossing", "facing": "N",
-     "hunt": [("N", 45, 0), ("NE", 70, 0), ("NW", 70, 0)], "damage": 0.25,
+     "hunt": [("N", 45, 0), ("NE", 70, 0), ("NW", 70, 0)],
      "civilians": [("N", 12), ("N", 20)]},
     {"title": "Ambush", "facing": "N", "waves": [[("N", 30, 3), ("N", 36, -3)]],
      "hunt": [("N", 55, 0), ("NW", 70, 0)]},
     {"title": "Night drive", "facing": "N", "run": [(3, 3), (2, 3), (2, 4), (1, 4)], "coins": 2,
-     "time": 90},
+     "time": 90, "guards": [[(2, 3), (2, 4)]]},
     {"title": "Crossfire at the jeep", "facing": "N",
      "waves": [[("N", 30, 3), ("N", 38, -3), ("N", 60, 3)]], "guards": [[(4, 2), (4, 1)]]},
     {"title": "Convoy guard", "facing": "N", "waves": [[("N", 30, 3), ("N", 40, -3)]],
-     "hunt": [("N", 55, 0), ("NW", 70, 0), ("NE", 70, 0)], "damage": 0.25},
+     "hunt": [("N", 55, 0), ("NW", 70, 0), ("NE", 70, 0)]},
     {"title": "Four against the clock", "facing": "N",
-     "hunt": [("N", 45, 0), ("NE", 66, 0), ("NW", 66, 0), ("N", 80, 0)], "damage": 0.25,
+     "hunt": [("N", 45, 0), ("NE", 66, 0), ("NW", 66, 0), ("N", 80, 0)],
      "time": 120},
     {"title": "Supply run", "facing": "N", "run": [(3, 3), (3, 4), (4, 4), (5, 4), (5, 5)],
-     "coins": 2, "time": 120, "pickup": (5, "N", 14)},
+     "coins": 2, "time": 120, "pickup": (5, "N", 14), "guards": [[(3, 4), (4, 4)]]},
     {"title": "Hostile streets", "facing": "N",
      "waves": [[("N", 30, 3), ("N", 36, -3), ("N", 48, 3)]],
-     "hunt": [("N", 55, 0), ("NE", 70, 0), ("NW", 70, 0)], "damage": 0.2,
+     "hunt": [("N", 55, 0), ("NE", 70, 0), ("NW", 70, 0)],
      "civilians": [("N", 12), ("N", 18)]},
     {"title": "Pack of five", "facing": "N",
-     "hunt": [("N", 45, 0), ("NE", 66, 0), ("NW", 66, 0), ("N", 80, 0), ("NE", 85, 0)],
-     "speed": 3.0, "damage": 0.25, "guards": [[(4, 2), (4, 3)]]},
+     "hunt": [("N", 45, 0), ("NE", 66, 0), ("NW", 66, 0), ("N", 80, 0), ("NE", 85, 0)], "guards": [[(4, 2), (4, 3)]]},
     {"title": "Guarded run", "facing": "N", "run": [(3, 3), (2, 3), (2, 4), (1, 4), (1, 5)],
      "coins": 2, "time": 100, "guards": [[(2, 3), (2, 4)]]},
     {"title": "Hold the jeep", "facing": "N",
      "waves": [[("N", 30, 3), ("N", 36, -3), ("N", 44, 3), ("N", 52, -3)]],
-     "hunt": [("N", 60, 0), ("NE", 66, 0), ("NW", 66, 0), ("N", 90, 0)], "damage": 0.25,
-     "time": 160, "gunman_hp": 120, "pickup": (5, "N", 14)},
+     "hunt": [("N", 60, 0), ("NE", 66, 0), ("NW", 66, 0), ("N", 90, 0)],
+     "time": 160, "pickup": (5, "N", 14)},
     {"title": "Two waves", "facing": "N",
      "waves": [[("N", 30, 3), ("N", 36, -3)], [("N", 40, 3), ("N", 48, -3), ("N", 60, 3)]],
-     "hunt": [("N", 70, 0), ("NE", 70, 0), ("NW", 70, 0)], "damage": 0.2,
+     "hunt": [("N", 70, 0), ("NE", 70, 0), ("NW", 70, 0)],
      "pickup": (1, "N", 14)},
     {"title": "River run", "facing": "N",
-     "run": [(3, 3), (3, 4), (2, 4), (2, 5), (1, 5), (0, 5)], "coins": 2, "time": 120},
+     "run": [(3, 3), (3, 4), (2, 4), (2, 5), (1, 5), (0, 5)], "coins": 2, "time": 120,
+     "guards": [[(2, 4), (2, 5)]]},
     {"title": "Six hunters", "facing": "N",
      "hunt": [("N", 45, 0), ("NE", 66, 0), ("NW", 66, 0), ("N", 80, 0), ("NE", 85, 0),
-              ("NW", 85, 0)], "speed": 3.0, "damage": 0.25, "time": 140,
+              ("NW", 85, 0)], "time": 140, "pickup": (1, "N", 12),
      "guards": [[(4, 2), (4, 3)], [(2, 2), (2, 1)]]},
     {"title": "Siege", "facing": "N",
      "waves": [[("N", 30, 3), ("N", 36, -3), ("N", 44, 3), ("N", 52, -3)]],
-     "hunt": [("N", 60, 0), ("NE", 66, 0), ("NW", 66, 0), ("N", 90, 0), ("NE", 90, 0)],
-     "damage": 0.25, "time": 200, "gunman_hp": 120, "pickup": (5, "N", 14),
+     "hunt": [("N", 60, 0), ("NE", 66, 0), ("NW", 66, 0), ("N", 90, 0), ("NE", 90, 0)], "time": 200, "pickup": (5, "N", 14),
      "civilians": [("N", 12), ("N", 20)]},
     {"title": "The last convoy", "facing": "N",
      "waves": [[("N", 30, 3), ("N", 36, -3), ("N", 44, 3)],
                [("N", 40, -3), ("N", 50, 3), ("N", 60, -3)]],
      "hunt": [("N", 70, 0), ("NE", 66, 0), ("NW", 66, 0), ("N", 100, 0), ("NE", 90, 0),
-              ("NW", 90, 0)], "speed": 3.0, "damage": 0.25, "time": 260, "gunman_hp": 120,
+              ("NW", 90, 0)], "time": 260,
      "pickup": (5, "N", 14)},
 ]
 
@@ -417,7 +466,7 @@ def write_opening(scene):
          "rotation": [15, heading([spot[0] + 12.0, 0, spot[2] - 20.0], spot), 0],
          "components": [{"type": "Camera", "fieldOfView": 55}]},
         {"name": "ArrivingJeep", "position": arrive,
-         "components": [{"type": "SplineMover", "speed": 5, "loop": False,
+         "components": [{"type": "SplineMover", "loop": False,
                          "waypoints": ["Opening/CutScene/Route/P0", "Opening/CutScene/Route/P1"]}],
          "children": [{"name": "Hull", "position": [0, 0.7, 0], "scale": [2.2, 1.4, 4.5],
                        "components": [{"type": "MeshFilter", "mesh": "meshes/cube.json"},

@@ -152,6 +152,7 @@ void AutopilotRun::levelEnded() {
   out_ << "autopilot: " << what(run.level()) << (won ? " won" : " lost") << " in "
        << autopilotSeconds(run.seconds()) << " s of game time";
   if (!won) out_ << " (" << run.why() << ")";
+  if (run.healthLeft() >= 0) out_ << ", health left " << run.healthLeft() << "%";
   out_ << "\n";
   out_.flush();
   if (!won) {

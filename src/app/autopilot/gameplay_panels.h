@@ -16,6 +16,7 @@ inline constexpr const char* kMissionCompleteContinue = "Panels/FreeModePopUp/Co
 inline constexpr const char* kPauseResume = "Panels/Pause/Resume";
 inline constexpr const char* kUnlockOk = "Panels/Unlock/PopUp/Ok";
 inline constexpr const char* kUnlockSelect = "Panels/Unlock/PopUp/Select";
+inline constexpr const char* kHealthBar = "HUD/Controls/HealthBar";
 inline constexpr const char* kLevelCompleteNext = "Panels/LevelComplete/Next";
 
 }  // namespace bv::app::autopilot::panels

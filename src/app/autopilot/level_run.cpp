@@ -3,7 +3,9 @@
 #include "app/autopilot/gameplay_panels.h"
 #include "app/autopilot/screen_reading.h"
 #include "app/script_driver.h"
+#include "level/game_manager.h"
 #include "platform/core/runtime.h"
+#include "platform/ui/image.h"
 
 namespace bv::app::autopilot {
 
@@ -22,6 +24,9 @@ void LevelRun::win(Runtime& runtime) {
 void LevelRun::lose(Runtime& runtime, std::string why) {
   outcome_ = LevelOutcome::Lost;
   seconds_ = runtime.time().gameSeconds() - startGame_;
+  if (const std::string& cause = GameManager::Instance(runtime).lossCause; !cause.empty()) {
+    why = cause + ": " + why;
+  }
   if (pilot_ && !pilot_->problem().empty()) why += ": " + pilot_->problem();
   why_ = std::move(why);
 }
@@ -74,6 +79,7 @@ void LevelRun::step(Runtime& runtime, const ScriptHooks& input) {
   PilotContext context{runtime, input, mode_, level_};
   pilot_->step(context);
   pilotStepped_ = true;
+  readHealth(runtime);
   if (mode_ == 4 && pilot_->missionDone()) {
     win(runtime);
     outcome_ = LevelOutcome::Won;
@@ -81,10 +87,21 @@ void LevelRun::step(Runtime& runtime, const ScriptHooks& input) {
   }
 }
 
+// The on-foot HUD's health bar, as shown: its fill is the health left.
+void LevelRun::readHealth(Runtime& runtime) {
+  if (mode_ != 1 && mode_ != 2 && mode_ != 4) return;
+  if (!healthBar_) healthBar_ = runtime.findIncludingInactive(panels::kHealthBar);
+  const ui::Image* bar = healthBar_ ? healthBar_->getComponent<ui::Image>() : nullptr;
+  if (!bar || !healthBar_->activeInHierarchy()) return;
+  healthLeft_ = static_cast<int>(bar->fillAmount() * 100.0f + 0.5f);
+}
+
 bool LevelRun::handlePanels(Runtime& runtime, const ScriptHooks& input) {
   // A scene change is under way.
   if (panelShown(runtime, "Loading")) return true;
   if (panelShown(runtime, "LevelFailed")) {
+    // The killing blow empties the bar after the last frame of play read it.
+    if (GameManager::Instance(runtime).lossCause == GameManager::kKilled) healthLeft_ = 0;
     lose(runtime, "the level failed");
     return true;
   }

@@ -42,8 +42,11 @@ class LevelRun {
   int level() const { return level_; }
   // Game time from the start of the level to its win (the victory banner) or loss.
   double seconds() const { return seconds_; }
-  // Why the level was lost.
+  // Why the level was lost: the game's cause first ("killed", "time", "fell") when it gave one.
   const std::string& why() const { return why_; }
+  // The player's health as the HUD's bar last showed it in play, in percent; -1 in the modes
+  // without one (vehicles, the puzzle) or before play.
+  int healthLeft() const { return healthLeft_; }
   // Free mode: what the instructions panel of the mission taken on said (empty before).
   const std::string& missionName() const { return missionName_; }
 
@@ -61,11 +64,13 @@ class LevelRun {
                          const std::string& path);
   void win(Runtime& runtime);
   void lose(Runtime& runtime, std::string why);
+  void readHealth(Runtime& runtime);
 
   int mode_;
   int level_;
   std::unique_ptr<LevelPilot> pilot_;
   Ref<GameObject> panels_;
+  Ref<GameObject> healthBar_;
   double startGame_;
   double startFrame_;
   LevelOutcome outcome_ = LevelOutcome::Playing;
@@ -75,6 +80,7 @@ class LevelRun {
   bool wonSeen_ = false;         // the victory banner (or the end panel) showed
   bool pilotStepped_ = false;    // play has begun
   std::string missionName_;
+  int healthLeft_ = -1;
   std::string readingPanel_;     // the panel being read, and since when
   double readingSince_ = 0.0;
 };

@@ -44,8 +44,15 @@ bool skillsIsBelow(const GameObject* object, const GameObject* root) {
 
 }  // namespace
 
+void PilotSkills::forgetWhatWasSeen() const {
+  seenObjects_.clear();
+  seenTags_.clear();
+  seenPlayerBody_.reset();
+}
+
 void PilotSkills::begin(PilotContext& context) {
   context_ = &context;
+  forgetWhatWasSeen();
   lookX_ = lookY_ = moveX_ = moveY_ = 0;
   fire_ = false;
   reload_ = false;
@@ -73,15 +80,24 @@ void PilotSkills::end() {
 double PilotSkills::now() const { return context_->runtime.time().time(); }
 
 GameObject* PilotSkills::visibleObject(std::string_view pathOrName) const {
+  for (const auto& [key, object] : seenObjects_) {
+    if (key == pathOrName) return object;
+  }
   GameObject* object = context_->runtime.find(pathOrName);
-  return object && object->activeInHierarchy() ? object : nullptr;
+  if (object && !object->activeInHierarchy()) object = nullptr;
+  seenObjects_.emplace_back(std::string(pathOrName), object);
+  return object;
 }
 
 std::vector<GameObject*> PilotSkills::visibleWithTag(std::string_view tag) const {
+  for (const auto& [key, objects] : seenTags_) {
+    if (key == tag) return objects;
+  }
   std::vector<GameObject*> result;
   for (GameObject* o : context_->runtime.findGameObjectsWithTag(tag)) {
     if (o->activeInHierarchy() && !o->destroyed()) result.push_back(o);
   }
+  seenTags_.emplace_back(std::string(tag), result);
   return result;
 }
 
@@ -113,8 +129,11 @@ std::vector<GameObject*> PilotSkills::visibleNamedUnder(std::string_view rootPat
 }
 
 Transform* PilotSkills::playerBody() const {
-  for (GameObject* o : visibleWithTag("Player")) return &o->transform();
-  return nullptr;
+  if (!seenPlayerBody_) {
+    std::vector<GameObject*> players = visibleWithTag("Player");
+    seenPlayerBody_ = players.empty() ? nullptr : &players.front()->transform();
+  }
+  return *seenPlayerBody_;
 }
 
 Transform* PilotSkills::playerCamera() const {
@@ -304,6 +323,8 @@ bool PilotSkills::walkTo(Vector3 goal, float within) {
 
 std::string PilotSkills::press(const std::string& path) {
   if (!buttonReady(path)) return "button '" + path + "' cannot be pressed now";
+  // The click runs the button's handlers at once: what is shown may change.
+  forgetWhatWasSeen();
   return context_->input.click(path);
 }
 

@@ -7,10 +7,13 @@
 //
 // One `PilotSkills` per pilot: it keeps the walking path between frames. Call `begin(context)`
 // at the top of each step; the other calls use that context until the next `begin`.
+// What the seeing calls find is kept until the next `begin` or `press` (the scene does not
+// change in between), so a pilot may ask as often as it likes.
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/autopilot/level_pilot.h"
@@ -111,7 +114,13 @@ class PilotSkills {
   bool clearLine(Vector3 from, Vector3 point, const GameObject* target) const;
   std::optional<std::string> ammunitionText() const;
 
+  void forgetWhatWasSeen() const;
+
   PilotContext* context_ = nullptr;
+  // This step's answers of the seeing calls.
+  mutable std::vector<std::pair<std::string, GameObject*>> seenObjects_;
+  mutable std::vector<std::pair<std::string, std::vector<GameObject*>>> seenTags_;
+  mutable std::optional<Transform*> seenPlayerBody_;
   float lookX_ = 0, lookY_ = 0, moveX_ = 0, moveY_ = 0;
   bool fire_ = false, reload_ = false;
   bool run_ = false;

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "app/screen_hit_test.h"
 #include "platform/core/runtime.h"
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
@@ -9,12 +10,16 @@
 
 namespace bv::app::autopilot::screen {
 
-bool shown(Runtime& runtime, const std::string& path) { return runtime.find(path) != nullptr; }
+bool shown(Runtime& runtime, const std::string& path) {
+  GameObject* object = runtime.find(path);
+  // Something drawn over it (a dialog, a cover) hides it from a player.
+  return object && checkTap(runtime, *object).outcome != TapOutcome::Covered;
+}
 
 bool pressable(Runtime& runtime, const std::string& path) {
   GameObject* object = runtime.find(path);
   const auto* button = object ? object->getComponent<ui::Button>() : nullptr;
-  return button && runtime.service<ui::EventSystem>().canUse(*button).ok;
+  return button && runtime.service<ui::EventSystem>().canUse(*button).ok && !checkTap(runtime, *object).stopped();
 }
 
 std::optional<std::string> shownText(Runtime& runtime, const std::string& path) {

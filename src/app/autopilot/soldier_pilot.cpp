@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <vector>
 
 #include "app/autopilot/gameplay_panels.h"
 #include "platform/core/game_object.h"
@@ -15,9 +16,15 @@ namespace {
 // Creatures stop 15 m short to attack; closer than this the pistol's spread still lands.
 constexpr float kSoldierCreatureRange = 20.0f;
 // A creature's head catches a player who stands against it.
-constexpr float kSoldierCreatureKeepAway = 8.0f;
+constexpr float kSoldierCreatureKeepAway = 10.0f;
+// Closer than this it turns and runs (at walking pace backwards a creature could still close).
+constexpr float kSoldierCreatureFlee = 5.0f;
+constexpr float kSoldierRetreatStep = 6.0f;
 // Gunmen stand still: walk in until the spread lands most shots.
 constexpr float kSoldierGunmanRange = 8.0f;
+// Guards patrol the streets: fought once this close (they shoot from 10 m); a run goes on past
+// those further off.
+constexpr float kSoldierGuardNotice = 15.0f;
 constexpr float kSoldierPickupDetour = 25.0f;  // path metres worth a gun pick-up
 constexpr float kSoldierCoinDetour = 14.0f;    // straight metres worth a coin
 
@@ -30,6 +37,13 @@ GameObject* soldierActiveChild(GameObject* object, std::string_view name) {
     if (soldierStartsWith(child->name(), name)) return child;
   }
   return nullptr;
+}
+
+// A guard's health bar (`HealthBar/Fill`) is drawn while it lives: it shrinks to nothing.
+bool guardAlive(GameObject* guard) {
+  GameObject* bar = soldierActiveChild(guard, "HealthBar");
+  GameObject* fill = soldierActiveChild(bar, "Fill");
+  return fill && fill->transform().localScale().x > 0.001f;
 }
 
 float soldierFlatDistance(Vector3 a, Vector3 b) {
@@ -51,8 +65,10 @@ void SoldierPilot::step(PilotContext& context) {
     std::optional<PlayerView> view = skills_.playerView();
     if (view) {
       Target target = chooseTarget(*view);
-      if (collectNearbyGun(*view)) {
-        // A gun lying close by first: it is worth more than the first shots.
+      const bool creatureNear = nearestCreature_ < kSoldierCreatureRange;
+      if (!creatureNear && collectNearbyGun(*view)) {
+        // A gun lying close by first, unless a creature is coming: it is worth more than the
+        // first shots.
       } else if (target.object) {
         engage(target);
       } else if (!collectNearbyPickup(*view) && !runCheckpoints(*view)) {
@@ -86,16 +102,34 @@ SoldierPilot::Target SoldierPilot::chooseTarget(const PlayerView& view) {
   Target best;
   float bestScore = 0;
   GameObject* level = skills_.visibleObject(levelPath());
-  for (GameObject* mission : PilotSkills::visibleChildren(level)) {
-    if (!soldierStartsWith(mission->name(), "Mission")) continue;
-    for (GameObject* enemy : PilotSkills::visibleChildren(mission)) {
+  std::vector<GameObject*> enemies;
+  for (GameObject* group : PilotSkills::visibleChildren(level)) {
+    if (soldierStartsWith(group->name(), "Mission") || group->name() == "Street") {
+      for (GameObject* enemy : PilotSkills::visibleChildren(group)) enemies.push_back(enemy);
+    }
+  }
+  creatureRetreat_ = Vector3{};
+  nearestCreature_ = 1e9f;
+  {
+    for (GameObject* enemy : enemies) {
       Vector3 aim;
       if (soldierStartsWith(enemy->name(), "Creature")) {
         if (!enemy->compareTag("Flesh")) continue;  // a dead creature is no longer flesh
         aim = enemy->transform().position() + Vector3{0, 1.2f, 0};
+        Vector3 from = view.feet - enemy->transform().position();
+        from.y = 0;
+        const float near = from.magnitude();
+        if (near < kSoldierCreatureKeepAway && near > 0.01f) {
+          creatureRetreat_ = creatureRetreat_ + from * (1.0f / (near * near));
+        }
+        nearestCreature_ = std::min(nearestCreature_, near);
       } else if (soldierStartsWith(enemy->name(), "Gunman")) {
         if (!soldierActiveChild(enemy, "EnemyHealthBar")) continue;  // its bar goes at death
         aim = enemy->transform().position() + Vector3{0, 1.1f, 0};
+      } else if (soldierStartsWith(enemy->name(), "Guard") && !soldierStartsWith(enemy->name(), "GuardRoute")) {
+        // A guard is fought when it comes near (it shoots within 10 m), while its bar shows.
+        aim = enemy->transform().position() + Vector3{0, 1.1f, 0};
+        if (Vector3::distance(view.eye, aim) > kSoldierGuardNotice || !guardAlive(enemy)) continue;
       } else {
         continue;
       }
@@ -128,13 +162,17 @@ void SoldierPilot::engage(const Target& target) {
   Vector3 feet = skills_.playerBody()->position();
   Vector3 away = feet - target.object->transform().position();
   away.y = 0;
-  if (skills_.context().mode == 2 && std::abs(std::atan2(-away.x, -away.z)) * 57.3f > 80.0f) {
+  // Creatures this close come before anything else: back away from them (the nearest pushes
+  // hardest) while shooting the target, since their jaws catch a player who lets them in.
+  const bool threatened = creatureRetreat_.sqrMagnitude() > 1e-6f;
+  if (!threatened && skills_.context().mode == 2 &&
+      std::abs(std::atan2(-away.x, -away.z)) * 57.3f > 80.0f) {
     // Off the jeep in mode 2 the view still turns only a quarter turn from north: get to the
     // south of an enemy that is out of that reach.
     skills_.walkTo(target.object->transform().position() + Vector3{0, 0, -12.0f}, 1.0f);
     return;
   }
-  if (!target.inSight) {
+  if (!target.inSight && !threatened) {
     // Out of sight (round a corner, in an alley, behind a body): go where it can be seen,
     // at a distance, since a creature's head catches a player who stands against it.
     std::optional<Vector3> spot = vantagePoint(target, creature);
@@ -143,10 +181,21 @@ void SoldierPilot::engage(const Target& target) {
     if (skills_.lastPathFailed()) problem_ = "no path to " + target.object->name();
     return;
   }
-  if (creature && target.distance < kSoldierCreatureKeepAway && away.sqrMagnitude() > 0.01f) {
-    skills_.walkTo(feet + away.normalized() * 5.0f, 0.5f);  // back off while shooting
+  if (threatened) away = creatureRetreat_;
+  if (threatened && nearestCreature_ < kSoldierCreatureFlee && away.sqrMagnitude() > 0.01f) {
+    // Nearly within reach of the jaws: turn and run, and shoot again from further off.
+    std::optional<PlayerView> view = skills_.playerView();
+    Vector3 goal = retreatSpot(feet, away);
+    skills_.walkTo(goal, 0.5f);
+    if (view) lookAlong(*view, goal);
+    return;
+  }
+  if (threatened && away.sqrMagnitude() > 0.01f) {
+    skills_.walkTo(retreatSpot(feet, away), 0.5f);  // back off while shooting
   } else if (!creature && target.distance > range) {
-    skills_.walkTo(target.object->transform().position(), range * 0.7f);  // close in on a gunman
+    // Close in on a gunman, running while it is far: the less time in its sights the better.
+    skills_.walkTo(target.object->transform().position(), range * 0.7f);
+    if (target.distance > 2.0f * range) skills_.run();
   } else {
     skills_.stopWalking();  // creatures come to the player
   }
@@ -164,6 +213,29 @@ void SoldierPilot::engage(const Target& target) {
   } else {
     aimSettled_ = skills_.now();
   }
+}
+
+// A spot a few metres off that the player can walk to straight (a wall or a building behind
+// would stop a plain step back), as much in the direction `away` as the streets allow.
+// Chosen again twice a second: the creatures move.
+Vector3 SoldierPilot::retreatSpot(Vector3 feet, Vector3 away) {
+  if (skills_.now() - retreatTime_ < 0.5 && Vector3::distance(retreat_, feet) > 1.5f) return retreat_;
+  retreatTime_ = skills_.now();
+  const Vector3 wanted = away.normalized();
+  float best = -2.0f;
+  retreat_ = feet + wanted * kSoldierRetreatStep;
+  for (int k = 0; k < 12; ++k) {
+    const float angle = static_cast<float>(k) * 30.0f / 57.3f;
+    const Vector3 direction{std::sin(angle), 0, std::cos(angle)};
+    const float score = Vector3::dot(direction, wanted);
+    if (score <= best) continue;
+    const Vector3 spot = feet + direction * kSoldierRetreatStep;
+    std::optional<float> path = skills_.pathLength(spot);
+    if (!path || *path > kSoldierRetreatStep * 1.3f) continue;  // not straight there
+    best = score;
+    retreat_ = spot;
+  }
+  return retreat_;
 }
 
 // The nearest place (by path) from which the target can be seen at a fighting distance: a

@@ -35,6 +35,7 @@ class SoldierPilot : public LevelPilot {
   Target chooseTarget(const PlayerView& view);
   void engage(const Target& target);
   std::optional<Vector3> vantagePoint(const Target& target, bool creature);
+  Vector3 retreatSpot(Vector3 feet, Vector3 away);
   bool collectNearbyGun(const PlayerView& view);
   bool collectNearbyPickup(const PlayerView& view);
   bool collectPickup(const PlayerView& view, std::string_view kind, float detour, bool byPath);
@@ -51,6 +52,10 @@ class SoldierPilot : public LevelPilot {
   std::optional<Vector3> vantage_;
   double currentTargetSeen_ = -10.0;
   std::string problem_;
+  Vector3 creatureRetreat_;     // away from the creatures too close, this frame
+  float nearestCreature_ = 0;   // flat metres to the nearest living creature, this frame
+  Vector3 retreat_;             // where the last retreat went, and when it was chosen
+  double retreatTime_ = -10.0;
 };
 
 }  // namespace bv::app::autopilot

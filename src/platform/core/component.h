@@ -71,8 +71,13 @@ class Component {
  private:
   friend class GameObject;
   friend class Runtime;
+  friend class ComponentIndex;
   GameObject* gameObject_ = nullptr;
   std::shared_ptr<Lifeline> lifeline_;
+  // Where the runtime's component index files this component (component_index.h).
+  std::int32_t indexBucket_ = -1;
+  std::int32_t indexSlot_ = -1;
+  std::uint64_t attachOrder_ = 0;
 };
 
 class Behaviour : public Component {
@@ -162,6 +167,10 @@ constexpr std::uint32_t callbackMaskOf() {
         !std::is_same_v<decltype(&T::onCollisionExit), decltype(&Behaviour::onCollisionExit)>;
     if constexpr (triggers) mask |= kCallsTriggerContacts;
     if constexpr (collisions) mask |= kCallsCollisionContacts;
+    if constexpr (!std::is_same_v<decltype(&T::onTriggerStay), decltype(&Behaviour::onTriggerStay)>)
+      mask |= kCallsTriggerStay;
+    if constexpr (!std::is_same_v<decltype(&T::onCollisionStay), decltype(&Behaviour::onCollisionStay)>)
+      mask |= kCallsCollisionStay;
   }
   return mask;
 }

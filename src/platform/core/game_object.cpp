@@ -14,6 +14,12 @@ GameObject::GameObject(Runtime& runtime, std::string name)
 
 GameObject::~GameObject() { lifeline_->alive = false; }
 
+void GameObject::setTag(std::string tag) {
+  if (tag == tag_) return;
+  runtime_->retag(*this, tag_, tag);
+  tag_ = std::move(tag);
+}
+
 bool GameObject::activeInHierarchy() const {
   for (const Transform* t = transform_; t; t = t->parent()) {
     if (!t->gameObject().activeSelf_) return false;
@@ -58,6 +64,7 @@ Component* GameObject::adoptComponent(std::unique_ptr<Component> component) {
   c->gameObject_ = this;
   if (auto* b = dynamic_cast<Behaviour*>(c)) b->callbackMask_ = c->typeInfo().callbacks;
   components_.push_back(std::move(component));
+  runtime_->componentIndex_.add(*c);
   c->attached();
   if (live_) runtime_->componentAdded(*c);
   return c;

@@ -26,7 +26,8 @@ class GameObject {
   const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
-  void setTag(std::string tag) { tag_ = std::move(tag); }
+  // Tagged objects are listed with the runtime, so a look-up by tag visits only those.
+  void setTag(std::string tag);
   bool compareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
   void setLayer(int layer) { layer_ = layer; }

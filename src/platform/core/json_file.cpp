@@ -31,8 +31,8 @@ int jsonNestingDepth(std::string_view text, int limit) {
 }
 
 bool readSmallFile(const std::filesystem::path& path, std::size_t maxBytes, std::string& text,
-                   std::string& error) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+                   std::string& error, bool followLinks) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW));
   if (fd < 0) {
     error = path.string() + ": cannot open the file";
     return false;

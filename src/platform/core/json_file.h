@@ -34,7 +34,8 @@ std::optional<Json> readJsonFile(const std::filesystem::path& path, std::string&
 int jsonNestingDepth(std::string_view text, int limit);
 
 // Reads a regular file of at most `maxBytes` into `text` (the JSON reader's file checks).
+// Never blocks on a FIFO or a device; `followLinks` false refuses a symbolic link as well.
 bool readSmallFile(const std::filesystem::path& path, std::size_t maxBytes, std::string& text,
-                   std::string& error);
+                   std::string& error, bool followLinks = true);
 
 }  // namespace bv

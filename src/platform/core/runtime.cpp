@@ -33,6 +33,7 @@ Runtime::~Runtime() {
   objects_.clear();
   subsystems_.clear();
   while (!serviceOrder_.empty()) serviceOrder_.pop_back();
+  serviceCache_.clear();
   services_.clear();
 }
 
@@ -58,6 +59,7 @@ bool Runtime::isActiveComponent(const Component* component) {
 void Runtime::installService(std::type_index type, std::shared_ptr<void> object,
                              Subsystem* subsystem) {
   services_[type] = ServiceSlot{object};
+  serviceCache_.clear();
   serviceOrder_.push_back(std::move(object));
   if (subsystem) {
     auto at = std::upper_bound(subsystems_.begin(), subsystems_.end(), subsystem,
@@ -119,8 +121,13 @@ void Runtime::tick(double realDelta) {
 
 void Runtime::runFixedSteps(FrameLap& frame) {
   time_.fixedAccumulator_ += time_.delta_;
+  int steps = 0;
   // A small tolerance keeps 0.02 steps from slipping a frame through rounding.
   while (time_.fixedAccumulator_ + 1e-9 >= time_.fixedDelta_) {
+    if (++steps > Time::kMaxFixedStepsPerFrame) {
+      time_.fixedAccumulator_ = 0.0;
+      break;
+    }
     time_.fixedAccumulator_ -= time_.fixedDelta_;
     time_.fixedTime_ += time_.fixedDelta_;
     time_.inFixedStep_ = true;
@@ -274,20 +281,13 @@ GameObject* Runtime::findIncludingInactive(std::string_view nameOrPath) const {
   return findIn(nameOrPath, true);
 }
 
-// The tag is compared before the walk up the parents, which few objects then need.
 GameObject* Runtime::findWithTag(std::string_view tag) const {
-  for (const auto& o : objects_) {
-    if (inScenes(o.get()) && o->compareTag(tag) && o->activeInHierarchy()) return o.get();
-  }
-  return nullptr;
+  std::vector<GameObject*> found = taggedInSceneOrder(tag, true);
+  return found.empty() ? nullptr : found.front();
 }
 
 std::vector<GameObject*> Runtime::findGameObjectsWithTag(std::string_view tag) const {
-  std::vector<GameObject*> result;
-  for (const auto& o : objects_) {
-    if (inScenes(o.get()) && o->compareTag(tag) && o->activeInHierarchy()) result.push_back(o.get());
-  }
-  return result;
+  return taggedInSceneOrder(tag, false);
 }
 
 // ---------------------------------------------------------------- application

@@ -20,8 +20,10 @@
 // Behaviours added or removed during a loop are neither skipped nor run twice: removals
 // leave a hole until the loop ends, additions join the next frame.
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +33,7 @@
 #include <vector>
 
 #include "platform/core/asset.h"
+#include "platform/core/component_index.h"
 #include "platform/core/frame_profile.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -97,36 +100,41 @@ class Runtime {
   GameObject* find(std::string_view nameOrPath) const;
   // Like find(), inactive objects included.
   GameObject* findIncludingInactive(std::string_view nameOrPath) const;
+  // Tag look-ups visit only the objects with that tag (all objects for "Untagged").
   GameObject* findWithTag(std::string_view tag) const;
   std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag) const;
-  // The type look-ups walk the scenes in creation order and test an object's components
-  // before its place in the hierarchy: most objects of a city carry none of the type asked
-  // for, so the walk up their parents is saved.
+  static constexpr std::string_view kUntagged = "Untagged";
+  // The type look-ups read the component index (component_index.h): they visit only the
+  // components of the type asked for, and answer in scene order (creation order of the
+  // objects, then the order of their components), as a walk of the scenes would.
   template <class T>
   T* findObjectOfType(bool includeInactive = false) const {
-    for (const auto& o : objects_) {
-      if (!inScenes(o.get())) continue;
-      T* t = o->getComponent<T>();
-      if (!t) continue;
-      if (includeInactive) return t;
-      if (o->activeInHierarchy() && isActiveComponent(t)) return t;
-    }
-    return nullptr;
+    T* best = nullptr;
+    const Component* bestComponent = nullptr;
+    componentIndex_.forEachOf<T>([&](const Component& c, T& t) {
+      if (!inScenes(&c.gameObject()) || c.destroyed()) return;
+      if (bestComponent && !ComponentIndex::before(c, *bestComponent)) return;
+      // An object answers with its first T, as getComponent would.
+      if (c.gameObject().template getComponent<T>() != &t) return;
+      if (!includeInactive && !(c.gameObject().activeInHierarchy() && isActiveComponent(&c))) return;
+      best = &t;
+      bestComponent = &c;
+    });
+    return best;
   }
   template <class T>
   std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+    std::vector<std::pair<const Component*, T*>> found;
+    componentIndex_.forEachOf<T>([&](const Component& c, T& t) {
+      if (!inScenes(&c.gameObject()) || c.destroyed()) return;
+      if (!includeInactive && !(c.gameObject().activeInHierarchy() && isActiveComponent(&c))) return;
+      found.emplace_back(&c, &t);
+    });
+    std::sort(found.begin(), found.end(),
+              [](const auto& a, const auto& b) { return ComponentIndex::before(*a.first, *b.first); });
     std::vector<T*> result;
-    for (const auto& o : objects_) {
-      if (!inScenes(o.get())) continue;
-      int active = includeInactive ? 1 : -1;  // -1: not asked yet
-      for (const auto& c : o->components()) {
-        auto* t = dynamic_cast<T*>(c.get());
-        if (!t || c->destroyed()) continue;
-        if (active < 0) active = o->activeInHierarchy() ? 1 : 0;
-        if (active == 0) break;
-        if (includeInactive || isActiveComponent(t)) result.push_back(t);
-      }
-    }
+    result.reserve(found.size());
+    for (const auto& f : found) result.push_back(f.second);
     return result;
   }
   std::vector<GameObject*> rootObjects(const Scene& scene) const;
@@ -163,10 +171,17 @@ class Runtime {
       return setService(std::make_unique<S>());
     }
   }
+  // A service found once is kept in a table by a number of its type, so a look-up does not
+  // hash the type's name each call.
   template <class S>
   S* findService() const {
+    const std::size_t slot = typeSlot<S>();
+    if (slot < serviceCache_.size() && serviceCache_[slot]) return static_cast<S*>(serviceCache_[slot]);
     auto it = services_.find(std::type_index(typeid(S)));
-    return it != services_.end() ? static_cast<S*>(it->second.object.get()) : nullptr;
+    if (it == services_.end()) return nullptr;
+    if (serviceCache_.size() <= slot) serviceCache_.resize(slot + 1, nullptr);
+    serviceCache_[slot] = it->second.object.get();
+    return static_cast<S*>(serviceCache_[slot]);
   }
   template <class S>
   S& setService(std::unique_ptr<S> service) {
@@ -273,6 +288,8 @@ class Runtime {
   // One behaviour callback, guarded, and timed by component type when the profile asks.
   template <class F>
   void callBehaviour(Behaviour& behaviour, const char* what, F&& call);
+  void retag(GameObject& object, std::string_view from, std::string_view to);
+  std::vector<GameObject*> taggedInSceneOrder(std::string_view tag, bool firstOnly) const;
   void destroyNow(GameObject& object);
   void destroyComponentNow(Component& component);
   void tearDown(GameObject& object, bool runCallbacks);
@@ -302,6 +319,7 @@ class Runtime {
   std::vector<std::string> prefabsLoading_;  // the chain of prefab files being built
   std::unordered_map<const TypeInfo*, Ref<Component>> instances_;
   std::unordered_map<std::type_index, ServiceSlot> services_;
+  mutable std::vector<void*> serviceCache_;  // by typeSlot; cleared when a service is set
   std::vector<std::shared_ptr<void>> serviceOrder_;  // destroyed in reverse creation order
   std::vector<Subsystem*> subsystems_;
   UpdateList updates_;
@@ -317,6 +335,8 @@ class Runtime {
   bool paused_ = false;
   bool quitRequested_ = false;
   RoutineScheduler scheduler_;
+  mutable ComponentIndex componentIndex_;
+  std::map<std::string, std::vector<GameObject*>, std::less<>> tagged_;  // every tag but Untagged
 };
 
 }  // namespace bv

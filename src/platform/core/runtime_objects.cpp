@@ -87,8 +87,43 @@ void Runtime::deactivateTree(GameObject& root) {
 
 // ---------------------------------------------------------------- objects
 
+void Runtime::retag(GameObject& object, std::string_view from, std::string_view to) {
+  if (from != kUntagged) {
+    if (auto it = tagged_.find(from); it != tagged_.end()) std::erase(it->second, &object);
+  }
+  if (to != kUntagged) {
+    auto it = tagged_.find(to);
+    if (it == tagged_.end()) it = tagged_.emplace(std::string(to), std::vector<GameObject*>{}).first;
+    it->second.push_back(&object);
+  }
+}
+
+std::vector<GameObject*> Runtime::taggedInSceneOrder(std::string_view tag, bool firstOnly) const {
+  std::vector<GameObject*> result;
+  auto keep = [this](const GameObject* o) { return inScenes(o) && o->activeInHierarchy(); };
+  if (tag == kUntagged) {
+    for (const auto& o : objects_) {
+      if (inScenes(o.get()) && o->compareTag(tag) && o->activeInHierarchy()) {
+        result.push_back(o.get());
+        if (firstOnly) break;
+      }
+    }
+    return result;
+  }
+  auto it = tagged_.find(tag);
+  if (it == tagged_.end()) return result;
+  for (GameObject* o : it->second) {
+    if (keep(o)) result.push_back(o);
+  }
+  std::sort(result.begin(), result.end(),
+            [](const GameObject* a, const GameObject* b) { return a->creationIndex() < b->creationIndex(); });
+  if (firstOnly && result.size() > 1) result.resize(1);
+  return result;
+}
+
 void Runtime::registerObject(std::unique_ptr<GameObject> object) {
   object->tableIndex_ = objects_.size();
+  for (const auto& c : object->components()) componentIndex_.add(*c);
   objects_.push_back(std::move(object));
   ++liveObjects_;
 }
@@ -132,7 +167,7 @@ void Runtime::copyHierarchyInto(const GameObject& original, GameObject*& copyRoo
   std::function<GameObject&(const GameObject&, Transform*)> clone =
       [&](const GameObject& source, Transform* parent) -> GameObject& {
     GameObject& copy = createDetached(source.name(), scene);
-    copy.tag_ = source.tag_;
+    copy.setTag(source.tag_);
     copy.layer_ = source.layer_;
     copy.activeSelf_ = source.activeSelf_;
     copy.static_ = source.static_;
@@ -144,6 +179,7 @@ void Runtime::copyHierarchyInto(const GameObject& original, GameObject*& copyRoo
       t.parent_ = parent;
       parent->children_.push_back(&t);
     }
+    t.moved();
     context.objects[&source] = &copy;
     context.components[&source.transform()] = &t;
     for (const auto& component : source.components()) {
@@ -281,8 +317,10 @@ void Runtime::tearDown(GameObject& root, bool runCallbacks) {
         scheduler_.cancelInvokes(*b, {});
       }
       c->lifeline_->alive = false;
+      componentIndex_.remove(*c);
     }
     o->lifeline_->alive = false;
+    retag(*o, o->tag_, kUntagged);
   }
   if (!objects.empty() && objects.front() == &root && root.transform().parent()) {
     root.transform().parent()->removeChild(&root.transform());
@@ -308,6 +346,7 @@ void Runtime::destroyComponentNow(Component& component) {
     scheduler_.cancelInvokes(*b, {});
   }
   component.lifeline_->alive = false;
+  componentIndex_.remove(component);
   auto& list = component.gameObject().components_;
   std::erase_if(list, [&](const std::unique_ptr<Component>& c) { return c.get() == &component; });
 }

@@ -8,8 +8,12 @@
 namespace bv {
 
 namespace {
+// An object takes two levels of JSON (itself and its children list): the 64 nested objects a
+// scene may hold, with their components' values, need more than the reader's usual 128.
+constexpr JsonLimits kSceneJsonLimits{.maxDepth = 2 * kMaxSceneObjectDepth + 16};
+
 bool readJsonFile(const std::filesystem::path& path, Json& out, std::string& error) {
-  std::optional<Json> json = bv::readJsonFile(path, error);
+  std::optional<Json> json = bv::readJsonFile(path, error, kSceneJsonLimits);
   if (json) out = std::move(*json);
   return json.has_value();
 }

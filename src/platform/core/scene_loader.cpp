@@ -10,7 +10,7 @@ namespace {
 
 class FileBuilder {
  public:
-  static constexpr int kMaxObjectDepth = 64;
+  static constexpr int kMaxObjectDepth = kMaxSceneObjectDepth;
 
   FileBuilder(Runtime& runtime, const std::string& fileName, Scene* scene)
       : runtime_(runtime),

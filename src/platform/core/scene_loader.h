@@ -13,6 +13,9 @@ namespace bv {
 
 class Runtime;
 
+// How deep objects may nest in a scene or prefab file (children of children ...).
+inline constexpr int kMaxSceneObjectDepth = 64;
+
 struct BuiltFile {
   std::vector<GameObject*> roots;
   std::vector<std::string> errors;

@@ -133,6 +133,12 @@ void RoutineScheduler::scheduleWaitUntil(RoutineTask& task, std::coroutine_handl
 
 void RoutineScheduler::invoke(Behaviour& owner, std::string name, const MethodInfo& method,
                               double delay, double rate) {
+  if (rate > 0.0 && rate < kMinRepeatPeriod) {
+    runtime_.log().warning("invokeRepeating " + name + ": period " + std::to_string(rate) + " s is below " +
+                           std::to_string(kMinRepeatPeriod) + " s; it repeats every " +
+                           std::to_string(kMinRepeatPeriod) + " s");
+    rate = kMinRepeatPeriod;
+  }
   std::uint64_t id = nextId_++;
   invokes_.emplace(id, InvokeRecord{&owner, owner.lifeline(), std::move(name), method, rate});
   owner.invokes_.push_back(id);
@@ -222,6 +228,13 @@ void RoutineScheduler::dispatch(const Entry& e, Heap& heap) {
   Behaviour* owner = record.owner;
   MethodInfo method = record.method;  // the record may go away during the call
   bool repeating = record.rate >= 0.0;
+  if (repeating && record.rate > 0.0 && !(e.due + record.rate > e.due)) {
+    // So late in a run that the period no longer moves the due time: repeating it would
+    // run it at the same moment for ever.
+    runtime_.log().error("invokeRepeating " + record.name + ": period " + std::to_string(record.rate) +
+                         " s does not advance from " + std::to_string(e.due) + " s; the call stops repeating");
+    repeating = false;
+  }
   if (repeating && record.rate > 0.0) {
     // Periods shorter than a frame catch up within the frame, as many calls as are due.
     heap.push({e.due + record.rate, e.seq, e.target, {}});

@@ -43,7 +43,9 @@ class RoutineScheduler {
   void stopAll(Behaviour& owner);
 
   // rate < 0: a single call; 0: once a frame; a period shorter than a frame runs as many
-  // times as it fell due.
+  // times as it fell due. A positive period below kMinRepeatPeriod is raised to it (with a
+  // warning); a period too small to advance the due time ends the repeating (an error).
+  static constexpr double kMinRepeatPeriod = 0.001;
   void invoke(Behaviour& owner, std::string name, const MethodInfo& method, double delay,
               double rate);
   void cancelInvokes(Behaviour& owner, std::string_view name);  // empty name: all

@@ -16,7 +16,9 @@ class Time {
   void setFixedDeltaTime(float seconds) { fixedDelta_ = seconds > 1e-4f ? seconds : 1e-4; }
   float fixedTime() const { return static_cast<float>(fixedTime_); }
   float timeScale() const { return static_cast<float>(timeScale_); }
-  void setTimeScale(float scale) { timeScale_ = scale > 0.0f ? scale : 0.0; }
+  // 0 to kMaxTimeScale; NaN and negative scales are 0, larger ones kMaxTimeScale.
+  static constexpr float kMaxTimeScale = 100.0f;
+  void setTimeScale(float scale) { timeScale_ = scale > 0.0f ? (scale < kMaxTimeScale ? scale : kMaxTimeScale) : 0.0; }
   float timeSinceLevelLoad() const { return static_cast<float>(time_ - levelLoadTime_); }
   int frameCount() const { return frameCount_; }
   // Frames per second the player aims for; the headless player steps 1/targetFrameRate.
@@ -26,6 +28,9 @@ class Time {
   float maximumDeltaTime() const { return static_cast<float>(maximumDelta_); }
   void setMaximumDeltaTime(float seconds) { maximumDelta_ = seconds; }
   bool inFixedStep() const { return inFixedStep_; }
+  // Fixed steps one frame runs at most; a backlog beyond them is dropped, so physics falls
+  // behind game time instead of one frame running thousands of steps.
+  static constexpr int kMaxFixedStepsPerFrame = 64;
 
   double gameSeconds() const { return time_; }
   double realSeconds() const { return unscaledTime_; }

@@ -1,6 +1,7 @@
 #include "platform/core/transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/game_object.h"
 #include "platform/core/reflect.h"
@@ -15,26 +16,50 @@ void Transform::reflect(TypeBuilder<Transform>& t) {
       .property<Vector3>("localScale", &Transform::localScale, &Transform::setLocalScale);
 }
 
-Matrix4x4 Transform::localToWorldMatrix() const {
-  Matrix4x4 local = Matrix4x4::trs(localPosition_, localRotation_, localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+void Transform::refreshWorld() const {
+  const Matrix4x4 local = Matrix4x4::trs(localPosition_, localRotation_, localScale_);
+  if (parent_) {
+    world_ = parent_->world() * local;
+    worldRotation_ = parent_->rotation() * localRotation_;
+  } else {
+    world_ = local;
+    worldRotation_ = localRotation_;
+  }
+  worldDirty_ = false;
 }
 
-Vector3 Transform::position() const {
-  if (!parent_) return localPosition_;
-  return parent_->localToWorldMatrix().multiplyPoint3x4(localPosition_);
+void Transform::moved() {
+  ++version_;
+  worldDirty_ = true;
+  // Below a dirty transform everything is dirty already.
+  std::vector<Transform*> open;
+  for (Transform* child : children_) {
+    if (!child->worldDirty_) open.push_back(child);
+  }
+  while (!open.empty()) {
+    Transform* t = open.back();
+    open.pop_back();
+    ++t->version_;
+    t->worldDirty_ = true;
+    for (Transform* child : t->children_) {
+      if (!child->worldDirty_) open.push_back(child);
+    }
+  }
+}
+
+Quaternion Transform::unit(Quaternion q) {
+  const float norm = Quaternion::dot(q, q);
+  return std::fabs(norm - 1.0f) <= 2e-6f ? q : q.normalized();
 }
 
 void Transform::setPosition(Vector3 p) {
   localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
-}
-
-Quaternion Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  moved();
 }
 
 void Transform::setRotation(Quaternion q) {
-  localRotation_ = (parent_ ? Quaternion::inverse(parent_->rotation()) * q : q).normalized();
+  localRotation_ = unit(parent_ ? Quaternion::inverse(parent_->rotation()) * q : q);
+  moved();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -54,7 +79,8 @@ void Transform::lookAt(Vector3 target, Vector3 worldUp) {
 void Transform::rotate(Vector3 eulerDegrees, Space space) {
   Quaternion q = Quaternion::euler(eulerDegrees);
   if (space == Space::Self) {
-    localRotation_ = (localRotation_ * q).normalized();
+    localRotation_ = unit(localRotation_ * q);
+    moved();
   } else {
     setRotation(q * rotation());
   }
@@ -62,7 +88,8 @@ void Transform::rotate(Vector3 eulerDegrees, Space space) {
 
 void Transform::rotate(Vector3 axis, float degrees, Space space) {
   if (space == Space::Self) {
-    localRotation_ = (localRotation_ * Quaternion::angleAxis(degrees, axis)).normalized();
+    localRotation_ = unit(localRotation_ * Quaternion::angleAxis(degrees, axis));
+    moved();
   } else {
     setRotation(Quaternion::angleAxis(degrees, axis) * rotation());
   }
@@ -88,6 +115,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
   if (parent_) parent_->removeChild(this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  moved();
   if (worldPositionStays) {
     setPosition(worldPosition);
     setRotation(worldRotation);
@@ -95,6 +123,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     auto divide = [](float a, float b) { return b != 0.0f ? a / b : a; };
     localScale_ = {divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
                    divide(worldScale.z, parentScale.z)};
+    moved();
   }
   Runtime& r = runtime();
   // The object follows its new root's scene (a child of a persistent object persists).

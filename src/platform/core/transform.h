@@ -1,8 +1,12 @@
 #pragma once
 // Transform: position, rotation and scale relative to the parent, and the hierarchy links.
-// World values are computed from the parent chain on demand, so they are always current.
+// World values are computed from the parent chain on demand and kept until this transform
+// or one above it changes, so they are always current and a still object costs nothing.
+// version() moves whenever the world pose may have moved, for mirrors (the physics world)
+// that copy only what changed.
 // Conventions: left-handed, +Y up, +Z forward, degrees, Euler angles applied Z, X, then Y.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -18,17 +22,32 @@ class Transform final : public Component {
   BV_COMPONENT(Transform, Component)
  public:
   Vector3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Vector3 p) { localPosition_ = p; }
+  void setLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    moved();
+  }
   Quaternion localRotation() const { return localRotation_; }
-  void setLocalRotation(Quaternion q) { localRotation_ = q.normalized(); }
+  void setLocalRotation(Quaternion q) {
+    localRotation_ = unit(q);
+    moved();
+  }
   Vector3 localScale() const { return localScale_; }
-  void setLocalScale(Vector3 s) { localScale_ = s; }
+  void setLocalScale(Vector3 s) {
+    localScale_ = s;
+    moved();
+  }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void setLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::euler(e); }
+  void setLocalEulerAngles(Vector3 e) {
+    localRotation_ = Quaternion::euler(e);
+    moved();
+  }
 
-  Vector3 position() const;
+  Vector3 position() const { return parent_ ? world().translation() : localPosition_; }
   void setPosition(Vector3 p);
-  Quaternion rotation() const;
+  Quaternion rotation() const {
+    if (worldDirty_) refreshWorld();
+    return worldRotation_;
+  }
   void setRotation(Quaternion q);
   Vector3 eulerAngles() const { return rotation().eulerAngles(); }
   void setEulerAngles(Vector3 e) { setRotation(Quaternion::euler(e)); }
@@ -52,15 +71,15 @@ class Transform final : public Component {
   void rotateAround(Vector3 point, Vector3 axis, float degrees);
   void translate(Vector3 translation, Space space = Space::Self);
 
-  Matrix4x4 localToWorldMatrix() const;
-  Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
-  Vector3 transformPoint(Vector3 p) const { return localToWorldMatrix().multiplyPoint3x4(p); }
+  Matrix4x4 localToWorldMatrix() const { return world(); }
+  Matrix4x4 worldToLocalMatrix() const { return world().inverse(); }
+  Vector3 transformPoint(Vector3 p) const { return world().multiplyPoint3x4(p); }
   Vector3 inverseTransformPoint(Vector3 p) const;
   Vector3 transformDirection(Vector3 d) const { return rotation() * d; }
   Vector3 inverseTransformDirection(Vector3 d) const {
     return Quaternion::inverse(rotation()) * d;
   }
-  Vector3 transformVector(Vector3 v) const { return localToWorldMatrix().multiplyVector(v); }
+  Vector3 transformVector(Vector3 v) const { return world().multiplyVector(v); }
   Vector3 inverseTransformVector(Vector3 v) const {
     return worldToLocalMatrix().multiplyVector(v);
   }
@@ -82,18 +101,38 @@ class Transform final : public Component {
   void setAsLastSibling();
   void detachChildren();
 
+  // Moves whenever the world pose may have changed: this transform's local values, its
+  // parent, or anything above it.
+  std::uint32_t version() const { return version_; }
+
   static void reflect(TypeBuilder<Transform>& t);
 
  private:
   friend class GameObject;
   friend class Runtime;
   void removeChild(Transform* child);
+  // The cached local-to-world matrix.
+  const Matrix4x4& world() const {
+    if (worldDirty_) refreshWorld();
+    return world_;
+  }
+  void refreshWorld() const;
+  // This transform's local values or parent changed: its cached world values and those of
+  // everything below it are stale.
+  void moved();
+  // Unit quaternions are kept as they are; others are normalised.
+  static Quaternion unit(Quaternion q);
 
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  // A clean transform has clean ancestors, so a dirty one has dirty descendants.
+  mutable Matrix4x4 world_;
+  mutable Quaternion worldRotation_;
+  mutable bool worldDirty_ = true;
+  std::uint32_t version_ = 0;
 };
 
 }  // namespace bv

@@ -66,6 +66,10 @@ enum CallbackBits : std::uint32_t {
   kCallsLateUpdate = 1u << 2,
   kCallsTriggerContacts = 1u << 3,
   kCallsCollisionContacts = 1u << 4,
+  // Stay callbacks run every step for every touching pair: they are only delivered to the
+  // behaviours that override them.
+  kCallsTriggerStay = 1u << 5,
+  kCallsCollisionStay = 1u << 6,
 };
 
 struct TypeInfo {

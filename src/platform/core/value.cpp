@@ -1,6 +1,7 @@
 #include "platform/core/value.h"
 
 #include <cmath>
+#include <limits>
 
 #include "platform/core/game_object.h"
 
@@ -30,8 +31,15 @@ int Value::asInt() const {
       return std::get<bool>(data_) ? 1 : 0;
     case Kind::Int:
       return std::get<int>(data_);
-    case Kind::Float:
-      return static_cast<int>(std::get<float>(data_));
+    case Kind::Float: {
+      // Truncated toward zero; beyond the int range it saturates and NaN is 0 (a cast would
+      // be undefined).
+      const float f = std::get<float>(data_);
+      if (std::isnan(f)) return 0;
+      if (f >= 2147483648.0f) return std::numeric_limits<int>::max();
+      if (f <= -2147483648.0f) return std::numeric_limits<int>::min();
+      return static_cast<int>(f);
+    }
     default:
       return 0;
   }

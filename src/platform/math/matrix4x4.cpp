@@ -12,8 +12,17 @@ Matrix4x4 Matrix4x4::translate(Vector3 t) {
   return r;
 }
 
+namespace {
+// Rotations arrive unit almost always (transforms keep theirs so): normalising those again
+// changes nothing but the cost.
+Quaternion unitRotation(Quaternion q) {
+  const float norm = Quaternion::dot(q, q);
+  return std::fabs(norm - 1.0f) <= 2e-6f ? q : q.normalized();
+}
+}  // namespace
+
 Matrix4x4 Matrix4x4::rotate(Quaternion q) {
-  q = q.normalized();
+  q = unitRotation(q);
   Matrix4x4 r;
   float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
   float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
@@ -38,8 +47,18 @@ Matrix4x4 Matrix4x4::scale(Vector3 s) {
   return r;
 }
 
+// translate(t) * rotate(q) * scale(s), composed directly: the rotation's columns scaled,
+// the translation in the last column.
 Matrix4x4 Matrix4x4::trs(Vector3 t, Quaternion q, Vector3 s) {
-  return translate(t) * rotate(q) * scale(s);
+  Matrix4x4 r = rotate(q);
+  const float scales[3] = {s.x, s.y, s.z};
+  for (int column = 0; column < 3; ++column) {
+    for (int row = 0; row < 3; ++row) r.at(row, column) *= scales[column];
+  }
+  r.at(0, 3) = t.x;
+  r.at(1, 3) = t.y;
+  r.at(2, 3) = t.z;
+  return r;
 }
 
 Matrix4x4 Matrix4x4::perspective(float fovYDegrees, float aspect, float zNear, float zFar) {

@@ -41,6 +41,8 @@ class NavMesh {
  public:
   // How far off the mesh a point may lie for path ends: 2 m sideways, 4 m up or down.
   static constexpr Vector3 kDefaultSearchExtents{2.0f, 4.0f, 2.0f};
+  // Search nodes of the mesh's own query.
+  static constexpr int kQueryNodes = 2048;
 
   ~NavMesh();
   NavMesh(const NavMesh&) = delete;
@@ -65,6 +67,7 @@ class NavMesh {
 
  private:
   friend class NavMeshBuilder;
+  friend class NavMeshFile;
   struct MeshDeleter {
     void operator()(dtNavMesh* mesh) const;
   };

@@ -21,7 +21,6 @@ namespace bv::navigation {
 namespace {
 
 constexpr int kMaxVertsPerPoly = 6;
-constexpr int kQueryNodes = 2048;
 // Detour refers to a polygon with 32 bits; at least 10 of them must stay for the salt.
 constexpr int kTileAndPolyBits = 22;
 // One tile's heightfield holds a pointer per column: beyond this, tiles are required.
@@ -381,7 +380,7 @@ NavMeshBuildResult NavMeshBuilder::build(const NavGeometry& geometry,
     b.tile.data.release();  // the mesh frees it now
   }
   std::unique_ptr<dtNavMeshQuery, NavMesh::QueryDeleter> query(dtAllocNavMeshQuery());
-  if (!query || dtStatusFailed(query->init(mesh.get(), kQueryNodes))) {
+  if (!query || dtStatusFailed(query->init(mesh.get(), NavMesh::kQueryNodes))) {
     return failure("could not create the mesh query");
   }
   return NavMeshBuildResult{

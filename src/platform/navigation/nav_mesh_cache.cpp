@@ -3,6 +3,13 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <unistd.h>
+
+#include "platform/navigation/nav_mesh_file.h"
 
 namespace bv::navigation {
 namespace {
@@ -22,16 +29,71 @@ bool NavMeshCache::matches(const NavGeometry& geometry,
          std::ranges::equal(geometry.vertices(), vertices_, sameVertexBits);
 }
 
+void NavMeshCache::setFolders(std::vector<std::filesystem::path> readFrom, std::filesystem::path writeTo) {
+  readFrom_ = std::move(readFrom);
+  writeTo_ = std::move(writeTo);
+}
+
+void NavMeshCache::remember(const NavGeometry& geometry, const NavMeshBuildSettings& settings,
+                            std::shared_ptr<NavMesh> mesh) {
+  vertices_ = geometry.vertices();
+  indices_ = geometry.indices();
+  settings_ = settings;
+  mesh_ = std::move(mesh);
+}
+
+std::shared_ptr<NavMesh> NavMeshCache::readFile(std::uint64_t key, const NavMeshBuildSettings& settings) {
+  std::vector<std::filesystem::path> folders = readFrom_;
+  if (!writeTo_.empty()) folders.push_back(writeTo_);
+  for (const std::filesystem::path& folder : folders) {
+    std::ifstream in(folder / NavMeshFile::fileName(key), std::ios::binary);
+    if (!in) continue;
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    if (auto mesh = NavMeshFile::load(bytes, key, settings, error)) return mesh;
+  }
+  return nullptr;
+}
+
+// Written beside and renamed over, so a reader never sees half a file.
+void NavMeshCache::writeFile(const NavMesh& mesh, std::uint64_t key) const {
+  if (writeTo_.empty()) return;
+  std::error_code ec;
+  std::filesystem::create_directories(writeTo_, ec);
+  const std::filesystem::path target = writeTo_ / NavMeshFile::fileName(key);
+  std::filesystem::path partial = target;
+  partial += "." + std::to_string(::getpid()) + ".partial";
+  {
+    std::vector<unsigned char> bytes = NavMeshFile::save(mesh, key);
+    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush()) {
+      out.close();
+      std::filesystem::remove(partial, ec);
+      return;
+    }
+  }
+  std::filesystem::rename(partial, target, ec);
+  if (ec) std::filesystem::remove(partial, ec);
+}
+
 NavMeshBuildResult NavMeshCache::build(const NavGeometry& geometry,
                                        const NavMeshBuildSettings& settings) {
   if (matches(geometry, settings)) return {mesh_, {}};
+  const bool onDisk = !readFrom_.empty() || !writeTo_.empty();
+  const std::uint64_t key = onDisk ? NavMeshFile::bakeKey(geometry, settings) : 0;
+  if (onDisk) {
+    if (std::shared_ptr<NavMesh> mesh = readFile(key, settings)) {
+      ++fileLoads_;
+      remember(geometry, settings, mesh);
+      return {mesh, {}};
+    }
+  }
   ++bakeCount_;
   NavMeshBuildResult result = NavMeshBuilder::build(geometry, settings);
   if (result) {
-    vertices_ = geometry.vertices();
-    indices_ = geometry.indices();
-    settings_ = settings;
-    mesh_ = result.mesh;
+    remember(geometry, settings, result.mesh);
+    if (onDisk) writeFile(*result.mesh, key);
   }
   return result;
 }

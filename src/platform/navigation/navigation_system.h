@@ -59,6 +59,12 @@ class NavigationSystem : public Subsystem {
   NavCrowd& crowd() { return crowd_; }
   // Bakes actually run (reloading the same geometry reuses the last mesh instead).
   int bakeCount() const { return meshCache_.bakeCount(); }
+  int meshFileLoads() const { return meshCache_.fileLoads(); }
+  // Baked meshes kept on disk (nav_mesh_cache.h): shipped folders to read, and the folder
+  // new bakes go to.
+  void setBakeFolders(std::vector<std::filesystem::path> readFrom, std::filesystem::path writeTo) {
+    meshCache_.setFolders(std::move(readFrom), std::move(writeTo));
+  }
 
  private:
   friend class NavMeshAgent;

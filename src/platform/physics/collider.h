@@ -56,6 +56,10 @@ class Collider : public Behaviour {
   physics::Pose syncedPose_;
   Vector3 syncedScale_{1, 1, 1};
   int syncedLayer_ = 0;
+  // Transform versions at the last sync (the collider's and its body's): unchanged, the pose
+  // is not worked out again.
+  std::uint32_t syncedVersion_ = UINT32_MAX;
+  std::uint32_t syncedBodyVersion_ = UINT32_MAX;
 };
 
 }  // namespace bv

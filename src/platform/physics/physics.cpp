@@ -224,7 +224,17 @@ void Physics::wheelChanged(WheelCollider& wheel) {
 
 void Physics::add(Rigidbody& body) {
   if (body.live()) return;
-  if (body.slot_ == UINT32_MAX) body.slot_ = bodies_.insert(body);
+  if (body.slot_ == UINT32_MAX) {
+    if (bodies_.items.size() - bodies_.free.size() >= kMaxBodies) {
+      if (!bodyLimitWarned_) {
+        runtime_.log().warning("Physics: more than " + std::to_string(kMaxBodies) + " rigid bodies; " +
+                               body.gameObject().name() + " and any later ones are not simulated");
+        bodyLimitWarned_ = true;
+      }
+      return;
+    }
+    body.slot_ = bodies_.insert(body);
+  }
   physics::BodyDesc desc;
   desc.pose = worldPose(body.transform());
   desc.mass = body.mass_;

@@ -62,11 +62,26 @@ void call(Behaviour& b, ContactKind k, Collider& other, const Collision& collisi
 
 // Every behaviour of the object that has a callback of this kind, enabled or not (a disabled
 // script may want to wake up on a contact), taken before any of them runs. Behaviours with
-// only the empty defaults are left out: the call would do nothing.
+// only the empty defaults are left out: the call would do nothing (a Stay goes only to the
+// behaviours that override that very callback).
+std::uint32_t callbackBitFor(ContactKind kind) {
+  return kind == ContactKind::TriggerStay     ? kCallsTriggerStay
+         : kind == ContactKind::CollisionStay ? kCallsCollisionStay
+         : isTrigger(kind)                    ? kCallsTriggerContacts
+                                              : kCallsCollisionContacts;
+}
+
+bool hasCallback(const GameObject& object, std::uint32_t wanted) {
+  for (const auto& c : object.components()) {
+    if (c->typeInfo().callbacks & wanted) return true;
+  }
+  return false;
+}
+
 void deliver(Runtime& runtime, GameObject& object, ContactKind kind, const Ref<Collider>& other,
              const Collision& collision, std::vector<Ref<Behaviour>>& receivers) {
   if (!object.activeInHierarchy()) return;
-  const std::uint32_t wanted = isTrigger(kind) ? kCallsTriggerContacts : kCallsCollisionContacts;
+  const std::uint32_t wanted = callbackBitFor(kind);
   receivers.clear();
   for (const auto& c : object.components()) {
     // The bit is set only for behaviour types, so the cast below is safe.
@@ -103,6 +118,11 @@ void Physics::dispatch() {
       const Ref<Collider>& self = side == 0 ? a : b;
       const Ref<Collider>& other = side == 0 ? b : a;
       if (!self || !other) continue;  // a destroyed side neither hears nor is heard of
+      GameObject& own = self->gameObject();
+      // Most touching pairs of a crowd have no one to hear their Stay: nothing to build.
+      const std::uint32_t wanted = callbackBitFor(e.kind);
+      const Rigidbody* owner = self->attachedRigidbody();
+      if (!hasCallback(own, wanted) && !(owner && hasCallback(owner->gameObject(), wanted))) continue;
       Collision collision;
       if (!trigger) {
         // The world's pair data is a's view relative to b: flip it for b.
@@ -114,7 +134,6 @@ void Physics::dispatch() {
         collision.impulse = normal * e.impulse;
         if (!exit) collision.contacts.push_back({e.point, normal, self, other});
       }
-      GameObject& own = self->gameObject();
       deliver(runtime_, own, e.kind, other, collision, receivers);
       Rigidbody* body = self ? self->attachedRigidbody() : nullptr;
       if (body && &body->gameObject() != &own)

@@ -45,6 +45,9 @@ void Physics::syncTransforms() {
 
 void Physics::syncBody(Rigidbody& body) {
   if (!body.live()) return;
+  const std::uint32_t version = body.transform().version();
+  if (version == body.syncedVersion_) return;
+  body.syncedVersion_ = version;
   physics::Pose pose = worldPose(body.transform());
   if (samePose(pose, body.syncedPose_)) return;
   if (body.isKinematic_)
@@ -62,14 +65,20 @@ void Physics::syncCollider(Collider& collider) {
     collider.syncedParent_ = t.parent();
     attach(collider);
   }
-  WorldTrs trs = worldTrs(t);
-  physics::Pose pose =
-      collider.body_ ? relativePose(worldPose(collider.body_->transform()), trs.pose) : trs.pose;
-  if (!samePose(pose, collider.syncedPose_)) {
-    world_.setColliderPose(collider.id_, pose);
-    collider.syncedPose_ = pose;
+  const std::uint32_t version = t.version();
+  const std::uint32_t bodyVersion = collider.body_ ? collider.body_->transform().version() : 0;
+  if (version != collider.syncedVersion_ || bodyVersion != collider.syncedBodyVersion_) {
+    collider.syncedVersion_ = version;
+    collider.syncedBodyVersion_ = bodyVersion;
+    WorldTrs trs = worldTrs(t);
+    physics::Pose pose =
+        collider.body_ ? relativePose(worldPose(collider.body_->transform()), trs.pose) : trs.pose;
+    if (!samePose(pose, collider.syncedPose_)) {
+      world_.setColliderPose(collider.id_, pose);
+      collider.syncedPose_ = pose;
+    }
+    if (!sameVector(trs.scale, collider.syncedScale_)) shapeChanged(collider);
   }
-  if (!sameVector(trs.scale, collider.syncedScale_)) shapeChanged(collider);
   int layer = clampLayer(collider.gameObject().layer());
   if (layer != collider.syncedLayer_) {
     world_.setColliderLayer(collider.id_, layer);
@@ -117,6 +126,7 @@ void Physics::writeBack() {
     t.setPosition(pose.position);
     t.setRotation(pose.rotation);
     body->syncedPose_ = worldPose(t);
+    body->syncedVersion_ = t.version();
   }
 }
 

@@ -213,6 +213,7 @@ void PhysicsWorld::step(float dt) {
   Impl& m = *impl_;
   m.events.clear();
   if (!(dt > 0.0f) || !std::isfinite(dt)) return;
+  m.restingMoversStale = true;  // the broadphase sorts its proxies again in the step
 
   m.bodies.forEach([&](BodyId, BodyRecord& b) {
     if (b.kinematic && b.kinematicTarget) {

@@ -90,6 +90,7 @@ class Rigidbody final : public Behaviour {
   physics::BodyId id_;
   std::uint32_t slot_ = UINT32_MAX;
   physics::Pose syncedPose_;  // where the body and the transform last agreed
+  std::uint32_t syncedVersion_ = UINT32_MAX;  // the transform's version then
   bool moved_ = false;        // kinematic movePosition / moveRotation since the last step
   Physics* physics_ = nullptr;
 };

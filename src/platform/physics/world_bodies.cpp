@@ -126,6 +126,7 @@ void PhysicsWorld::Impl::endBodyChange(BodyId id, BodyRecord& b) {
   b.rigid->setCollisionShape(shape);
   applyMassProps(b);
   world.addRigidBody(b.rigid.get());
+  restingMoversStale = true;  // a mover more for the queries to count
   // Re-adding drops the body's contacts; awake, it finds them again in the next step.
   wake(id);
 }

@@ -38,6 +38,7 @@ btTransform PhysicsWorld::Impl::shapeWorldTransform(const ColliderRecord& c) con
 }
 
 void PhysicsWorld::Impl::removeObject(ColliderRecord& c) {
+  if (c.placement == Placement::Static) staticsChanged = true;
   if (c.object && c.object->getWorldArrayIndex() >= 0) world.removeCollisionObject(c.object.get());
   // Compound children leave with their body's rebuild.
   c.placement = Placement::Detached;
@@ -84,6 +85,11 @@ void PhysicsWorld::Impl::placeObject(ColliderRecord& c) {
       isStatic ? btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter
                : btBroadphaseProxy::AllFilter);
   c.placement = placement;
+  if (isStatic) {
+    staticsChanged = true;
+  } else {
+    restingMoversStale = true;
+  }
 }
 
 ColliderId PhysicsWorld::createCollider(const ColliderDesc& desc) {
@@ -197,6 +203,7 @@ void PhysicsWorld::setColliderPose(ColliderId id, Pose pose) {
     c->pose = pose;
     c->object->setWorldTransform(m.shapeWorldTransform(*c));
     m.world.updateSingleAabb(c->object.get());
+    if (c->placement == Placement::Static) m.staticsChanged = true;
     return;
   }
   BodyRecord* b = m.bodies.get(c->body);

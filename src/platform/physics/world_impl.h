@@ -15,6 +15,7 @@
 #include "platform/physics/physics_world_2d.h"
 #include "platform/physics/shape_geometry.h"
 #include "platform/physics/slot_map.h"
+#include "platform/physics/static_tree.h"
 
 namespace bv::physics {
 
@@ -164,6 +165,26 @@ struct PhysicsWorld::Impl {
   bool queriesHitTriggers = true;
   std::array<std::uint32_t, kLayerCount> layerMatrix{};
   std::uint64_t nextSerial = 1;
+
+  // Queries: the static colliders in a flat tree (rebuilt after a change), and the moving
+  // objects that the broadphase has moved to its set of resting proxies (listed after each
+  // step), so a query walks the broadphase's set of moving proxies only.
+  StaticTree staticTree;
+  bool staticsChanged = true;
+  struct Mover {
+    bool body;
+    std::uint32_t index;  // a body's or a collider's slot
+    std::uint32_t generation;
+  };
+  std::vector<Mover> restingMovers;
+  std::size_t moverCount = 0;  // bodies, body triggers and controllers in the world
+  bool restingMoversStale = true;
+  void refreshQueryStructures();
+  const btBroadphaseProxy* proxyOf(const Mover& mover) const;
+  // Calls visit(proxy) for the moving objects whose boxes the segment's box, or the ray
+  // within `length`, may touch; the static colliders are left to the static tree.
+  void walkMovers(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& walk) const;
+  void moversInBox(const btVector3& lo, const btVector3& hi, std::vector<const btCollisionObject*>& out) const;
 
   std::vector<Touch> touching;  // sorted by key
   std::vector<ContactEvent> events;

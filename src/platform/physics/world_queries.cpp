@@ -21,43 +21,54 @@ bool prepareRay(Vector3 direction, float maxDistance, Vector3& unit, float& leng
   return true;
 }
 
-// Rays up to this long (look-aheads, ground probes, line-of-sight checks across a street) walk
-// the broadphase trees testing each node against the segment's bounding box: over a few
-// metres that prunes as well as the engine's slab test, at a fraction of its cost per node.
-constexpr float kShortRayLength = 4.0f;
-
-void walkSegment(const btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to,
-                 btBroadphaseRayCallback& walk) {
-  if (from.distance2(to) > kShortRayLength * kShortRayLength) {
-    const_cast<btDbvtBroadphase&>(broadphase).rayTest(from, to, walk);
-    return;
+// Whether a box may touch the segment from `from` to `to`: first the segment's own box (which
+// prunes well for short rays), then the slab test (which prunes long ones).
+struct SegmentTest {
+  btVector3 lo, hi, from, inverse;
+  float length;
+  SegmentTest(const btVector3& f, const btVector3& t) : lo(f), hi(f), from(f) {
+    lo.setMin(t);
+    hi.setMax(t);
+    btVector3 d = t - f;
+    length = d.length();
+    btVector3 unit = length > 0.0f ? d / length : btVector3(0, 0, 0);
+    for (int i = 0; i < 3; ++i) inverse[i] = unit[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / unit[i];
   }
-  btVector3 lo = from;
-  btVector3 hi = from;
-  lo.setMin(to);
-  hi.setMax(to);
-  thread_local std::vector<const btDbvtNode*> stack;
-  for (const btDbvt& tree : broadphase.m_sets) {
-    if (!tree.m_root) continue;
-    stack.clear();
-    stack.push_back(tree.m_root);
-    while (!stack.empty()) {
-      const btDbvtNode* node = stack.back();
-      stack.pop_back();
-      const btVector3& mins = node->volume.Mins();
-      const btVector3& maxs = node->volume.Maxs();
-      if (mins.x() > hi.x() || mins.y() > hi.y() || mins.z() > hi.z() || maxs.x() < lo.x() ||
-          maxs.y() < lo.y() || maxs.z() < lo.z())
-        continue;
-      if (node->isinternal()) {
-        stack.push_back(node->childs[0]);
-        stack.push_back(node->childs[1]);
-      } else {
-        walk.process(static_cast<const btBroadphaseProxy*>(node->data));
-      }
+  bool touches(const btVector3& mins, const btVector3& maxs) const {
+    if (mins.x() > hi.x() || mins.y() > hi.y() || mins.z() > hi.z() || maxs.x() < lo.x() ||
+        maxs.y() < lo.y() || maxs.z() < lo.z())
+      return false;
+    float t0 = 0.0f, t1 = length;
+    for (int a = 0; a < 3; ++a) {
+      float near = (mins[a] - from[a]) * inverse[a];
+      float far = (maxs[a] - from[a]) * inverse[a];
+      if (near > far) std::swap(near, far);
+      t0 = std::max(t0, near);
+      t1 = std::min(t1, far);
+      if (t0 > t1 + 1e-4f * (1.0f + length)) return false;
     }
+    return true;
   }
+};
+
+bool isStaticCollider(const PhysicsWorld::Impl& impl, const btCollisionObject* object) {
+  if (static_cast<ObjectKind>(object->getUserIndex2()) != ObjectKind::Collider) return false;
+  const ColliderRecord* c = impl.resolve(object, -1);
+  return c && c->placement == Placement::Static;
 }
+
+// The broadphase's candidates for a segment, but for the static colliders (which the static
+// tree answers).
+struct MovingOnly final : btBroadphaseRayCallback {
+  MovingOnly(const PhysicsWorld::Impl& impl, btBroadphaseRayCallback& inner) : impl(impl), inner(inner) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (object->getUserPointer() == &impl && isStaticCollider(impl, object)) return true;
+    return inner.process(proxy);
+  }
+  const PhysicsWorld::Impl& impl;
+  btBroadphaseRayCallback& inner;
+};
 
 struct AabbCollector final : btBroadphaseAabbCallback {
   bool process(const btBroadphaseProxy* proxy) override {
@@ -66,6 +77,144 @@ struct AabbCollector final : btBroadphaseAabbCallback {
   }
   std::vector<const btCollisionObject*> objects;
 };
+
+}  // namespace
+
+void PhysicsWorld::Impl::refreshQueryStructures() {
+  if (staticsChanged) {
+    staticsChanged = false;
+    std::vector<StaticTree::Item> items;
+    colliders.forEach([&](ColliderId, const ColliderRecord& c) {
+      if (c.placement != Placement::Static || !c.object) return;
+      const btBroadphaseProxy* proxy = c.object->getBroadphaseHandle();
+      if (!proxy) return;
+      StaticTree::Item item;
+      for (int a = 0; a < 3; ++a) {
+        item.lo[a] = proxy->m_aabbMin[a];
+        item.hi[a] = proxy->m_aabbMax[a];
+      }
+      item.object = c.object.get();
+      items.push_back(item);
+    });
+    staticTree.build(std::move(items));
+  }
+  if (restingMoversStale) {
+    restingMoversStale = false;
+    restingMovers.clear();
+    moverCount = 0;
+    auto resting = [](const btCollisionObject* o) {
+      const auto* proxy = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle());
+      return proxy && proxy->stage == btDbvtBroadphase::STAGECOUNT;
+    };
+    bodies.forEach([&](BodyId id, const BodyRecord& b) {
+      if (b.rigid && b.rigid->getWorldArrayIndex() >= 0) ++moverCount;
+      if (b.rigid && resting(b.rigid.get())) restingMovers.push_back({true, id.index, id.generation});
+    });
+    colliders.forEach([&](ColliderId id, const ColliderRecord& c) {
+      const bool mover = c.placement == Placement::BodyTrigger || c.placement == Placement::Controller;
+      if (mover && c.object) ++moverCount;
+      if (mover && c.object && resting(c.object.get()))
+        restingMovers.push_back({false, id.index, id.generation});
+    });
+  }
+}
+
+// The mover's proxy while it is still among the resting ones; a mover that moved since is in
+// the moving set, one that left the world has none.
+const btBroadphaseProxy* PhysicsWorld::Impl::proxyOf(const Mover& mover) const {
+  const btCollisionObject* object = nullptr;
+  if (mover.body) {
+    const BodyRecord* b = bodies.get(BodyId{mover.index, mover.generation});
+    object = b ? b->rigid.get() : nullptr;
+  } else {
+    const ColliderRecord* c = colliders.get(ColliderId{mover.index, mover.generation});
+    object = c ? c->object.get() : nullptr;
+  }
+  if (!object || object->getWorldArrayIndex() < 0) return nullptr;
+  const auto* proxy = static_cast<const btDbvtProxy*>(object->getBroadphaseHandle());
+  return proxy && proxy->stage == btDbvtBroadphase::STAGECOUNT ? proxy : nullptr;
+}
+
+void PhysicsWorld::Impl::walkMovers(const btVector3& from, const btVector3& to,
+                                    btBroadphaseRayCallback& walk) const {
+  // Without a single moving object the broadphase holds only static colliders.
+  if (moverCount == 0) return;
+  const SegmentTest segment(from, to);
+  MovingOnly moving(*this, walk);
+  // The moving set: proxies that changed in the last steps (few static ones among them).
+  thread_local std::vector<const btDbvtNode*> stack;
+  const btDbvt& tree = broadphase.m_sets[0];
+  if (tree.m_root) {
+    stack.clear();
+    stack.push_back(tree.m_root);
+    while (!stack.empty()) {
+      const btDbvtNode* node = stack.back();
+      stack.pop_back();
+      if (!segment.touches(node->volume.Mins(), node->volume.Maxs())) continue;
+      if (node->isinternal()) {
+        stack.push_back(node->childs[0]);
+        stack.push_back(node->childs[1]);
+      } else {
+        moving.process(static_cast<const btBroadphaseProxy*>(node->data));
+      }
+    }
+  }
+  // Movers at rest, listed after the step.
+  for (const Mover& mover : restingMovers) {
+    const btBroadphaseProxy* proxy = proxyOf(mover);
+    if (proxy && segment.touches(proxy->m_aabbMin, proxy->m_aabbMax)) walk.process(proxy);
+  }
+}
+
+void PhysicsWorld::Impl::moversInBox(const btVector3& lo, const btVector3& hi,
+                                     std::vector<const btCollisionObject*>& out) const {
+  auto overlaps = [&](const btVector3& mins, const btVector3& maxs) {
+    return !(mins.x() > hi.x() || mins.y() > hi.y() || mins.z() > hi.z() || maxs.x() < lo.x() ||
+             maxs.y() < lo.y() || maxs.z() < lo.z());
+  };
+  if (moverCount == 0) return;
+  thread_local std::vector<const btDbvtNode*> stack;
+  const btDbvt& tree = broadphase.m_sets[0];
+  if (tree.m_root) {
+    stack.clear();
+    stack.push_back(tree.m_root);
+    while (!stack.empty()) {
+      const btDbvtNode* node = stack.back();
+      stack.pop_back();
+      if (!overlaps(node->volume.Mins(), node->volume.Maxs())) continue;
+      if (node->isinternal()) {
+        stack.push_back(node->childs[0]);
+        stack.push_back(node->childs[1]);
+        continue;
+      }
+      const auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
+      const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if (object->getUserPointer() == this && isStaticCollider(*this, object)) continue;
+      out.push_back(object);
+    }
+  }
+  for (const Mover& mover : restingMovers) {
+    const btBroadphaseProxy* proxy = proxyOf(mover);
+    if (proxy && overlaps(proxy->m_aabbMin, proxy->m_aabbMax))
+      out.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+  }
+}
+
+namespace {
+
+// Every candidate of a ray: the static tree's, nearest first, then the moving objects'.
+void walkAll(PhysicsWorld::Impl& impl, RayWalk& walk, const btVector3& from, const btVector3& unit,
+             float length) {
+  impl.refreshQueryStructures();
+  impl.walkMovers(from, from + unit * length, walk);
+  impl.staticTree.ray(
+      from, unit, length,
+      [&](const StaticTree::Item& item) {
+        if (!impl.objectMayPass(item.object, walk.filter)) return;
+        if (const ColliderRecord* c = impl.resolve(item.object, -1)) walk.test(*c, item.object->getWorldTransform());
+      },
+      [&] { return walk.all || !walk.closest ? length : walk.closest->distance; });
+}
 
 }  // namespace
 
@@ -119,7 +268,7 @@ std::optional<RaycastHit> PhysicsWorld::Impl::rayClosest(Vector3 origin, Vector3
   if (!finite(origin) || !prepareRay(direction, maxDistance, unit, length)) return std::nullopt;
   btVector3 from = toBt(origin);
   RayWalk walk(*this, f, from, toBt(unit), length, false);
-  walkSegment(broadphase, from, toBt(origin + unit * length), walk);
+  walkAll(*this, walk, from, toBt(unit), length);
   if (!walk.closest) return std::nullopt;
   float distance = walk.closest->distance;
   return makeHit(*walk.closest->collider, origin + unit * distance, fromBt(walk.closest->normal),
@@ -142,7 +291,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vector3 origin, Vector3 directi
   QueryFilter f = impl_->makeFilter(layerMask, triggers);
   btVector3 from = toBt(origin);
   RayWalk walk(*impl_, f, from, toBt(unit), length, true);
-  walkSegment(impl_->broadphase, from, toBt(origin + unit * length), walk);
+  walkAll(*impl_, walk, from, toBt(unit), length);
   std::sort(walk.hits.begin(), walk.hits.end(), [](const auto& a, const auto& b) {
     return a.distance != b.distance ? a.distance < b.distance
                                     : a.collider->serial < b.collider->serial;
@@ -192,7 +341,10 @@ std::vector<ColliderId> PhysicsWorld::overlapSphere(Vector3 center, float radius
   AabbCollector candidates;
   btVector3 c = toBt(center);
   btVector3 extent(radius, radius, radius);
-  m.broadphase.aabbTest(c - extent, c + extent, candidates);
+  m.refreshQueryStructures();
+  m.moversInBox(c - extent, c + extent, candidates.objects);
+  m.staticTree.box(c - extent, c + extent,
+                   [&](const StaticTree::Item& item) { candidates.objects.push_back(item.object); });
 
   std::vector<const ColliderRecord*> found;
   auto test = [&](const ColliderRecord* record) {

@@ -76,10 +76,21 @@ bool ParticleSystem::isEmitting() const {
   return state_ == State::Playing && (loop || time_ + kSlack < startDelay + duration);
 }
 
+void ParticleSystem::clampLimits() {
+  const int particles = std::clamp(maxParticles, 0, kMaxParticles);
+  const float rate = std::max(0.0f, std::min(emissionRate, kMaxEmissionRate));  // NaN: 0
+  if (particles == maxParticles && (rate == emissionRate || std::isnan(emissionRate))) return;
+  logWarning("ParticleSystem: maxParticles " + std::to_string(maxParticles) + " and emissionRate " +
+             std::to_string(emissionRate) + " are limited to 0.." + std::to_string(kMaxParticles) + " and 0.." +
+             std::to_string(static_cast<int>(kMaxEmissionRate)) + " per second");
+  maxParticles = particles;
+  emissionRate = rate;
+}
+
 void ParticleSystem::spawn(long long count) {
   double death = clock_ + std::max(0.0f, startLifetime);
-  auto room =
-      static_cast<long long>(std::max(0, maxParticles)) - static_cast<long long>(particles_.size());
+  auto room = static_cast<long long>(std::clamp(maxParticles, 0, kMaxParticles)) -
+              static_cast<long long>(particles_.size());
   count = std::min(count, room);
   if (count <= 0) return;
   // Kept sorted by death time: the lifetime may have changed since earlier particles.
@@ -101,7 +112,7 @@ void ParticleSystem::simulate(double deltaTime) {
   double to = time_ - startDelay;
   if (!loop && to + kSlack >= duration) to = duration;
   if (to > from) {
-    emissionDebt_ += (to - from) * std::max(0.0f, emissionRate);
+    emissionDebt_ += (to - from) * std::max(0.0f, std::min(emissionRate, kMaxEmissionRate));
     double whole = std::floor(emissionDebt_ + kSlack);
     emissionDebt_ = std::max(0.0, emissionDebt_ - whole);
     spawn(static_cast<long long>(std::min(whole, 1e9)));  // more than fit is dropped anyway
@@ -112,6 +123,7 @@ void ParticleSystem::simulate(double deltaTime) {
 }
 
 void ParticleSystem::onEnable() {
+  clampLimits();
   runtime().service<RenderSystem>().add(*this);
   if (playOnAwake) play(false);
 }

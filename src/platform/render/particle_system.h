@@ -27,6 +27,9 @@ class ParticleSystem : public Behaviour {
   bool playOnAwake = true;
   float startDelay = 0.0f;
   float startLifetime = 5.0f;
+  // Clamped to 0..kMaxEmissionRate and 0..kMaxParticles (a warning when a scene asks for more).
+  static constexpr float kMaxEmissionRate = 100000.0f;
+  static constexpr int kMaxParticles = 100000;
   float emissionRate = 10.0f;
   int maxParticles = 1000;
   float simulationSpeed = 1.0f;
@@ -62,6 +65,7 @@ class ParticleSystem : public Behaviour {
   template <class F>
   void each(bool withChildren, F&& call);
   void spawn(long long count);
+  void clampLimits();
 
   State state_ = State::Stopped;
   double time_ = 0.0;          // playback time since play()

@@ -1,6 +1,10 @@
 #include "platform/render/texture.h"
 
+#include <cstdio>
+#include <cstring>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "platform/core/reflect.h"
 
@@ -17,6 +21,30 @@ namespace {
 bool insideDataRoot(const std::string& file) {
   std::filesystem::path p(file);
   return !file.empty() && p.is_relative() && file.find("..") == std::string::npos;
+}
+
+// Textures larger than this a side are refused before any decoding (a phone's GPU takes
+// 4096 to 16384; 16384 x 16384 RGBA is already 1 GiB).
+constexpr int kMaxTextureSide = 16384;
+
+// The size a PNG's header claims, when the file is a PNG; the decoder's own reason for a
+// refusal names the last format it tried, not the PNG's problem.
+std::optional<std::pair<std::uint32_t, std::uint32_t>> pngHeaderSize(const std::string& path) {
+  unsigned char header[24] = {};
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return std::nullopt;
+  const size_t got = std::fread(header, 1, sizeof header, file);
+  std::fclose(file);
+  static const unsigned char kSignature[12] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13};
+  if (got != sizeof header || std::memcmp(header, kSignature, sizeof kSignature) != 0 ||
+      std::memcmp(header + 12, "IHDR", 4) != 0) {
+    return std::nullopt;
+  }
+  auto big = [&](int at) {
+    return std::uint32_t{header[at]} << 24 | std::uint32_t{header[at + 1]} << 16 | std::uint32_t{header[at + 2]} << 8 |
+           header[at + 3];
+  };
+  return std::pair{big(16), big(20)};
 }
 
 }  // namespace
@@ -47,8 +75,18 @@ std::string Texture::afterLoad(const std::filesystem::path& dataRoot) {
   if (!insideDataRoot(file)) return "texture file '" + file + "' must stay inside the data folder";
   int w = 0, h = 0, channels = 0;
   std::string full = (dataRoot / file).string();
+  const auto claimed = pngHeaderSize(full);
+  if (claimed && (claimed->first > kMaxTextureSide || claimed->second > kMaxTextureSide)) {
+    return "cannot read image '" + file + "': a PNG of " + std::to_string(claimed->first) + "x" +
+           std::to_string(claimed->second) + " pixels, more than " + std::to_string(kMaxTextureSide) +
+           " a side";
+  }
   if (!stbi_info(full.c_str(), &w, &h, &channels)) {
-    return "cannot read image '" + file + "': " + stbi_failure_reason();
+    return "cannot read image '" + file + "': " + (claimed ? "a damaged PNG" : stbi_failure_reason());
+  }
+  if (w > kMaxTextureSide || h > kMaxTextureSide) {
+    return "cannot read image '" + file + "': " + std::to_string(w) + "x" + std::to_string(h) +
+           " pixels, more than " + std::to_string(kMaxTextureSide) + " a side";
   }
   width = w;
   height = h;

@@ -1,5 +1,7 @@
 #include "platform/services/analytics.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -7,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/data_file.h"
 #include "platform/core/json_file.h"
 #include "platform/services/atomic_file.h"
 #include "platform/services/http_client.h"
@@ -20,8 +23,8 @@ std::filesystem::path sentMarkPath(const std::filesystem::path& events) {
   return mark;
 }
 
-std::size_t readSentMark(const std::filesystem::path& path) {
-  const auto text = readWholeFile(path);
+std::size_t readSentMark(const std::filesystem::path& path, const FileTrace& trace) {
+  const auto text = readWholeFile(path, trace);
   if (!text) return 0;
   try {
     return static_cast<std::size_t>(std::stoull(*text));
@@ -54,12 +57,16 @@ ServiceStatus FileAnalytics::logEvent(std::string_view name) {
   std::string line = analyticsLine(now(), name);
   line += '\n';
   std::lock_guard lock(fileMutex_);
-  std::FILE* file = std::fopen(settings_.eventsFile.c_str(), "ab");
-  if (!file) return {"cannot open " + settings_.eventsFile.string() + ": " + std::strerror(errno)};
-  const bool written = std::fwrite(line.data(), 1, line.size(), file) == line.size();
+  std::string notice;
+  std::string error;
+  const int fd = openDataFileForAppend(settings_.eventsFile, notice, error);
+  if (settings_.trace && !notice.empty()) settings_.trace(notice);
+  if (fd < 0) return {error};
+  // One write of the whole line: O_APPEND keeps it in one piece at the end of the file.
+  const ssize_t wrote = ::write(fd, line.data(), line.size());
   const int writeErrno = errno;
-  if (std::fclose(file) != 0 || !written) {
-    return {"cannot write " + settings_.eventsFile.string() + ": " + std::strerror(written ? errno : writeErrno)};
+  if (::close(fd) != 0 || wrote != static_cast<ssize_t>(line.size())) {
+    return {"cannot write " + settings_.eventsFile.string() + ": " + std::strerror(wrote < 0 ? writeErrno : errno)};
   }
   return {};
 }
@@ -83,10 +90,10 @@ UploadResult FileAnalytics::upload() {
   std::optional<std::string> contents;
   {
     std::lock_guard lock(fileMutex_);
-    contents = readWholeFile(settings_.eventsFile);
+    contents = readWholeFile(settings_.eventsFile, settings_.trace);
   }
   if (!contents) return result;  // nothing logged yet
-  std::size_t sent = readSentMark(markPath);
+  std::size_t sent = readSentMark(markPath, settings_.trace);
   if (sent > contents->size()) sent = 0;  // the file was replaced
 
   while (sent < contents->size()) {
@@ -126,7 +133,7 @@ UploadResult FileAnalytics::upload() {
       result.uploaded += batch.size();
     }
     sent = end;
-    if (auto error = writeFileAtomically(markPath, std::to_string(sent)); !error.empty()) {
+    if (auto error = writeFileAtomically(markPath, std::to_string(sent), settings_.trace); !error.empty()) {
       // The server has the batch but we could not remember it: stop rather than resend forever.
       result.error = std::move(error);
       return result;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/services/atomic_file.h"
 #include "platform/services/utc_time.h"
 #include "platform/services/worker_pool.h"
 
@@ -40,6 +41,7 @@ struct AnalyticsSettings {
   std::size_t maxEventsPerUpload = 500;
   std::chrono::milliseconds uploadTimeout{15000};
   ClockFunction clock;  // empty: the system clock
+  FileTrace trace;      // files found planted and moved aside; any thread
 };
 
 struct UploadResult {

@@ -1,5 +1,6 @@
 #include "platform/services/remote_config.h"
 
+#include <algorithm>
 #include <ctime>
 #include <iomanip>
 #include <locale>
@@ -206,7 +207,7 @@ HttpRemoteConfig::Result HttpRemoteConfig::runFetch(std::chrono::seconds cacheEx
 
 void HttpRemoteConfig::loadCache() {
   if (settings_.cacheFile.empty()) return;
-  const auto text = readWholeFile(settings_.cacheFile);
+  const auto text = readWholeFile(settings_.cacheFile, settings_.trace);
   if (!text) return;
   std::string error;
   const nlohmann::json cache = bv::parseJsonText(*text, "cache", error, kAnswerLimits).value_or(nlohmann::json());
@@ -222,7 +223,9 @@ void HttpRemoteConfig::loadCache() {
   }
   auto values = readEntries(*entries);
   if (!values) return;
-  throttleEnd_ = fromUnixMillis(throttleMs->get<std::int64_t>());
+  // No server asks for more than maxThrottle: a later end is a damaged cache, held to that.
+  throttleEnd_ = std::min(fromUnixMillis(throttleMs->get<std::int64_t>()),
+                          now() + std::chrono::duration_cast<WallClock::duration>(settings_.maxThrottle));
   if (fetchMs->get<std::int64_t>() > 0) {
     fetchTime_ = fromUnixMillis(fetchMs->get<std::int64_t>());
     haveFetched_ = true;
@@ -241,7 +244,8 @@ void HttpRemoteConfig::saveCache(const ConfigValues& values, WallTime fetchTime,
   cache["entries"] = toJson(values);
   // A cache that cannot be written only costs a request next time; the fetch still counts.
   (void)writeFileAtomically(settings_.cacheFile,
-                            cache.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+                            cache.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n",
+                            settings_.trace);
 }
 
 }  // namespace bv::services

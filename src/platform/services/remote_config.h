@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/services/atomic_file.h"
 #include "platform/services/utc_time.h"
 #include "platform/services/worker_pool.h"
 
@@ -136,6 +137,7 @@ struct RemoteConfigSettings {
   std::chrono::seconds defaultThrottle{60};  // a 429 without a usable Retry-After
   std::chrono::seconds maxThrottle{24 * 3600};
   ClockFunction clock;  // empty: the system clock
+  FileTrace trace;      // cache files found planted and moved aside; any thread
 };
 
 // Fetches over HTTP on its own worker thread; completions run on that thread.

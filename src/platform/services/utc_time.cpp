@@ -1,5 +1,6 @@
 #include "platform/services/utc_time.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -28,6 +29,13 @@ std::int64_t toUnixMillis(WallTime time) {
 }
 
 WallTime fromUnixMillis(std::int64_t millis) {
+  // The clock counts finer than milliseconds: a stored time beyond what it can hold (a damaged
+  // cache) is the clock's first or last moment instead of an overflow.
+  constexpr std::int64_t kLast =
+      std::chrono::duration_cast<std::chrono::milliseconds>(WallClock::duration::max()).count();
+  constexpr std::int64_t kFirst =
+      std::chrono::duration_cast<std::chrono::milliseconds>(WallClock::duration::min()).count();
+  millis = std::clamp(millis, kFirst, kLast);
   return WallTime(std::chrono::duration_cast<WallClock::duration>(std::chrono::milliseconds(millis)));
 }
 

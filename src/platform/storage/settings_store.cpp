@@ -1,12 +1,12 @@
 #include "platform/storage/settings_store.h"
 
+#include "platform/core/data_file.h"
 #include "platform/storage/sqlite_connection.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <chrono>
-#include <ctime>
+#include <cctype>
 #include <limits>
 #include <unistd.h>
 #include <system_error>
@@ -30,15 +30,6 @@ struct OpenFailure {
     bool busy = false;  // the file is held by someone else, not damaged
 };
 
-std::string utcStamp() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &tm);
-    return text;
-}
-
 bool pathExists(const std::filesystem::path& path) {
     std::error_code ec;
     return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
@@ -47,7 +38,7 @@ bool pathExists(const std::filesystem::path& path) {
 // Moves the store file and its WAL companions to "<name>.corrupt-<stamp>[-n]", keeping the
 // companions' suffixes so the set can still be opened together for a post-mortem.
 std::filesystem::path setAside(const std::filesystem::path& path, std::string& error) {
-    const std::string base = path.string() + ".corrupt-" + utcStamp();
+    const std::string base = path.string() + ".corrupt-" + bv::utcStamp();
     std::string target = base;
     for (int n = 2; pathExists(target) || pathExists(target + "-wal") || pathExists(target + "-shm"); ++n) {
         target = base + "-" + std::to_string(n);
@@ -120,8 +111,23 @@ std::optional<OpenFailure> checkSchema(SqliteConnection& connection, bool readOn
     }
     if (rc != SQLITE_DONE) return failure(connection, "schema check failed");
     if (count > 0) {
-        if (count == 2 && keyOk && valueOk) return std::nullopt;
-        return OpenFailure{"schema check failed: table prefs has an unexpected layout"};
+        if (count != 2 || !keyOk || !valueOk) {
+            return OpenFailure{"schema check failed: table prefs has an unexpected layout"};
+        }
+        // A CHECK, a foreign key or a unique index would make commits fail for ever while
+        // the columns look right: the table must be exactly the one the store creates.
+        SqliteStatement sql = connection.prepare(
+            "SELECT (SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'prefs'), "
+            "(SELECT count(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL)");
+        if (!sql || sql.step() != SQLITE_ROW) return failure(connection, "schema check failed");
+        std::string compact;
+        for (const unsigned char c : sql.columnText(0)) {
+            if (!std::isspace(c)) compact += static_cast<char>(std::tolower(c));
+        }
+        if (compact != "createtableprefs(keytextprimarykeynotnull,valuenotnull)" || sql.columnInt(1) != 0) {
+            return OpenFailure{"schema check failed: table prefs has constraints or indexes the store does not make"};
+        }
+        return std::nullopt;
     }
 
     SqliteStatement tables = connection.prepare(
@@ -153,9 +159,9 @@ std::optional<OpenFailure> prepareStatements(SqliteDatabase& db) {
 }
 
 std::optional<OpenFailure> openDatabase(SqliteDatabase& db, const std::filesystem::path& path,
-                                        bool readOnly = false) {
+                                        bool readOnly = false, bool immutable = false) {
     SqliteConnection& c = db.connection;
-    if (c.open(path, kBusyTimeoutMs, readOnly) != SQLITE_OK) return failure(c, "cannot open");
+    if (c.open(path, kBusyTimeoutMs, readOnly, immutable) != SQLITE_OK) return failure(c, "cannot open");
     if (auto bad = checkIntegrity(c)) return bad;
     if (readOnly) {
         if (auto bad = checkSchema(c, true)) return bad;
@@ -170,9 +176,10 @@ std::optional<OpenFailure> openDatabase(SqliteDatabase& db, const std::filesyste
     return prepareStatements(db);
 }
 
-// A store file we may read but not change: the file or its directory is not writable.
+// A store file we may read but not change: the file or its directory is not writable. Only a
+// regular file counts: a link (dangling or not) is set aside by open(), never read through.
 bool readOnlyLocation(const std::filesystem::path& path) {
-    if (!pathExists(path)) return false;
+    if (!pathExists(path) || !bv::plantedEntryKind(path).empty()) return false;
     const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : ".";
     return ::access(path.c_str(), W_OK) != 0 || ::access(dir.c_str(), W_OK) != 0;
 }
@@ -199,7 +206,15 @@ SettingsStore::SettingsStore(const std::filesystem::path& path, ErrorSink onErro
 
 void SettingsStore::openReadOnly() {
     auto db = std::make_unique<SqliteDatabase>();
-    if (auto bad = openDatabase(*db, path_, true)) {
+    auto bad = openDatabase(*db, path_, true);
+    if (bad) {
+        // A WAL store in a folder we cannot write has no way to make its index file: read the
+        // main file as it stands (what the last save checkpointed into it).
+        closeDatabase(*db);
+        db = std::make_unique<SqliteDatabase>();
+        if (!openDatabase(*db, path_, true, true)) bad.reset();
+    }
+    if (bad) {
         lastOpenError_ = "settings store: " + path_.string() + " is read-only and cannot be read (" +
                          bad->message + "); changes this run are kept in memory only";
         report(lastOpenError_);
@@ -247,8 +262,19 @@ void SettingsStore::open() {
     std::error_code ec;
     if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
 
+    // A companion that is not a regular file (a link, a directory) was planted: it goes, the
+    // store stays.
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        std::string notice;
+        std::string moveError;
+        bv::setAsidePlanted(path_.string() + suffix, notice, moveError);
+        if (!notice.empty()) report("settings store: " + notice);
+        if (!moveError.empty()) report("settings store: " + moveError);
+    }
     auto db = std::make_unique<SqliteDatabase>();
-    auto bad = openDatabase(*db, path_);
+    const std::string planted = bv::plantedEntryKind(path_);
+    auto bad = planted.empty() ? openDatabase(*db, path_)
+                               : std::optional<OpenFailure>(OpenFailure{"it is " + planted + ", not a store file"});
     if (bad && !bad->busy) {
         closeDatabase(*db);
         std::string moveError;
@@ -381,7 +407,7 @@ void SettingsStore::deleteAll() {
     clearAll_ = true;
 }
 
-bool SettingsStore::writePending() {
+bool SettingsStore::writePending(bool& damaged) {
     SqliteDatabase& db = *db_;
     const auto run = [](SqliteStatement& statement) {
         const bool done = statement.step() == SQLITE_DONE;
@@ -410,12 +436,43 @@ bool SettingsStore::writePending() {
     if (ok) return true;
 
     const std::string message = db.connection.errorMessage();
+    damaged = isSqliteDamaged(db.connection.errorCode());
     if (begun) run(db.rollback);
+    if (damaged) {
+        lastError_ = message;  // the caller replaces the file and reports it with this cause
+        return false;
+    }
     if (!commitFailing_) {
         report("settings store: commit to " + path_.string() + " failed (" + message +
                "); retrying next frame");
     }
     return false;
+}
+
+// A file that passed the checks at open and that SQLite finds damaged when writing would fail
+// every commit: it is set aside as at open, and every value held goes into a fresh store.
+bool SettingsStore::replaceDamagedFile() {
+    const std::string cause = lastError_;
+    closeDatabase(*db_);
+    db_.reset();
+    std::string moveError;
+    std::filesystem::path aside = setAside(path_, moveError);
+    auto db = std::make_unique<SqliteDatabase>();
+    const auto bad = aside.empty() ? std::optional<OpenFailure>(OpenFailure{moveError}) : openDatabase(*db, path_);
+    if (bad) {
+        report("settings store: " + path_.string() + " is damaged (" + cause + ") and could not be replaced (" +
+               bad->message + "); changes this run are kept in memory only");
+        return false;
+    }
+    db_ = std::move(db);
+    setAsidePath_ = aside;
+    clearAll_ = false;
+    for (auto& node : map_) {
+        if (node.second.present) markDirty(node);
+    }
+    report("settings store: " + path_.string() + " is damaged (" + cause + "); moved it to " + aside.string() +
+           " and saved every value into a fresh store");
+    return true;
 }
 
 void SettingsStore::finishCommit() {
@@ -434,7 +491,8 @@ bool SettingsStore::commitFrame() {
         commitFailing_ = true;
         return false;
     }
-    if (db_ && !writePending()) {
+    bool damaged = false;
+    if (db_ && !writePending(damaged) && !(damaged && replaceDamagedFile() && writePending(damaged))) {
         commitFailing_ = true;
         return false;
     }

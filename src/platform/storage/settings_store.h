@@ -117,7 +117,9 @@ private:
     const Slot* findPresent(std::string_view key) const;
     Map::value_type& nodeFor(std::string_view key);
     void markDirty(Map::value_type& node);
-    bool writePending();
+    // False when the commit failed; `damaged` when SQLite found the file itself damaged.
+    bool writePending(bool& damaged);
+    bool replaceDamagedFile();
     void finishCommit();
 
     std::filesystem::path path_;

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
+
 #include <utility>
 
 namespace bv::storage {
@@ -60,12 +62,37 @@ SqliteConnection& SqliteConnection::operator=(SqliteConnection&& other) noexcept
 
 SqliteConnection::~SqliteConnection() { close(); }
 
-int SqliteConnection::open(const std::filesystem::path& path, int busyTimeoutMs, bool readOnly) {
+namespace {
+
+// "file:" URI of a path, every byte that could mean something in a URI percent-encoded.
+std::string fileUri(const std::filesystem::path& path, const char* query) {
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char c : std::filesystem::absolute(path).string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    return uri + "?" + query;
+}
+
+}  // namespace
+
+int SqliteConnection::open(const std::filesystem::path& path, int busyTimeoutMs, bool readOnly, bool immutable) {
     close();
     // NOFOLLOW: a link planted at the store's path must not send our writes elsewhere.
-    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
-                      SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
-    const int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+    int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
+                SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
+    std::string name = path.string();
+    if (immutable) {
+        flags |= SQLITE_OPEN_URI;
+        name = fileUri(path, "immutable=1");
+    }
+    const int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
     if (db_ != nullptr) {
         sqlite3_extended_result_codes(db_, 1);
         sqlite3_busy_timeout(db_, busyTimeoutMs);
@@ -103,6 +130,11 @@ std::string SqliteConnection::errorMessage() const {
 bool isSqliteBusy(int code) {
     const int primary = code & 0xff;
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+bool isSqliteDamaged(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
 }  // namespace bv::storage

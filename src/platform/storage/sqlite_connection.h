@@ -53,7 +53,9 @@ public:
 
     // Opens (creating if absent) the database file, or with `readOnly` an existing one for
     // reading. A symbolic link at `path` is never followed. Returns the SQLite result code.
-    int open(const std::filesystem::path& path, int busyTimeoutMs, bool readOnly = false);
+    // `immutable` (read-only only): the file is read as it is, without the WAL index, which a
+    // store in a folder we cannot write has no way to create.
+    int open(const std::filesystem::path& path, int busyTimeoutMs, bool readOnly = false, bool immutable = false);
     void close();
     bool isOpen() const { return db_ != nullptr; }
 
@@ -72,5 +74,7 @@ private:
 // True for result codes that mean "someone else holds the file right now", as opposed to a
 // file that is damaged or unusable.
 bool isSqliteBusy(int code);
+// SQLITE_CORRUPT or SQLITE_NOTADB: the file is damaged, a retry cannot succeed.
+bool isSqliteDamaged(int code);
 
 }  // namespace bv::storage

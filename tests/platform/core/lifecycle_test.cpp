@@ -75,7 +75,8 @@ TEST_F(Lifecycle, ObjectsCreatedOrDestroyedDuringUpdate) {
   EXPECT_EQ(calls.joined(), "made.start made.update made.lateUpdate");
 }
 
-// Contact delivery asks these bits whether a behaviour has any trigger or collision callback.
+// Contact delivery asks these bits whether a behaviour has any trigger or collision callback,
+// and for a Stay whether it has that very one.
 class HearsTriggerExits : public Behaviour {
   BV_COMPONENT(HearsTriggerExits, Behaviour)
  public:
@@ -91,7 +92,8 @@ TEST_F(Lifecycle, OnlyOverriddenCallbacksAreScheduled) {
   EXPECT_EQ(typeOf<Quiet>().callbacks, 0u);
   EXPECT_EQ(typeOf<Recorder>().callbacks, kCallsUpdate | kCallsFixedUpdate | kCallsLateUpdate);
   EXPECT_EQ(typeOf<HearsTriggerExits>().callbacks, kCallsTriggerContacts);
-  EXPECT_EQ(typeOf<HearsCollisionStays>().callbacks, kCallsTriggerContacts | kCallsCollisionContacts);
+  EXPECT_EQ(typeOf<HearsCollisionStays>().callbacks,
+            kCallsTriggerContacts | kCallsCollisionContacts | kCallsCollisionStay);
 }
 
 TEST_F(Lifecycle, RefReadsEmptyAfterDestroy) {

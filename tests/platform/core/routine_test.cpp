@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "recorder.h"
 
 namespace bv::test {
@@ -61,8 +64,13 @@ TEST_F(Routines, TimeScaleAgainstFixedStepsAndWaits) {
     float scale;
     int fixedSteps;      // in one second of real time at 60 frames a second
     bool gameWaitDone;   // a 1 s game-time wait
+    float effective = scale;
   };
-  for (Case c : {Case{1.0f, 50, true}, Case{0.5f, 25, false}, Case{0.0f, 0, false}}) {
+  // Scales past the maximum run at the maximum, and no frame runs more than its cap of
+  // fixed steps (100 x 1/60 s would be 83 steps of 0.02 s).
+  for (Case c : {Case{1.0f, 50, true}, Case{0.5f, 25, false}, Case{0.0f, 0, false},
+                 Case{1e30f, 60 * Time::kMaxFixedStepsPerFrame, true, Time::kMaxTimeScale},
+                 Case{std::numeric_limits<float>::quiet_NaN(), 0, false, 0.0f}}) {
     Runtime r;
     Sequencer& s = *r.createObject("S").addComponent<Sequencer>();
     r.time().setTimeScale(c.scale);
@@ -74,7 +82,7 @@ TEST_F(Routines, TimeScaleAgainstFixedStepsAndWaits) {
     bool realDone = std::find(s.steps.begin(), s.steps.end(), "after 1 s real") != s.steps.end();
     EXPECT_EQ(gameDone, c.gameWaitDone) << "scale " << c.scale;
     EXPECT_TRUE(realDone) << "real-time waits ignore the time scale " << c.scale;
-    EXPECT_NEAR(r.time().time(), c.scale * r.time().unscaledTime(), 1e-4);
+    EXPECT_NEAR(r.time().time(), c.effective * r.time().unscaledTime(), 1e-4 * std::max(1.0f, c.effective));
   }
 }
 
@@ -177,6 +185,14 @@ TEST_F(Routines, RepeatsShorterThanAFrameCatchUp) {
   s.invokeRepeating("Tick", 0.0f, 0.0f);  // a zero period: once a frame
   runtime.advanceFrames(10);
   EXPECT_EQ(s.ticks, 10);
+
+  // A period too short to matter is raised to the shortest one, so a frame's calls stay counted.
+  s.cancelInvoke();
+  s.ticks = 0;
+  s.invokeRepeating("Tick", 1e-38f, 1e-38f);
+  runtime.advance(1.0);
+  EXPECT_NEAR(s.ticks, 1000, 2);
+  EXPECT_TRUE(runtime.log().contains("invokeRepeating Tick: period"));
 }
 
 TEST_F(Routines, InvokeStopsAtTimeScaleZeroAndDiesWithItsBehaviour) {
@@ -249,6 +265,20 @@ TEST(RoutineWaits, NamedConditionsThatOwnResourcesSurviveTheWait) {
   *c->flag = true;
   runtime.advanceFrames(1);
   EXPECT_TRUE(c->done);
+}
+
+// An argument bound in a scene reaches an int operation as a float: beyond the int range it
+// saturates, NaN is 0 (a plain conversion would be undefined).
+TEST(ValueConversion, FloatsBeyondTheIntRangeSaturate) {
+  struct Case {
+    float value;
+    int expected;
+  };
+  for (const Case& c : {Case{1e30f, 2147483647}, Case{-1e30f, -2147483647 - 1}, Case{2147483648.0f, 2147483647},
+                        Case{-2.9f, -2}, Case{std::numeric_limits<float>::quiet_NaN(), 0},
+                        Case{std::numeric_limits<float>::infinity(), 2147483647}}) {
+    EXPECT_EQ(Value(c.value).asInt(), c.expected) << c.value;
+  }
 }
 
 }  // namespace

@@ -207,6 +207,14 @@ TEST_F(Scenes, HostileFilesAreRefusedWithTheReason) {
                                 std::string(100000, '[') + std::string(100000, ']') + "}]}]}");
   write("huge_number.json", R"({"objects": [{"name": "A", "components": [{"type": "Everything", "speed": 1e400}]}]})");
   fs::create_directories(root / "folder.json");
+  // 64 nested objects (with a component) are what a scene may hold: the file reader lets them
+  // through and the loader takes them; one more is the loader's refusal, not the reader's.
+  for (const int depth : {64, 65}) {
+    std::string nested = R"({"name": "X", "components": [{"type": "Everything", "numbers": [1]}]})";
+    for (int i = 1; i < depth; ++i) nested = R"({"name": "X", "children": [)" + nested + "]}";
+    write("nested" + std::to_string(depth) + ".json", R"({"objects": [)" + nested + "]}");
+  }
+
   write("prefabs/a.json", R"({"objects": [{"name": "A", "children": [{"prefab": "prefabs/b.json"}]}]})");
   write("prefabs/b.json", R"({"objects": [{"name": "B", "children": [{"prefab": "prefabs/a.json"}]}]})");
   write("prefabs/self.json", R"({"objects": [{"name": "S", "components": [{"type": "Recorder", "buddy": {"prefab": "prefabs/self.json"}}]}]})");
@@ -217,7 +225,8 @@ TEST_F(Scenes, HostileFilesAreRefusedWithTheReason) {
     const char* error;
   };
   const Case cases[] = {
-      {"deep_arrays.json", "deep_arrays.json: nested deeper than 128 levels"},
+      {"deep_arrays.json", "deep_arrays.json: nested deeper than 144 levels"},
+      {"nested65.json", "children: objects nested deeper than 64"},
       {"huge_number.json", "huge_number.json: not valid JSON"},
       {"folder.json", "folder.json: not a regular file"},
       {"cycle.json", "prefab cycle prefabs/a.json \u2192 prefabs/b.json \u2192 prefabs/a.json"},
@@ -230,6 +239,7 @@ TEST_F(Scenes, HostileFilesAreRefusedWithTheReason) {
         << (runtime.log().captured().empty() ? "" : runtime.log().captured().front().text);
   }
   EXPECT_TRUE(runtime.objectsInScenes().empty());
+  EXPECT_TRUE(runtime.loadSceneFile("nested64.json")) << runtime.log().captured().back().text;
 }
 
 // Two overrides of one event, the second with more bindings: the second replaces the first

@@ -3,6 +3,7 @@
 #include "platform/math/matrix4x4.h"
 #include "platform/math/quaternion.h"
 #include "platform/math/rect.h"
+#include "platform/math/saturating.h"
 
 namespace bv {
 namespace {
@@ -107,6 +108,21 @@ TEST(Matrix4x4, TrsInverseAndRect) {
   Rect r{0, 0, 2, 1};
   EXPECT_TRUE(r.contains({0, 0}));
   EXPECT_FALSE(r.contains({2, 0.5f}));
+}
+
+TEST(Saturating, SumsAndProductsStopAtTheInt32Limits) {
+  constexpr std::int32_t kMax = 2147483647;
+  constexpr std::int32_t kMin = -kMax - 1;
+  struct Case {
+    std::int32_t a, b, sum, product;
+  };
+  for (const Case& c : {Case{2147483600, 100, kMax, kMax}, Case{kMin, -1, kMin, kMax}, Case{kMin, kMax, -1, kMin},
+                        Case{-3, 4, 1, -12}, Case{kMax, 0, kMax, 0}, Case{100, kMin, kMin + 100, kMin},
+                        Case{-100, kMax, kMax - 100, kMin}}) {
+    SCOPED_TRACE(std::to_string(c.a) + ", " + std::to_string(c.b));
+    EXPECT_EQ(saturatingAdd(c.a, c.b), c.sum);
+    EXPECT_EQ(saturatingMul(c.a, c.b), c.product);
+  }
 }
 
 }  // namespace

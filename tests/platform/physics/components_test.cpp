@@ -92,6 +92,26 @@ TEST_F(PhysicsComponents, BodiesFallOntoStaticCollidersAndBothSidesHearTheCollis
   EXPECT_FALSE(spy->lastCollision->rigidbody);  // the ground has none
 }
 
+// A scene of more bodies than the world simulates (a stack of overlapping boxes): the first
+// kMaxBodies fall, the rest stay put, one warning says so, and a freed place is taken again.
+TEST_F(PhysicsComponents, BodiesBeyondTheLimitAreNotSimulated) {
+  std::vector<GameObject*> balls;
+  for (std::size_t i = 0; i < Physics::kMaxBodies + 20; ++i) {
+    balls.push_back(&ball("B" + std::to_string(i), {static_cast<float>(i) * 3.0f, 10.0f, 0.0f}));
+  }
+  step(10);
+  auto fell = [](GameObject* o) { return o->transform().position().y < 9.9f; };
+  EXPECT_TRUE(fell(balls[0]));
+  EXPECT_TRUE(fell(balls[Physics::kMaxBodies - 1]));
+  EXPECT_FALSE(fell(balls[Physics::kMaxBodies]));
+  EXPECT_EQ(runtime.log().count("rigid bodies; B512 and any later ones are not simulated"), 1u);
+  runtime.destroy(balls[0]);
+  step(1);
+  GameObject& late = ball("Late", {0.0f, 10.0f, 5.0f});
+  step(10);
+  EXPECT_TRUE(fell(&late));
+}
+
 TEST_F(PhysicsComponents, TriggerCallbacksReachBothObjectsUntilTheyPart) {
   GameObject& zone = box("Zone", {0, 0, 0}, {2, 2, 2}, true);
   zone.addComponent<ContactSpy>();

@@ -215,12 +215,18 @@ TEST(Queries, LayerInMaskCountsLayersOutOfRangeAsDefault) {
 // Rays short and long through a field of static spheres and kinematic sphere bodies (after a
 // few steps the broadphase keeps them in its two trees, fixed and moving): the nearest hit and
 // the number of hits agree with testing every sphere.
+// Static balls and kinematic ones; the queries keep static colliders and resting movers apart
+// from the moving ones, so the crowd is checked at rest, right after some balls of both kinds
+// moved (before any step), and after some were destroyed.
 TEST(Queries, RaysThroughACrowdAgreeWithTestingEverySphere) {
   PhysicsWorld world;
   struct Ball {
     Vector3 centre;
     float radius;
     std::uint64_t user;
+    ColliderId collider;
+    BodyId body;  // none for static balls
+    bool gone = false;
   };
   std::vector<Ball> balls;
   std::uint32_t seed = 12345;
@@ -229,54 +235,85 @@ TEST(Queries, RaysThroughACrowdAgreeWithTestingEverySphere) {
     return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
   };
   for (std::uint64_t i = 0; i < 400; ++i) {
-    const Ball ball{{next(-30, 30), next(0, 3), next(-30, 30)}, next(0.2f, 1.5f), 1 + i};
+    Ball ball{{next(-30, 30), next(0, 3), next(-30, 30)}, next(0.2f, 1.5f), 1 + i, {}, {}};
+    ColliderDesc d;
+    d.shape = ShapeDesc::sphere(ball.radius);
+    d.user = ball.user;
     if (i % 2 == 0) {
-      ColliderDesc d;
-      d.shape = ShapeDesc::sphere(ball.radius);
       d.pose.position = ball.centre;
-      d.user = ball.user;
-      world.createCollider(d);
     } else {
       BodyDesc bd;
       bd.pose.position = ball.centre;
       bd.isKinematic = true;
-      ColliderDesc cd;
-      cd.shape = ShapeDesc::sphere(ball.radius);
-      cd.body = world.createBody(bd);
-      cd.user = ball.user;
-      world.createCollider(cd);
+      ball.body = d.body = world.createBody(bd);
     }
+    ball.collider = world.createCollider(d);
     balls.push_back(ball);
   }
-  steps(world, 3);
   int hitsSeen = 0;
-  for (int r = 0; r < 2000; ++r) {
-    const Vector3 from{next(-30, 30), next(0, 3), next(-30, 30)};
-    const Vector3 direction = Vector3{next(-1, 1), next(-0.3f, 0.3f), next(-1, 1)}.normalized();
-    const float length = r % 4 == 0 ? next(4.5f, 40.0f) : next(0.3f, 3.9f);
-    if (direction.sqrMagnitude() == 0.0f) continue;
-    // Every sphere the segment enters from outside, nearest first.
-    std::vector<std::pair<float, std::uint64_t>> expected;
-    for (const Ball& b : balls) {
-      const Vector3 m = from - b.centre;
-      const float c = Vector3::dot(m, m) - b.radius * b.radius;
-      if (c <= 0.0f) continue;  // starts inside: casts ignore that collider
-      const float half = Vector3::dot(m, direction);
-      const float disc = half * half - c;
-      if (half > 0.0f || disc < 0.0f) continue;
-      const float t = -half - std::sqrt(disc);
-      if (t <= length) expected.emplace_back(t, b.user);
+  auto checkRays = [&](int rays) {
+    for (int r = 0; r < rays; ++r) {
+      const Vector3 from{next(-30, 30), next(0, 3), next(-30, 30)};
+      const Vector3 direction = Vector3{next(-1, 1), next(-0.3f, 0.3f), next(-1, 1)}.normalized();
+      const float length = r % 4 == 0 ? next(4.5f, 40.0f) : next(0.3f, 3.9f);
+      if (direction.sqrMagnitude() == 0.0f) continue;
+      // Every sphere the segment enters from outside, nearest first.
+      std::vector<std::pair<float, std::uint64_t>> expected;
+      for (const Ball& b : balls) {
+        if (b.gone) continue;
+        const Vector3 m = from - b.centre;
+        const float c = Vector3::dot(m, m) - b.radius * b.radius;
+        if (c <= 0.0f) continue;  // starts inside: casts ignore that collider
+        const float half = Vector3::dot(m, direction);
+        const float disc = half * half - c;
+        if (half > 0.0f || disc < 0.0f) continue;
+        const float t = -half - std::sqrt(disc);
+        if (t <= length) expected.emplace_back(t, b.user);
+      }
+      std::sort(expected.begin(), expected.end());
+      const auto nearest = world.raycast(from, direction, length);
+      ASSERT_EQ(nearest.has_value(), !expected.empty()) << "ray " << r;
+      EXPECT_EQ(world.raycastAll(from, direction, length).size(), expected.size()) << "ray " << r;
+      if (!nearest) continue;
+      ++hitsSeen;
+      EXPECT_EQ(nearest->user, expected.front().second) << "ray " << r;
+      EXPECT_NEAR(nearest->distance, expected.front().first, 1e-3f) << "ray " << r;
     }
-    std::sort(expected.begin(), expected.end());
-    const auto nearest = world.raycast(from, direction, length);
-    ASSERT_EQ(nearest.has_value(), !expected.empty()) << "ray " << r;
-    EXPECT_EQ(world.raycastAll(from, direction, length).size(), expected.size()) << "ray " << r;
-    if (!nearest) continue;
-    ++hitsSeen;
-    EXPECT_EQ(nearest->user, expected.front().second) << "ray " << r;
-    EXPECT_NEAR(nearest->distance, expected.front().first, 1e-3f) << "ray " << r;
+  };
+  steps(world, 3);
+  {
+    SCOPED_TRACE("at rest");
+    checkRays(2000);
   }
-  EXPECT_GT(hitsSeen, 200);
+  for (std::size_t i = 0; i < balls.size(); i += 3) {
+    Ball& b = balls[i];
+    b.centre += Vector3{next(-5, 5), 0, next(-5, 5)};
+    if (b.body.valid()) {
+      world.setBodyPose(b.body, {b.centre, Quaternion::identity()});
+    } else {
+      world.setColliderPose(b.collider, {b.centre, Quaternion::identity()});
+    }
+  }
+  {
+    SCOPED_TRACE("a third moved, no step since");
+    checkRays(1000);
+  }
+  for (std::size_t i = 1; i < balls.size(); i += 5) {
+    Ball& b = balls[i];
+    world.destroyCollider(b.collider);
+    if (b.body.valid()) world.destroyBody(b.body);
+    b.gone = true;
+  }
+  {
+    SCOPED_TRACE("a fifth destroyed");
+    checkRays(500);
+  }
+  steps(world, 3);
+  {
+    SCOPED_TRACE("at rest again");
+    checkRays(500);
+  }
+  EXPECT_GT(hitsSeen, 400);
 }
 
 TEST(Queries, InvalidInputIsRejected) {

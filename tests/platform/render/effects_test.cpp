@@ -67,6 +67,32 @@ TEST_F(EffectsTest, LoopingSystemPlaysUntilStoppedThenItsParticlesDieOut) {
   EXPECT_TRUE(system.isStopped());
 }
 
+TEST_F(EffectsTest, ParticleCountsAndRatesAreLimitedWithAWarning) {
+  struct Case {
+    int maxParticles;
+    float rate;
+    int count;  // after 1 s, lifetime 5 s
+    bool warned;
+  };
+  for (const Case& c : {Case{2147483647, 3e38f, ParticleSystem::kMaxParticles, true},
+                        Case{-5, 10.0f, 0, true}, Case{1000, -1.0f, 0, true},
+                        Case{200, 1e6f, 200, true}, Case{1000, 10.0f, 10, false}}) {
+    SCOPED_TRACE(c.maxParticles);
+    Runtime r;
+    GameObject& object = r.createObject("Sparks");
+    object.setActive(false);
+    auto& system = *object.addComponent<ParticleSystem>();
+    system.maxParticles = c.maxParticles;
+    system.emissionRate = c.rate;
+    object.setActive(true);
+    r.advance(1.0 + 1e-6);
+    EXPECT_EQ(system.particleCount(), c.count);
+    EXPECT_EQ(r.log().contains("ParticleSystem: maxParticles"), c.warned);
+    system.emit(2147483647);
+    EXPECT_LE(system.particleCount(), ParticleSystem::kMaxParticles);
+  }
+}
+
 TEST_F(EffectsTest, EmitPausePlayAndTimeScale) {
   ParticleSystem& system = makeSystem();
   system.stop();  // it played on awake

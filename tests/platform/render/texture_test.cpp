@@ -40,6 +40,12 @@ class TextureFileTest : public ::testing::Test {
                                     9,   9, 9, 9,   1, 2,   3, 4,   5, 6, 7,   8};
     ASSERT_NE(0, stbi_write_png((root / "ui/logo.png").c_str(), 3, 2, 4, pixels, 3 * 4));
     std::ofstream(root / "ui/broken.png") << "not a picture";
+    // A real PNG whose header claims 65535 x 65535: refused for its size, not as "unknown".
+    std::ifstream in(root / "ui/logo.png", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (int at : {16, 17, 20, 21}) bytes[static_cast<size_t>(at)] = '\0';
+    for (int at : {18, 19, 22, 23}) bytes[static_cast<size_t>(at)] = '\xff';
+    std::ofstream(root / "ui/huge.png", std::ios::binary) << bytes;
   }
   void TearDown() override { fs::remove_all(root); }
   AssetRef<Texture> load(const std::string& json, std::string& error) {
@@ -64,6 +70,8 @@ TEST_F(TextureFileTest, RefusesMissingBrokenAndOutsideFiles) {
   const std::pair<const char*, const char*> cases[] = {
       {R"({"type": "Texture", "file": "ui/none.png"})", "cannot read image 'ui/none.png'"},
       {R"({"type": "Texture", "file": "ui/broken.png"})", "cannot read image"},
+      {R"({"type": "Texture", "file": "ui/huge.png"})",
+       "cannot read image 'ui/huge.png': a PNG of 65535x65535 pixels, more than 16384 a side"},
       {R"({"type": "Texture", "file": "../secret.png"})", "inside the data folder"},
       {R"({"type": "Texture", "file": "/etc/passwd"})", "inside the data folder"},
       {R"({"type": "Texture", "width": -1})", "cannot be negative"},

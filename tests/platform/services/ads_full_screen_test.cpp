@@ -240,6 +240,22 @@ TEST_F(FullScreenTest, ClosedHandlerMayShowTheNextAd) {
   EXPECT_EQ(sdk.showingAd()->kind, AdKind::Interstitial);
 }
 
+// The person closes a rewarded video with its close button half-way: it ends now, as a
+// closed ad does (no reward), and the viewer's own choice later changes nothing.
+TEST_F(FullScreenTest, CloseButtonEndsTheAdOnScreenWithoutItsReward) {
+  EXPECT_FALSE(sdk.closeShowingAd());
+  loadAndShow(AdKind::RewardedVideo);
+  advance(0.0);
+  ASSERT_TRUE(sdk.showingAd().has_value());
+  EXPECT_DOUBLE_EQ(sdk.showingAd()->endsAt - sdk.now(), 1.0);
+  advance(0.4);
+  EXPECT_NEAR(sdk.showingAd()->endsAt - sdk.now(), 0.6, 1e-9);
+  EXPECT_TRUE(sdk.closeShowingAd());
+  EXPECT_FALSE(sdk.isFullScreenAdShowing());
+  advance(1.0);
+  EXPECT_EQ(events, (Events{"opening", kPaid, "closed"}));
+}
+
 TEST_F(FullScreenTest, ShowingSendsTheAppToTheBackgroundUntilClosed) {
   std::vector<bool> background;
   sdk.setBackgroundSink([&](bool inBackground) { background.push_back(inBackground); });

@@ -165,6 +165,18 @@ TEST_F(RemoteConfigTest, FetchInsideCacheExpiryIsServedWithoutRequestAlsoNextRun
   EXPECT_EQ(server.requestCount("/config"), 2);
 }
 
+// A damaged cache whose throttle end is far away or beyond the clock's range: held to the
+// longest throttle a server may ask, and read without an overflow.
+TEST_F(RemoteConfigTest, CachedThrottleEndsAreHeldToTheLongestThrottle) {
+  for (const char* throttleEnd : {"9223372036854775807", "-9223372036854775808", "99999999999999"}) {
+    SCOPED_TRACE(throttleEnd);
+    std::ofstream(dir / "remote_config.json")
+        << R"({"version": 1, "fetchTimeMs": 0, "throttleEndMs": )" << throttleEnd << R"(, "entries": {}})";
+    HttpRemoteConfig config(settings());
+    EXPECT_LE(config.throttleEndTime(), clock.now() + 24h);
+  }
+}
+
 TEST_F(RemoteConfigTest, FailuresFaultAndKeepDefaults) {
   struct Case {
     std::string name;

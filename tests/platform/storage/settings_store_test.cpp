@@ -6,9 +6,11 @@
 #include <sqlite3.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <random>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -207,6 +209,18 @@ TEST(SettingsStore, UnusableFileIsSetAsideAndAFreshStoreStarts) {
              runSql(p, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
                        "CREATE VIEW everything AS SELECT * FROM prefs;");
          }},
+        // Commits would fail for ever behind a schema that looks right.
+        {"a CHECK constraint on the value",
+         [](const std::filesystem::path& p) {
+             runSql(p, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL CHECK(value = 0));");
+         }},
+        {"a unique index on the value",
+         [](const std::filesystem::path& p) {
+             runSql(p, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
+                       "CREATE UNIQUE INDEX one_of_each ON prefs(value);");
+         }},
+        {"a dangling link",
+         [](const std::filesystem::path& p) { std::filesystem::create_symlink(p.parent_path() / "nowhere", p); }},
         {"a link to a file outside the data directory",
          [](const std::filesystem::path& p) {
              const auto outside = p.parent_path() / "outside.db";  // stands for any file elsewhere
@@ -229,7 +243,7 @@ TEST(SettingsStore, UnusableFileIsSetAsideAndAFreshStoreStarts) {
             EXPECT_EQ(errors.front(), store.lastOpenError());
             const auto aside = store.setAsidePath();
             ASSERT_FALSE(aside.empty());
-            EXPECT_TRUE(std::filesystem::exists(aside));
+            EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(aside)));
             EXPECT_EQ(aside.parent_path(), path.parent_path());
             EXPECT_TRUE(aside.filename().string().starts_with("settings.db.corrupt-"));
             EXPECT_TRUE(store.keys().empty());
@@ -288,6 +302,93 @@ TEST(SettingsStore, ReadOnlyStoreReadsAndRefusesWrites) {
     EXPECT_FALSE(store.save());
     EXPECT_EQ(store.lastError(), "settings store: " + path.string() + " is read-only; changes are not saved");
     EXPECT_EQ(SettingsStore(path).getInt("Coins"), 7);
+}
+
+// A companion that is not a regular file was planted beside a healthy store: it is moved
+// aside, the store and its values stay.
+TEST(SettingsStore, PlantedCompanionsAreMovedAsideAndTheStoreKept) {
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        for (const bool directory : {true, false}) {
+            SCOPED_TRACE(std::string(suffix) + (directory ? " directory" : " link"));
+            TempDir dir;
+            const auto path = dir / "settings.db";
+            { SettingsStore store(path); store.setInt("Coins", 7); store.save(); }
+            writeAll(dir / "victim", "victim");
+            const std::filesystem::path companion = path.string() + suffix;
+            std::filesystem::remove(companion);
+            if (directory) {
+                std::filesystem::create_directory(companion);
+            } else {
+                std::filesystem::create_symlink(dir / "victim", companion);
+            }
+            std::vector<std::string> errors;
+            {
+                SettingsStore store(path, [&](const std::string& e) { errors.push_back(e); });
+                EXPECT_TRUE(store.lastOpenError().empty()) << store.lastOpenError();
+                EXPECT_TRUE(store.setAsidePath().empty());
+                EXPECT_EQ(store.getInt("Coins"), 7);
+                store.setInt("Coins", 8);
+                EXPECT_TRUE(store.save());
+            }
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_TRUE(errors[0].starts_with("settings store: " + companion.string() + " was a " +
+                                              (directory ? "directory" : "symbolic link") + "; moved it to " +
+                                              companion.string() + ".planted-"))
+                << errors[0];
+            EXPECT_EQ(readAll(dir / "victim"), "victim");
+            EXPECT_EQ(SettingsStore(path).getInt("Coins"), 8);
+        }
+    }
+}
+
+// A store in a folder the player may read but not write (as another user when the tests run
+// as root): there is no way to make the WAL index, and the values are still read.
+TEST(SettingsStore, StoreInAnUnwritableFolderIsStillRead) {
+    TempDir dir;
+    const auto path = dir / "settings.db";
+    { SettingsStore store(path); store.setInt("Coins", 7); store.save(); }
+    ASSERT_FALSE(std::filesystem::exists(path.string() + "-shm"));
+    ::chmod(dir.path().c_str(), 0555);
+    ::chmod(path.c_str(), 0444);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && ::setuid(65534) != 0) ::_exit(3);
+        SettingsStore store(path);
+        ::_exit(store.isReadOnly() && store.getInt("Coins", -1) == 7 ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::chmod(dir.path().c_str(), 0755);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the read-only store was not read";
+}
+
+// A file that passes the open checks but that SQLite finds damaged on the first write (found
+// by fuzz_settings): the commit does not fail for ever; the file is set aside and every value
+// read from it, with the change, is saved into a fresh store.
+TEST(SettingsStore, AFileFoundDamagedOnWriteIsReplacedKeepingItsValues) {
+    TempDir dir;
+    const auto path = dir / "settings.db";
+    std::filesystem::copy_file(std::filesystem::path(std::getenv("BV_SOURCE_DIR")) /
+                                   "tests/platform/storage/damaged_past_checks.db",
+                               path);
+    std::vector<std::string> errors;
+    {
+        SettingsStore store(path, [&](const std::string& e) { errors.push_back(e); });
+        ASSERT_TRUE(store.isPersistent()) << store.lastOpenError();
+        EXPECT_EQ(store.getInt("Coins"), 2147483600);
+        store.setInt("Coins", 1);
+        EXPECT_TRUE(store.commitFrame());
+        EXPECT_FALSE(store.setAsidePath().empty());
+    }
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("is damaged (database disk image is malformed); moved it to"), std::string::npos)
+        << errors[0];
+    SettingsStore reopened(path);
+    EXPECT_TRUE(reopened.lastOpenError().empty()) << reopened.lastOpenError();
+    EXPECT_EQ(reopened.getInt("Coins"), 1);
+    EXPECT_EQ(reopened.getString("Name"), "Kit");
+    EXPECT_EQ(reopened.getInt("UnlockLevels0"), -2147483647 - 1);
 }
 
 TEST(SettingsStore, UnwritableLocationFallsBackToMemory) {

@@ -34,7 +34,7 @@ bool SimulatedAdsCore::fills(AdKind kind, const std::string& adUnitId) const {
 
 std::optional<ShowingAd> SimulatedAdsCore::showingAd() const {
   if (!showing_) return std::nullopt;
-  return ShowingAd{showing_->kind, showing_->adUnitId};
+  return ShowingAd{showing_->kind, showing_->adUnitId, showing_->endsAt};
 }
 
 void SimulatedAdsCore::setBackground(bool inBackground) {
@@ -62,17 +62,16 @@ bool SimulatedAdsCore::show(AdKind kind, const std::string& adUnitId,
     return true;
   }
   const std::uint64_t token = nextToken_++;
-  showing_ = Showing{kind, adUnitId, std::move(keepAlive), token};
-  post(0.0, [this, token, opened = steps.opened] {
+  const double duration =
+      outcome == ViewerOutcome::Watch ? config.watchSeconds : config.closeSeconds;
+  auto shared = std::make_shared<ShowSteps>(std::move(steps));
+  showing_ = Showing{kind, adUnitId, std::move(keepAlive), token, now + duration, shared};
+  post(0.0, [this, token, opened = shared->opened] {
     if (!isCurrent(token)) return;
     setBackground(true);
     opened();
   });
-  const double duration =
-      outcome == ViewerOutcome::Watch ? config.watchSeconds : config.closeSeconds;
-  post(duration, [this, token, outcome, steps = std::move(steps)] {
-    finishShowing(token, outcome, steps);
-  });
+  post(duration, [this, token, outcome, shared] { finishShowing(token, outcome, *shared); });
   return true;
 }
 
@@ -89,6 +88,14 @@ void SimulatedAdsCore::finishShowing(std::uint64_t token, ViewerOutcome outcome,
   showing_.reset();
   steps.closed();
   if (!showing_) setBackground(false);
+}
+
+bool SimulatedAdsCore::closeShowing() {
+  if (!showing_) return false;
+  log(std::string("close ") + displayName(showing_->kind) + " '" + showing_->adUnitId + "' by its close button");
+  const std::shared_ptr<ShowSteps> steps = showing_->steps;
+  finishShowing(showing_->token, ViewerOutcome::Close, *steps);
+  return true;
 }
 
 void SimulatedAdsCore::abandonShowing(const void* ad) {

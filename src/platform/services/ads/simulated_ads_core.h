@@ -29,6 +29,7 @@ struct RequestRecord {
 struct ShowingAd {
   AdKind kind = AdKind::Interstitial;
   std::string adUnitId;
+  double endsAt = 0.0;  // SDK time at which the viewer's choice ends the showing
 };
 
 // Error codes of the simulated SDK.
@@ -71,6 +72,9 @@ class SimulatedAdsCore : public std::enable_shared_from_this<SimulatedAdsCore> {
             ShowSteps steps);
   // The ad on screen was destroyed: it leaves the screen without further events.
   void abandonShowing(const void* ad);
+  // The person closes the ad on screen now (its close button): closed as a closed ad is,
+  // without a reward. False when no ad is showing.
+  bool closeShowing();
 
   void setBackgroundSink(BackgroundSink sink) { backgroundSink_ = std::move(sink); }
   [[nodiscard]] bool appInBackground() const { return inBackground_; }
@@ -88,6 +92,8 @@ class SimulatedAdsCore : public std::enable_shared_from_this<SimulatedAdsCore> {
     std::string adUnitId;
     std::shared_ptr<void> keepAlive;
     std::uint64_t token;
+    double endsAt;
+    std::shared_ptr<ShowSteps> steps;
   };
 
   [[nodiscard]] bool isCurrent(std::uint64_t token) const {

@@ -82,6 +82,8 @@ class SimulatedAdsSdk final : public AdsSdk {
   [[nodiscard]] double now() const { return core_->now; }
   [[nodiscard]] bool isFullScreenAdShowing() const { return core_->showingAd().has_value(); }
   [[nodiscard]] std::optional<ShowingAd> showingAd() const { return core_->showingAd(); }
+  // The person presses the close button of the ad on screen (see SimulatedAdsCore).
+  bool closeShowingAd() { return core_->closeShowing(); }
   [[nodiscard]] bool appInBackground() const { return core_->appInBackground(); }
   [[nodiscard]] bool pauseAppDuringFullScreenAd() const {
     return core_->pauseAppDuringFullScreenAd;

@@ -1,0 +1,48 @@
+#include "enemies/enemy_shot.h"
+
+#include <cmath>
+
+#include "platform/core/game_object.h"
+#include "platform/core/runtime.h"
+#include "platform/kits/random_source.h"
+#include "platform/math/quaternion.h"
+#include "platform/physics/physics.h"
+
+namespace bv::enemies {
+
+Vector3 chestOf(const Transform& body) { return body.position() + Vector3::up() * kChestHeight; }
+
+bool shootAtBody(Component& shooter, Vector3 muzzle, const Transform& body, float spreadDegrees,
+                 float range, float damage, RaycastHit& hit) {
+  Vector3 line = chestOf(body) - muzzle;
+  if (line.sqrMagnitude() < 1e-6f) return false;
+  Vector3 direction = line.normalized();
+  if (spreadDegrees > 0.0f) {
+    // A uniform point in the disc of the spread, across the line of fire.
+    auto& random = shooter.runtime().service<kits::RandomSource>();
+    Vector3 side = Vector3::cross(Vector3::up(), direction);
+    if (side.sqrMagnitude() < 1e-6f) side = Vector3::right();
+    side = side.normalized();
+    Vector3 lift = Vector3::cross(direction, side).normalized();
+    const float angle = random.range(0.0f, 2.0f * 3.14159265f);
+    const float radius = std::tan(spreadDegrees * 3.14159265f / 180.0f) * std::sqrt(random.value());
+    direction = (direction + side * (std::cos(angle) * radius) + lift * (std::sin(angle) * radius))
+                    .normalized();
+  }
+  // Shots pass through trigger volumes (pick-ups, gates, the sound of the player's shots).
+  if (!Physics::of(shooter).raycast(muzzle, direction, hit, range, kAllLayers,
+                                    QueryTriggerInteraction::Ignore)) {
+    return false;
+  }
+  if (GameObject* struck = hit.gameObject()) struck->sendMessageUpwards("Damage", damage);
+  return true;
+}
+
+void faceFlat(Transform& self, Vector3 point) {
+  Vector3 flat = point - self.position();
+  flat.y = 0.0f;
+  if (flat.sqrMagnitude() < 1e-6f) return;
+  self.setRotation(Quaternion::lookRotation(flat));
+}
+
+}  // namespace bv::enemies
