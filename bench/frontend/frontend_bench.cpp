@@ -237,7 +237,7 @@ BENCHMARK(BM_WindowedGameplaySizedScene)->Unit(benchmark::kMillisecond)->Iterati
 // counter is the seconds loading the scene took.
 void BM_WindowedGameplayLevel(benchmark::State& state) {
   if (!haveDisplay()) {
-    state.SkipWithError("no display");
+    state.SkipWithError("skipped: no display");
     return;
   }
   auto dir = std::filesystem::temp_directory_path() / "bv_bench_frontend_level";
@@ -263,7 +263,7 @@ void BM_WindowedGameplayLevel(benchmark::State& state) {
   runtime->quit();
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_WindowedGameplayLevel)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(BM_WindowedGameplayLevel)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(bv::bench::iterations(60));
 
 }  // namespace
 
