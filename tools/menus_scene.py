@@ -133,8 +133,10 @@ def box(name, size, children, pos=(0, 0), active=False, role="panel"):
                active=active)
 
 
-def panel(name, components, children, active=False, role="background"):
-    return obj(name, [full_rect(), {"type": "Image", "color": color(role)}] + components, children,
+def panel(name, components, children, active=False, role="background", see_through=False):
+    # An item screen's panel has no fill, so the model turning behind it shows.
+    fill = color(role)[:7] + "00" if see_through else color(role)
+    return obj(name, [full_rect(), {"type": "Image", "color": fill}] + components, children,
                active=active)
 
 
@@ -146,12 +148,34 @@ def texture(name):
     return {"type": "Texture", "name": name, "file": f"textures/paint_{name.replace('_paint', '_')}.png"}
 
 
-# ---- 3D models: showcase models of one primitive each, named as the vehicle and character prefabs
+# ---- 3D models: the item screens show the vehicles', characters' and guns' own models turning
 
-def model(name, primitive, material, position, active=False, components=None, children=None):
-    comps = [{"type": "MeshFilter", "mesh": {"type": "Mesh", "primitive": primitive}},
-             {"type": "MeshRenderer", "materials": [material]}] + (components or [])
-    return obj(name, comps, children, active=active, position=list(position))
+TURNTABLE = {"type": "Turntable", "degreesPerSecond": 30}
+GUN_MODELS = ["Pistol", "AssaultRifle", "Shotgun", "SubMachineGun", "SniperRifle", "MachineGun", "Revolver"]
+
+
+def shape(name, mesh, material, position=(0, 0, 0), scale=None, rotation=None):
+    o = obj(name, [{"type": "MeshFilter", "mesh": mesh}, {"type": "MeshRenderer", "materials": [material]}],
+            position=list(position))
+    if scale is not None:
+        o["scale"] = list(scale)
+    if rotation is not None:
+        o["rotation"] = list(rotation)
+    return o
+
+
+def vehicle(name, paint, height, width, length, wheel, two_wheels, position):
+    # The painted body and its trim from the vehicle models, with the wheels at the corners.
+    parts = [shape("Body", f"models/vehicles.glb#{name}_Body", paint),
+             shape("Trim", f"models/vehicles.glb#{name}_Trim", "materials/model.json")]
+    y = -height / 2 + 0.1
+    z = length / 2 - wheel - 0.1
+    x = 0 if two_wheels else width / 2 - 0.1
+    spots = [(0, z), (0, -z)] if two_wheels else [(-x, z), (x, z), (-x, -z), (x, -z)]
+    for k, (wx, wz) in enumerate(spots):
+        parts.append(shape(f"Wheel{k + 1}", "models/vehicles.glb#Wheel", "materials/model.json", (wx, y, wz),
+                           (0.35, wheel * 2, wheel * 2)))
+    return obj(name, [TURNTABLE], parts, active=False, position=list(position), )
 
 
 def material_file(kind, number):
@@ -159,23 +183,39 @@ def material_file(kind, number):
 
 
 def models():
-    bikes = [model(f"Bike{i}", "Cube", material_file("Bike", i), (0, 0.5, 0)) for i in range(1, BIKES + 1)]
-    cars = [model(f"Car{i}", "Cube", material_file("Car", i), (0, 0.6, 0)) for i in range(1, CARS + 1)]
+    bikes = [vehicle(f"Bike{i}", material_file("Bike", i), 0.6, 0.5, 2.0, 0.33, True, (0, 0.7, 0))
+             for i in range(1, BIKES + 1)]
+    for bike in bikes:
+        bike["scale"] = [1.25, 1.25, 1.25]
+    cars = [vehicle(f"Car{i}", material_file("Car", i), 0.6, 1.8, 4.2, 0.35, False, (0, 0.6, 0))
+            for i in range(1, CARS + 1)]
     people = []
     for i in range(1, CHARACTERS + 1):
         parts = [obj("Body", [{"type": "Animator"}])] if i == 1 else None
-        people.append(model(f"Character{i}", "Sphere", {"type": "Material", "name": f"character{i}",
-                                                          "color": "#c8a27a"},
-                            (0, 1, 0), components=[{"type": "Animator"}], children=parts))
-    guns = [model(f"Gun{i}", "Cube", {"type": "Material", "name": f"gun{i}", "color": "#3a3f44"},
-                  (0, 1.2, 0)) for i in range(1, GUNS + 1)]
+        body = {"type": "SkinnedMeshRenderer", "sharedMesh": f"models/humanoid.glb#Character_{i}",
+                "materials": ["materials/model.json"]}
+        person = obj(f"Character{i}", [body, {"type": "Animator"}, TURNTABLE], parts, active=False,
+                     position=[0, 0.1, 0])
+        person["rotation"] = [0, 180, 0]
+        people.append(person)
+    guns = []
+    for i in range(1, GUNS + 1):
+        gun = shape(f"Gun{i}", f"models/guns.glb#{GUN_MODELS[i - 1]}", "materials/model.json", (0, 1.2, 0),
+                    (4, 4, 4), (0, 90, 0))
+        gun["active"] = False
+        gun["components"].append(TURNTABLE)
+        gun["children"] = [shape("Magazine", f"models/guns.glb#{GUN_MODELS[i - 1]}_Magazine", "materials/model.json",
+                                 (0, -0.09, 0.02))]
+        guns.append(gun)
     points = [obj(f"Point{i}", [], position=[(i - 1) * 3, 1.6, -4]) for i in range(1, CHARACTERS + 1)]
     return [
-        obj("MenuCamera", [{"type": "Camera", "fieldOfView": 50}], position=[0, 1.5, -5]),
+        obj("MenuCamera", [{"type": "Camera", "fieldOfView": 50}], position=[0, 1.5, -5], rotation=[10, 0, 0]),
         obj("MenuLight", [{"type": "Light", "intensity": 1.2, "range": 30}], position=[2, 5, -4]),
-        obj("Models", [], [obj("Bikes", [], bikes, active=False), obj("Cars", [], cars, active=False),
+        obj("Models", [], [shape("Podium", "models/props.glb#Podium", "materials/model.json"),
+                           obj("Bikes", [], bikes, active=False), obj("Cars", [], cars, active=False),
                            obj("Guns", [], guns)]),
-        obj("CharacterStage", [], [obj("Characters", [], people),
+        obj("CharacterStage", [], [shape("Podium", "models/props.glb#Podium", "materials/model.json"),
+                                   obj("Characters", [], people),
                                    obj("CharacterCamera", [{"type": "Camera", "fieldOfView": 45}],
                                        position=[0, 1.6, -4]),
                                    obj("CamPoints", [], points)]),
@@ -479,7 +519,7 @@ def vehicle_screen():
         "Confetti": p + "/Confetti",
     }
     back = [bind(p, comp, "BackButton"), show(p, False), show(C + "/MainMenu")]
-    return panel("VehicleSelection", [handler, custom], [
+    return panel("VehicleSelection", [handler, custom], see_through=True, children=[
         title("GARAGE"),
         *coins(),
         specs(BIKES, "Vehicle"),
@@ -521,7 +561,7 @@ def character_screen():
         "btnSelect": p + "/Select",
         "Confetti": p + "/Confetti",
     }
-    return panel("CharacterSelection", [handler], [
+    return panel("CharacterSelection", [handler], see_through=True, children=[
         title("CHARACTERS"),
         *coins(),
         specs(CHARACTERS, "Character"),
@@ -550,7 +590,7 @@ def gun_screen():
         "Confetti": p + "/Confetti",
         "Loading": p + "/Loading",
     }
-    return panel("GunSelection", [handler], [
+    return panel("GunSelection", [handler], see_through=True, children=[
         title("WEAPONS"),
         *coins(),
         specs(GUNS, "Gun"),

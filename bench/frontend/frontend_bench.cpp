@@ -239,10 +239,11 @@ bool haveDisplay() {
 }
 
 // Whole frames: input, tick, draw and show.
-void runFrames(benchmark::State& state, Runtime& runtime) {
+void runFrames(benchmark::State& state, Runtime& runtime, bool shadowsAndSky = true) {
   std::string error;
   frontend::FrontendOptions options;
   options.audio = false;
+  options.shadowsAndSky = shadowsAndSky;
   auto window = frontend::Frontend::open(runtime, options, error);
   if (!window) {
     state.SkipWithError(error.c_str());
@@ -325,6 +326,39 @@ void BM_WindowedGameplayWithEffects(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowedGameplayWithEffects)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
     ->Iterations(bv::bench::iterations(120));
+
+// The real gameplay scene: free mode's city (the busiest level, bench/gameplay) after its
+// opening, with the sun's shadows and the sky (argument 1) and without them (0). The load
+// counter is the seconds loading the scene took.
+void BM_WindowedGameplayLevel(benchmark::State& state) {
+  if (!haveDisplay()) {
+    state.SkipWithError("skipped: no display");
+    return;
+  }
+  auto dir = std::filesystem::temp_directory_path() / "bv_bench_frontend_level";
+  std::filesystem::remove_all(dir);
+  app::Options options;
+  options.dataRoot = BV_DATA_ROOT;
+  options.dataDir = dir;
+  options.quiet = true;
+  auto runtime = app::makeGameRuntime(options);
+  GameManager& game = GameManager::Instance(*runtime);
+  game.SessionStatus = 1;
+  game.currentMode = 4;
+  game.CurrentLevel = 1;
+  auto start = std::chrono::steady_clock::now();
+  if (!runtime->loadSceneNow(2)) {
+    state.SkipWithError("the gameplay scene did not load");
+    return;
+  }
+  double load = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  runtime->advance(2.0);
+  runFrames(state, *runtime, state.range(0) != 0);
+  state.counters["load_s"] = load;
+  runtime->quit();
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_WindowedGameplayLevel)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(bv::bench::iterations(60));
 
 }  // namespace
 

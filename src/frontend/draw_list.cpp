@@ -131,6 +131,8 @@ void DrawListBuilder::build(Runtime& runtime, FrameDrawList& out) {
   const auto* settings = runtime.findService<render::RenderSettings>();
   render::RenderSettings defaults;
   const render::RenderSettings& look = settings ? *settings : defaults;
+  out.sky = look.skybox != nullptr;
+  out.skyColor = look.skybox ? look.skybox->color : Color::black();
   out.ambientMode = look.ambientMode;
   out.ambientSky = scaled(look.ambientSkyColor, look.ambientIntensity);
   out.ambientEquator = scaled(look.ambientEquatorColor, look.ambientIntensity);
@@ -172,18 +174,8 @@ void DrawListBuilder::build(Runtime& runtime, FrameDrawList& out) {
     for (int i = 0; i < slots; ++i) addMesh(out, mesh, renderer->drawnMaterial(i), model);
     ++out.meshRendererCount;
   }
-  // Skinned meshes are drawn rigid, in their renderer's pose.
-  for (render::SkinnedMeshRenderer* renderer :
-       runtime.findObjectsOfType<render::SkinnedMeshRenderer>()) {
-    if (!renderer->sharedMesh || renderer->sharedMesh->triangles.empty()) continue;
-    Matrix4x4 model = renderer->transform().localToWorldMatrix();
-    if (!seenByAnyCamera(*renderer->sharedMesh, model)) {
-      ++out.culledRendererCount;
-      continue;
-    }
-    addMesh(out, renderer->sharedMesh, renderer->drawnMaterial(0), model);
-    ++out.meshRendererCount;
-  }
+  collectSkinnedDraws(runtime, out.skinned);
+  out.meshRendererCount += out.skinned.size();
 
   for (render::LineRenderer* line : runtime.findObjectsOfType<render::LineRenderer>()) {
     FrameDrawList::Ribbon ribbon;

@@ -18,6 +18,7 @@
 #include "platform/math/vector4.h"
 #include "platform/render/light.h"
 #include "platform/render/render_settings.h"
+#include "frontend/skinned_draws.h"
 
 namespace bv {
 class Runtime;
@@ -73,6 +74,7 @@ struct ColoredVertex {
 struct FrameDrawList {
   std::vector<CameraView> cameras;  // by depth: later ones draw on top
   std::vector<DrawBatch> batches;   // only batches with at least one model
+  std::vector<SkinnedDraw> skinned;  // one draw each, posed
   // Points in world space with a width each, drawn as camera-facing ribbons.
   struct Ribbon {
     std::vector<Vector3> points;
@@ -95,6 +97,8 @@ struct FrameDrawList {
   };
   std::vector<WorldText> texts;
   // The scene-wide look.
+  bool sky = false;  // a sky gradient behind perspective cameras (the scene has a skybox)
+  Color skyColor;    // the skybox material's colour: the sky above
   render::AmbientMode ambientMode = render::AmbientMode::Flat;
   Color ambientSky, ambientEquator, ambientGround;
   bool fog = false;

@@ -96,6 +96,7 @@ std::unique_ptr<Frontend> Frontend::open(Runtime& runtime, const FrontendOptions
   try {
     p.cache = std::make_unique<GpuCache>();
     p.scene = std::make_unique<SceneRenderer>(p.window->shaderHeader(), *p.cache, *p.font);
+    p.scene->setShadowsAndSky(options.shadowsAndSky);
     p.uiRenderer = std::make_unique<UiRenderer>(p.window->shaderHeader(), *p.cache, *p.font);
   } catch (const std::runtime_error& e) {
     error = e.what();

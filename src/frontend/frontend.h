@@ -33,6 +33,9 @@ struct FrontendOptions {
   int height = 720;
   std::string title = "Brumvale";
   bool audio = true;
+  // The sun's shadow map and the sky; off, scenes are drawn lit but without either (to
+  // measure what they cost).
+  bool shadowsAndSky = true;
   // Lay out the UI every frame (taps land where they would) but draw only for capture().
   bool drawOnDemand = false;
 };

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "frontend/font.h"
+#include "frontend/lit_shader.h"
+#include "platform/math/matrix4x4.h"
 #include "platform/render/mesh.h"
 #include "platform/render/texture.h"
 
@@ -89,13 +91,20 @@ void GpuCache::upload(const render::Mesh& mesh, MeshEntry& entry) {
     computed = faceNormals(mesh);
     normals = &computed;
   }
+  // Position, normal, uv, colour, bone indices, bone weights: 20 floats a vertex.
+  constexpr std::size_t kFloats = 20;
   std::vector<float> interleaved;
-  interleaved.reserve(mesh.vertices.size() * 8);
+  interleaved.reserve(mesh.vertices.size() * kFloats);
+  const bool skinned = mesh.boneIndices.size() == mesh.vertices.size();
   for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
     const Vector3& p = mesh.vertices[i];
     const Vector3& n = (*normals)[i];
     Vector2 uv = i < mesh.uv.size() ? mesh.uv[i] : Vector2{};
-    interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+    Color c = i < mesh.colors.size() ? mesh.colors[i] : Color::white();
+    Vector4 b = skinned ? mesh.boneIndices[i] : Vector4{};
+    Vector4 w = skinned ? mesh.boneWeights[i] : Vector4{1, 0, 0, 0};
+    interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, c.r, c.g, c.b, c.a,
+                                           b.x, b.y, b.z, b.w, w.x, w.y, w.z, w.w});
   }
   std::vector<unsigned> indices(mesh.triangles.begin(), mesh.triangles.end());
 
@@ -103,23 +112,27 @@ void GpuCache::upload(const render::Mesh& mesh, MeshEntry& entry) {
   glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
                interleaved.data(), GL_STATIC_DRAW);
-  const GLsizei stride = 8 * sizeof(float);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+  const GLsizei stride = kFloats * sizeof(float);
+  auto attribute = [&](GLuint location, GLint size, std::size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset * sizeof(float)));
+  };
+  attribute(kAttribPosition, 3, 0);
+  attribute(kAttribNormal, 3, 3);
+  attribute(kAttribUv, 2, 6);
+  attribute(kAttribColor, 4, 8);
+  attribute(kAttribBones, 4, 12);
+  attribute(kAttribWeights, 4, 16);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(unsigned)),
                indices.data(), GL_STATIC_DRAW);
   // The model matrix of each instance: four columns, one attribute each.
   glBindBuffer(GL_ARRAY_BUFFER, gpu.instanceBuffer);
   for (GLuint column = 0; column < 4; ++column) {
-    glEnableVertexAttribArray(3 + column);
-    glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, 16 * sizeof(float),
+    glEnableVertexAttribArray(kAttribModel + column);
+    glVertexAttribPointer(kAttribModel + column, 4, GL_FLOAT, GL_FALSE, 16 * sizeof(float),
                           reinterpret_cast<void*>(column * 4 * sizeof(float)));
-    glVertexAttribDivisor(3 + column, 1);
+    glVertexAttribDivisor(kAttribModel + column, 1);
   }
   glBindVertexArray(0);
   gpu.indexCount = static_cast<int>(indices.size());
@@ -127,6 +140,19 @@ void GpuCache::upload(const render::Mesh& mesh, MeshEntry& entry) {
   entry.vertexCount = mesh.vertices.size();
   entry.indexCount = mesh.triangles.size();
   ++uploads_;
+}
+
+void drawInstances(GpuMesh& gpu, const Matrix4x4* models, std::size_t count) {
+  if (count == 0) return;
+  glBindVertexArray(gpu.vertexArray);
+  glBindBuffer(GL_ARRAY_BUFFER, gpu.instanceBuffer);
+  if (count > gpu.instanceCapacity) {
+    gpu.instanceCapacity = count * 2;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(gpu.instanceCapacity * sizeof(Matrix4x4)), nullptr,
+                 GL_DYNAMIC_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count * sizeof(Matrix4x4)), models);
+  glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
 }
 
 GpuMesh& GpuCache::mesh(const std::shared_ptr<const render::Mesh>& mesh) {

@@ -7,6 +7,10 @@
 #include <memory>
 #include <unordered_map>
 
+namespace bv {
+struct Matrix4x4;
+}
+
 namespace bv::render {
 class Mesh;
 class Texture;
@@ -24,6 +28,9 @@ struct GpuMesh {
   int indexCount = 0;
   std::size_t instanceCapacity = 0;
 };
+
+// Draws `count` instances of the mesh, one model matrix each (the bound program's).
+void drawInstances(GpuMesh& gpu, const Matrix4x4* models, std::size_t count);
 
 class GpuCache {
  public:

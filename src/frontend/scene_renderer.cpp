@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
+#include "frontend/lit_shader.h"
 #include "frontend/text_layout.h"
 #include "frontend/textured_vertex.h"
 #include "platform/render/mesh.h"
@@ -15,93 +17,6 @@
 namespace bv::frontend {
 
 namespace {
-
-const char* kLitVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aModel0;
-layout(location = 4) in vec4 aModel1;
-layout(location = 5) in vec4 aModel2;
-layout(location = 6) in vec4 aModel3;
-uniform mat4 uViewProjection;
-uniform vec4 uUvTransform;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-void main() {
-  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-  vec4 world = model * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
-  vNormal = transpose(inverse(mat3(model))) * aNormal;
-  vUv = aUv * uUvTransform.zw + uUvTransform.xy;
-  gl_Position = uViewProjection * world;
-}
-)";
-
-const char* kLitFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-uniform sampler2D uTexture;
-uniform vec4 uColor;
-uniform int uLightCount;
-uniform vec4 uLightPosition[4];
-uniform vec4 uLightDirection[4];
-uniform vec4 uLightColor[4];
-uniform vec4 uLightParams[4];
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientEquator;
-uniform vec3 uAmbientGround;
-uniform int uTrilight;
-uniform int uFogMode;
-uniform vec3 uFogColor;
-uniform vec3 uFogParams;
-uniform vec3 uCameraPosition;
-out vec4 fragColor;
-void main() {
-  vec4 base = uColor * texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
-  vec3 n = normalize(vNormal);
-  vec3 light = uAmbientSky;
-  if (uTrilight == 1) {
-    light = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y)
-                       : mix(uAmbientEquator, uAmbientGround, -n.y);
-  }
-  for (int i = 0; i < 4; ++i) {
-    if (i >= uLightCount) break;
-    vec3 toLight = -uLightDirection[i].xyz;
-    float attenuation = 1.0;
-    if (uLightPosition[i].w > 0.5) {
-      vec3 d = uLightPosition[i].xyz - vWorld;
-      float dist = length(d);
-      toLight = d / max(dist, 1e-4);
-      attenuation = clamp(1.0 - dist / uLightParams[i].x, 0.0, 1.0);
-      attenuation *= attenuation;
-      if (uLightPosition[i].w > 1.5) {
-        float c = dot(-toLight, uLightDirection[i].xyz);
-        float edge = uLightParams[i].y;
-        attenuation *= smoothstep(edge, mix(edge, 1.0, 0.2), c);
-      }
-    }
-    light += uLightColor[i].rgb * max(dot(n, toLight), 0.0) * attenuation;
-  }
-  vec3 color = base.rgb * light;
-  if (uFogMode > 0) {
-    float dist = length(vWorld - uCameraPosition);
-    float f;
-    if (uFogMode == 1) {
-      f = clamp((uFogParams.z - dist) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
-    } else if (uFogMode == 2) {
-      f = exp(-uFogParams.x * dist);
-    } else {
-      float k = uFogParams.x * dist;
-      f = exp(-k * k);
-    }
-    color = mix(uFogColor, color, f);
-  }
-  fragColor = vec4(color, base.a);
-}
-)";
 
 const char* kColoredVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -150,7 +65,9 @@ void pushQuad(std::vector<float>& out, Vector3 a, Vector3 b, Vector3 c, Vector3 
 SceneRenderer::SceneRenderer(const std::string& shaderHeader, GpuCache& cache, Font& font)
     : cache_(cache),
       font_(font),
-      lit_(shaderHeader, kLitVertex, kLitFragment),
+      lit_(shaderHeader, kLitVertexShader, kLitFragmentShader),
+      shadow_(shaderHeader, cache),
+      sky_(shaderHeader),
       colored_(shaderHeader, kColoredVertex, kColoredFragment),
       text_(shaderHeader, kTexturedVertexShader, kTextFragment),
       particles_(shaderHeader, cache) {
@@ -194,12 +111,19 @@ void SceneRenderer::drawCamera(const FrameDrawList& list, const CameraView& view
   auto w = static_cast<GLsizei>(std::lround(view.pixelRect.width));
   auto h = static_cast<GLsizei>(std::lround(view.pixelRect.height));
   if (w <= 0 || h <= 0) return;
+  bool perspective = view.camera && !view.camera->orthographic && shadowsAndSky_;
+  bool shadows = perspective && shadow_.render(list, view);
+  drawCalls_ += shadow_.drawCalls();
   glViewport(x, y, w, h);
   glScissor(x, y, w, h);
   glEnable(GL_SCISSOR_TEST);
   glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, 1.0f);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (perspective && list.sky) {
+    sky_.draw(list, view);
+    ++drawCalls_;
+  }
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -216,7 +140,16 @@ void SceneRenderer::drawCamera(const FrameDrawList& list, const CameraView& view
   glUniform3f(lit_.uniform("uAmbientSky"), list.ambientSky.r, list.ambientSky.g, list.ambientSky.b);
   glUniform3f(lit_.uniform("uAmbientEquator"), list.ambientEquator.r, list.ambientEquator.g, list.ambientEquator.b);
   glUniform3f(lit_.uniform("uAmbientGround"), list.ambientGround.r, list.ambientGround.g, list.ambientGround.b);
-  glUniform1i(lit_.uniform("uTrilight"), list.ambientMode == render::AmbientMode::Trilight ? 1 : 0);
+  // Skybox ambient lights from above with the sky and from below with a darker ground.
+  glUniform1i(lit_.uniform("uAmbient"), list.ambientMode == render::AmbientMode::Trilight ? 1
+                                        : list.ambientMode == render::AmbientMode::Skybox ? 2
+                                                                                         : 0);
+  glUniform1i(lit_.uniform("uShadowOn"), shadows ? 1 : 0);
+  glUniformMatrix4fv(lit_.uniform("uShadowMatrix"), 1, GL_FALSE, shadow_.matrix().m.data());
+  glUniform1f(lit_.uniform("uShadowTexel"), shadow_.texel());
+  glUniform1i(lit_.uniform("uShadowMap"), 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadow_.depthTexture());
   int fogMode = 0;
   if (list.fog) {
     fogMode = list.fogMode == render::FogMode::Linear        ? 1
@@ -251,10 +184,9 @@ void SceneRenderer::drawCamera(const FrameDrawList& list, const CameraView& view
 
   GLint colorAt = lit_.uniform("uColor");
   GLint uvAt = lit_.uniform("uUvTransform");
-  for (const DrawBatch& batch : list.batches) {
-    if (batch.models.empty()) continue;
-    GpuMesh& gpu = cache_.mesh(batch.mesh);
-    const render::Material* m = batch.material.get();
+  GLint skinnedAt = lit_.uniform("uSkinned");
+  GLint bonesAt = lit_.uniform("uBones");
+  auto useMaterial = [&](const render::Material* m) {
     Color c = m ? m->color : Color::white();
     glUniform4f(colorAt, c.r, c.g, c.b, c.a);
     if (m) {
@@ -264,17 +196,20 @@ void SceneRenderer::drawCamera(const FrameDrawList& list, const CameraView& view
       glUniform4f(uvAt, 0.0f, 0.0f, 1.0f, 1.0f);
     }
     glBindTexture(GL_TEXTURE_2D, cache_.texture(m ? m->mainTexture.get() : nullptr));
-    glBindVertexArray(gpu.vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, gpu.instanceBuffer);
-    std::size_t bytes = batch.models.size() * sizeof(Matrix4x4);
-    if (batch.models.size() > gpu.instanceCapacity) {
-      gpu.instanceCapacity = batch.models.size() * 2;
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(gpu.instanceCapacity * sizeof(Matrix4x4)),
-                   nullptr, GL_DYNAMIC_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), batch.models.data());
-    glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(batch.models.size()));
+  };
+  glUniform1i(skinnedAt, 0);
+  for (const DrawBatch& batch : list.batches) {
+    if (batch.models.empty()) continue;
+    useMaterial(batch.material.get());
+    drawInstances(cache_.mesh(batch.mesh), batch.models.data(), batch.models.size());
+    ++drawCalls_;
+  }
+  for (const SkinnedDraw& draw : list.skinned) {
+    useMaterial(draw.material.get());
+    glUniform1i(skinnedAt, draw.bones.empty() ? 0 : 1);
+    if (!draw.bones.empty())
+      glUniformMatrix4fv(bonesAt, static_cast<GLsizei>(draw.bones.size()), GL_FALSE, draw.bones.front().m.data());
+    drawInstances(cache_.mesh(draw.mesh), &draw.model, 1);
     ++drawCalls_;
   }
   glBindVertexArray(0);

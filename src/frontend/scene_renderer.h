@@ -1,9 +1,10 @@
 #pragma once
 // Draws a frame's 3D draw list: each camera clears its viewport to its background (or the
-// skybox colour) and draws every batch instanced with forward shading (ambient or trilight,
-// up to kMaxLightsPerDraw lights, fog), then the ribbons (lines, trails) as camera-facing
-// geometry, unlit, the particles and skid marks (ParticlePass), and the world texts in their
-// objects' planes. Needs the window's GL context.
+// skybox colour; a perspective camera draws the sky over it), the sun's shadow map is made for
+// it, and it draws every batch instanced and every skinned mesh posed, with forward shading
+// (lit_shader.h, fog), then the ribbons (lines, trails) as camera-facing geometry, unlit, the
+// particles and skid marks (ParticlePass), and the world texts in their objects' planes. Needs
+// the window's GL context.
 
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "frontend/gl_program.h"
 #include "frontend/gpu_cache.h"
 #include "frontend/particle_pass.h"
+#include "frontend/shadow_pass.h"
+#include "frontend/sky_pass.h"
 
 namespace bv::frontend {
 
@@ -27,6 +30,7 @@ class SceneRenderer {
   // Draws into the bound framebuffer of `width` x `height` pixels.
   void draw(const FrameDrawList& list, int width, int height);
   int drawCalls() const { return drawCalls_; }
+  void setShadowsAndSky(bool on) { shadowsAndSky_ = on; }
 
  private:
   void drawCamera(const FrameDrawList& list, const CameraView& view);
@@ -37,6 +41,8 @@ class SceneRenderer {
   GpuCache& cache_;
   Font& font_;
   GlProgram lit_;
+  ShadowPass shadow_;
+  SkyPass sky_;
   GlProgram colored_;
   GlProgram text_;
   ParticlePass particles_;
@@ -47,6 +53,7 @@ class SceneRenderer {
   unsigned coloredBuffer_ = 0;
   std::vector<float> coloredVertices_;
   int drawCalls_ = 0;
+  bool shadowsAndSky_ = true;
 };
 
 }  // namespace bv::frontend

@@ -173,6 +173,12 @@ void LevelManager::CheckISNIghtModeLevel() {
                              : Color{0.6509434f, 0.5843194f, 0.4083749f, 1.0f};
   setActive(nightDirectionalLight, !day);
   setActive(dayDirectionalLight, day);
+  // Haze towards the sky's horizon, so the far hills and streets melt into it.
+  look.fog = true;
+  look.fogMode = render::FogMode::Linear;
+  look.fogStartDistance = day ? 80.0f : 40.0f;
+  look.fogEndDistance = day ? 700.0f : 420.0f;
+  look.fogColor = day ? Color{0.78f, 0.85f, 0.92f, 1.0f} : Color{0.08f, 0.10f, 0.18f, 1.0f};
 }
 
 }  // namespace bv

@@ -16,11 +16,13 @@
 #include "menus/rate_us_handler.h"
 #include "menus/set_text.h"
 #include "menus/vehicle_levels_list.h"
+#include "menus/turntable.h"
 
 namespace bv::menus {
 
 void registerMenusTypes() {
   registerType<AllSelectionHandler>();
+  registerType<Turntable>();
   registerType<MainMenuHandler>();
   registerType<ProfileScript>();
   registerType<BikeSelectionHandler>();

@@ -1,20 +1,29 @@
 // Writes the gameplay city as a prefab: ground, a grid of streets with their crossings, blocks of
-// buildings, a park, a river with a harbour pier, open ground with a helipad, and named landmarks
-// and a road loop that levels and traffic refer to. The layout comes from a fixed seed, so the
-// output is the same on every run; the committed file is checked against it by a test.
+// buildings, a park, a river with a harbour pier, open ground with a helipad, street lamps, hills
+// on the horizon, and named landmarks and a road loop that levels and traffic refer to. Beside
+// the prefab it writes the city's model file (models/city.glb next to the prefabs folder): one
+// mesh per piece at the piece's size (city_models.h). The layout comes from a fixed seed, so the
+// output is the same on every run; the committed files are checked against it by a test.
 //
-//   bv_city_gen OUT.json            write the prefab
-//   bv_city_gen --check FILE.json   exit 1 when FILE differs from what would be written
+//   bv_city_gen OUT.json            write the prefab (and ../models/city.glb beside its folder)
+//   bv_city_gen --check FILE.json   exit 1 when FILE or the model file differs from what would be written
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
+#include "city_models.h"
+
 namespace {
+
+using bv::city::BuildingKind;
+using bv::models::MeshBuilder;
+namespace pal = bv::models::palette;
 
 using Json = nlohmann::ordered_json;
 
@@ -35,6 +44,14 @@ constexpr int kParkRow = 2;
 constexpr int kLayerDefault = 0;
 constexpr int kLayerWater = 4;
 constexpr int kLayerGround = 8;
+
+// The meshes of the pieces, written to the city's model file.
+bv::models::ModelFile gModels;
+
+std::string modelMesh(const std::string& node, MeshBuilder mesh) {
+  gModels.addMeshNode(node, std::move(mesh));
+  return "models/city.glb#" + node;
+}
 
 // splitmix64: a tiny, stable generator for the tool (game code uses the run's random source).
 struct Dice {
@@ -58,9 +75,9 @@ Json object(const std::string& name) {
   return o;
 }
 
-// A static box: collider, cube mesh and a material, scaled to `size` with its top at `top`.
+// A static box: collider, its mesh and a material, scaled to `size` with its top at `top`.
 Json box(const std::string& name, const std::string& tag, int layer, const std::string& material,
-         double cx, double cz, double sx, double sz, double top, double height) {
+         double cx, double cz, double sx, double sz, double top, double height, const std::string& mesh) {
   Json o = object(name);
   o["tag"] = tag;
   o["layer"] = layer;
@@ -69,8 +86,20 @@ Json box(const std::string& name, const std::string& tag, int layer, const std::
   o["scale"] = vec(sx, height, sz);
   o["components"] = Json::array({
       Json{{"type", "BoxCollider"}, {"size", vec(1, 1, 1)}},
-      Json{{"type", "MeshFilter"}, {"mesh", "meshes/cube.json"}},
+      Json{{"type", "MeshFilter"}, {"mesh", mesh}},
       Json{{"type", "MeshRenderer"}, {"materials", Json::array({"materials/" + material + ".json"})}},
+  });
+  return o;
+}
+
+// Something to look at without a collider, shown at its model's size.
+Json prop(const std::string& name, const std::string& mesh, double x, double y, double z, double yaw) {
+  Json o = object(name);
+  o["position"] = vec(x, y, z);
+  if (yaw != 0.0) o["rotation"] = vec(0, yaw, 0);
+  o["components"] = Json::array({
+      Json{{"type", "MeshFilter"}, {"mesh", mesh}},
+      Json{{"type", "MeshRenderer"}, {"materials", Json::array({"materials/model.json"})}},
   });
   return o;
 }
@@ -89,13 +118,19 @@ Json ground() {
   Json g = object("Ground");
   Json& c = g["children"] = Json::array();
   // The land south of the river, the far bank, and the open ground east of the city.
-  c.push_back(box("Land", "Ground", kLayerGround, "ground", kCityWidth / 2.0, kCityDepth / 2.0,
-                  kCityWidth, kCityDepth, 0.0, 1.0));
-  c.push_back(box("OpenGround", "Ground", kLayerGround, "grass", kCityWidth + kOpenGround / 2.0,
-                  kCityDepth / 2.0, kOpenGround, kCityDepth, 0.0, 1.0));
+  c.push_back(box("Land", "Ground", kLayerGround, "model", kCityWidth / 2.0, kCityDepth / 2.0,
+                  kCityWidth, kCityDepth, 0.0, 1.0,
+                  modelMesh("Land", bv::city::flatGround(kCityWidth, 1.0, kCityDepth, pal::pavement, pal::concrete))));
+  c.push_back(box("OpenGround", "Ground", kLayerGround, "model", kCityWidth + kOpenGround / 2.0,
+                  kCityDepth / 2.0, kOpenGround, kCityDepth, 0.0, 1.0,
+                  modelMesh("OpenGround", bv::city::flatGround(kOpenGround, 1.0, kCityDepth, pal::grass, pal::bark))));
   const double farZ = kCityDepth + kRiverWidth + kFarBank / 2.0;
-  c.push_back(box("FarBank", "Ground", kLayerGround, "grass", (kCityWidth + kOpenGround) / 2.0, farZ,
-                  kCityWidth + kOpenGround, kFarBank, 0.0, 1.0));
+  c.push_back(box("FarBank", "Ground", kLayerGround, "model", (kCityWidth + kOpenGround) / 2.0, farZ,
+                  kCityWidth + kOpenGround, kFarBank, 0.0, 1.0,
+                  modelMesh("FarBank", bv::city::flatGround(kCityWidth + kOpenGround, 1.0, kFarBank, pal::grass, pal::bark))));
+  // Hills all round the world's edge, so no view ends at the end of the ground.
+  c.push_back(prop("Hills", modelMesh("Hills", bv::city::hills(420.0)), (kCityWidth + kOpenGround) / 2.0, 0.0,
+                   kCityDepth / 2.0, 0.0));
   return g;
 }
 
@@ -103,33 +138,59 @@ Json streets() {
   Json s = object("Streets");
   Json& c = s["children"] = Json::array();
   // Streets running north-south (along z) and east-west (along x), slightly above the land.
+  // The north-south streets draw the crossings; the east-west ones stop at them.
+  std::vector<double> alongNS, alongEW;
+  for (int j = 0; j <= kRows; ++j) alongNS.push_back(streetCentre(j));
+  for (int i = 0; i <= kColumns; ++i) alongEW.push_back(streetCentre(i));
+  std::string ns = modelMesh("StreetNS", bv::city::street(kStreet, kCityDepth, false, alongNS, false));
+  std::string ew = modelMesh("StreetEW", bv::city::street(kStreet, kCityWidth, true, alongEW, true));
   for (int i = 0; i <= kColumns; ++i) {
-    c.push_back(box("StreetNS" + std::to_string(i), "Road", kLayerGround, "road", streetCentre(i),
-                    kCityDepth / 2.0, kStreet, kCityDepth, 0.05, 0.1));
+    c.push_back(box("StreetNS" + std::to_string(i), "Road", kLayerGround, "model", streetCentre(i),
+                    kCityDepth / 2.0, kStreet, kCityDepth, 0.05, 0.1, ns));
   }
   for (int j = 0; j <= kRows; ++j) {
-    c.push_back(box("StreetEW" + std::to_string(j), "Road", kLayerGround, "road", kCityWidth / 2.0,
-                    streetCentre(j), kCityWidth, kStreet, 0.05, 0.1));
+    c.push_back(box("StreetEW" + std::to_string(j), "Road", kLayerGround, "model", kCityWidth / 2.0,
+                    streetCentre(j), kCityWidth, kStreet, 0.05, 0.1, ew));
   }
   return s;
+}
+
+// Street lamps on the pavements of every north-south street, between the crossings.
+Json lamps() {
+  Json l = object("Lamps");
+  Json& c = l["children"] = Json::array();
+  std::string mesh = modelMesh("Lamp", bv::city::lamp());
+  int n = 0;
+  for (int i = 0; i <= kColumns; ++i) {
+    for (int j = 0; j < kRows; ++j) {
+      for (int side = 0; side < 2; ++side) {
+        double x = streetCentre(i) + (side ? 4.3 : -4.3);
+        double z = streetCentre(j) + kPitch / 2.0 + (side ? 8.0 : -8.0);
+        c.push_back(prop("Lamp" + std::to_string(n++), mesh, x, 0.06, z, side ? 270.0 : 90.0));
+      }
+    }
+  }
+  return l;
 }
 
 Json blocks(Dice& dice) {
   Json b = object("Blocks");
   Json& c = b["children"] = Json::array();
-  const char* materials[] = {"building_a", "building_b", "building_c"};
   for (int j = 0; j < kRows; ++j) {
     for (int i = 0; i < kColumns; ++i) {
       const std::string name = "Block_" + std::to_string(i) + "_" + std::to_string(j);
       const double x = blockCentre(i);
       const double z = blockCentre(j);
       if (i == kParkColumn && j == kParkRow) {
-        c.push_back(box("Park", "Ground", kLayerGround, "grass", x, z, kBlock, kBlock, 0.1, 0.2));
+        c.push_back(box("Park", "Ground", kLayerGround, "model", x, z, kBlock, kBlock, 0.1, 0.2,
+                        modelMesh("Park", bv::city::park(kBlock, 0.2))));
+        std::string treeMesh = modelMesh("Tree", bv::city::tree(1.2, 5.0, 1.2));
         // Trees stand beside the park object, not under it: its scale would stretch them.
         for (int t = 0; t < 6; ++t) {
           const double tx = x - 12.0 + (t % 3) * 12.0;
           const double tz = z - 8.0 + (t / 3) * 16.0;
-          c.push_back(box("Tree" + std::to_string(t), "Wood", kLayerDefault, "tree", tx, tz, 1.2, 1.2, 5.0, 5.0));
+          c.push_back(box("Tree" + std::to_string(t), "Wood", kLayerDefault, "model", tx, tz, 1.2, 1.2, 5.0, 5.0,
+                          treeMesh));
         }
         continue;
       }
@@ -140,8 +201,15 @@ Json blocks(Dice& dice) {
         const double bx = x - kBlock / 2.0 + width / 2.0 + k * (width + 4.0);
         const double height = dice.between(8, 40);
         const double depth = kBlock - dice.between(0, 8);
-        c.push_back(box(name + "_" + std::to_string(k), "concrete", kLayerDefault,
-                        materials[dice.between(0, 2)], bx, z, width, depth, height, height));
+        // The dice are thrown in the same order as ever, so the layout stays put.
+        const int look = dice.between(0, 2);
+        const BuildingKind kind = height > 26 ? BuildingKind::Tower
+                                  : height > 14 ? (look == 0 ? BuildingKind::Shop : BuildingKind::Block)
+                                                : (look == 2 ? BuildingKind::Shop : BuildingKind::House);
+        const std::string piece = name + "_" + std::to_string(k);
+        c.push_back(box(piece, "concrete", kLayerDefault, "model", bx, z, width, depth, height, height,
+                        modelMesh(piece, bv::city::building(kind, width, height, depth,
+                                                            static_cast<std::uint64_t>(i * 100 + j * 10 + k)))));
       }
     }
   }
@@ -154,13 +222,17 @@ Json river() {
   const double z = kCityDepth + kRiverWidth / 2.0;
   const double width = kCityWidth + kOpenGround;
   // The river bed lies 4 m down; the water surface (a trigger the boats float on) 0.5 m down.
-  c.push_back(box("RiverBed", "Ground", kLayerGround, "riverbed", width / 2.0, z, width, kRiverWidth, -4.0, 1.0));
-  Json water = box("Water", "water", kLayerWater, "water", width / 2.0, z, width, kRiverWidth, -0.5, 3.5);
+  c.push_back(box("RiverBed", "Ground", kLayerGround, "model", width / 2.0, z, width, kRiverWidth, -4.0, 1.0,
+                  modelMesh("RiverBed", bv::city::flatGround(width, 1.0, kRiverWidth, bv::Color{0.42f, 0.38f, 0.28f},
+                                                             bv::Color{0.35f, 0.30f, 0.22f}))));
+  Json water = box("Water", "water", kLayerWater, "water", width / 2.0, z, width, kRiverWidth, -0.5, 3.5,
+                   modelMesh("Water", bv::city::water(width, 3.5, kRiverWidth)));
   water["static"] = false;  // not walkable: left out of the navigation bake
   water["components"][0]["isTrigger"] = true;
   c.push_back(water);
   // The harbour: a wooden pier reaching into the river from the second street.
-  c.push_back(box("Pier", "Wood", kLayerGround, "wood", streetCentre(1), kCityDepth + 8.0, 6.0, 16.0, 0.2, 0.4));
+  c.push_back(box("Pier", "Wood", kLayerGround, "model", streetCentre(1), kCityDepth + 8.0, 6.0, 16.0, 0.2, 0.4,
+                  modelMesh("Pier", bv::city::pier(6.0, 0.4, 16.0))));
   return r;
 }
 
@@ -169,7 +241,8 @@ Json openGround() {
   Json& c = h["children"] = Json::array();
   const double x = kCityWidth + kOpenGround / 2.0;
   const double z = kCityDepth / 2.0;
-  c.push_back(box("Helipad", "concrete", kLayerGround, "helipad", x, z, 16.0, 16.0, 0.1, 0.2));
+  c.push_back(box("Helipad", "concrete", kLayerGround, "model", x, z, 16.0, 16.0, 0.1, 0.2,
+                  modelMesh("Helipad", bv::city::helipad(16.0, 0.2, 16.0))));
   return h;
 }
 
@@ -200,13 +273,32 @@ Json roadLoop() {
   return r;
 }
 
-std::string generate() {
+struct Output {
+  std::string prefab;
+  std::string models;
+};
+
+Output generate() {
+  gModels = {};
   Dice dice{20261225};
   Json root = object("City");
-  root["children"] = Json::array({ground(), streets(), blocks(dice), river(), openGround(), landmarks(), roadLoop()});
+  root["children"] = Json::array({ground(), streets(), blocks(dice), river(), openGround(), lamps(), landmarks(), roadLoop()});
   Json file;
   file["objects"] = Json::array({root});
-  return file.dump(1) + "\n";
+  return {file.dump(1) + "\n", bv::models::writeGlb(gModels)};
+}
+
+std::string readAll(const std::filesystem::path& path, bool& ok) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  ok = static_cast<bool>(in);
+  return text.str();
+}
+
+// The data folder's models/city.glb for a prefab at DATA/prefabs/city.json.
+std::filesystem::path modelFileFor(const std::filesystem::path& prefab) {
+  return prefab.parent_path().parent_path() / "models" / "city.glb";
 }
 
 }  // namespace
@@ -214,11 +306,12 @@ std::string generate() {
 int main(int argc, char** argv) {
   const std::string usage = "usage: bv_city_gen OUT.json | --check FILE.json\n";
   if (argc == 3 && std::string(argv[1]) == "--check") {
-    std::ifstream in(argv[2], std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in || text.str() != generate()) {
-      std::cerr << argv[2] << " is stale: run tools/city/bv_city_gen to write it again\n";
+    Output fresh = generate();
+    bool prefabOk = false, modelsOk = false;
+    std::string prefab = readAll(argv[2], prefabOk);
+    std::string models = readAll(modelFileFor(argv[2]), modelsOk);
+    if (!prefabOk || prefab != fresh.prefab || !modelsOk || models != fresh.models) {
+      std::cerr << argv[2] << " or its models/city.glb is stale: run bv_city_gen to write them again\n";
       return 1;
     }
     return 0;
@@ -227,7 +320,11 @@ int main(int argc, char** argv) {
     std::cerr << usage;
     return 2;
   }
+  Output fresh = generate();
+  std::filesystem::create_directories(modelFileFor(argv[1]).parent_path());
   std::ofstream out(argv[1], std::ios::binary);
-  out << generate();
-  return out ? 0 : 1;
+  out << fresh.prefab;
+  std::ofstream models(modelFileFor(argv[1]), std::ios::binary);
+  models << fresh.models;
+  return out && models ? 0 : 1;
 }

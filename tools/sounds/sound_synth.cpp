@@ -1,5 +1,7 @@
 #include "sound_synth.h"
 
+#include "speech.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -240,15 +242,6 @@ void sayPhrase(const std::vector<std::string>& words, double length, double pitc
   double scale = std::clamp(0.8 * room / natural, 0.7, 1.5);
   if (natural * scale > room) scale = room / natural;
   speak(segments, 0.03, scale, pitch, seed, out);
-}
-
-std::vector<double> voiceOver(const SoundRequest& r) {
-  std::vector<double> out(samplesFor(r.length), 0.0);
-  std::uint32_t h = nameHash(r.name);
-  sayPhrase(spokenWords(r.name), r.length, 112.0 + (h % 5) * 4.0, h, out);
-  fadeEdges(out);
-  normalise(out, 0.7);
-  return out;
 }
 
 // Chatter over a radio: call-sign words, band-limited, with static and squelch clicks.
@@ -684,7 +677,12 @@ std::vector<double> synthesiseSound(const SoundRequest& request) {
   r.length = std::max(r.length, 0.05);
   switch (soundKindOf(r)) {
     case SoundKind::Music: return musicLoop(r);
-    case SoundKind::Voice: return voiceOver(r);
+    case SoundKind::Voice: {
+      // The clip's line, spoken by the speech synthesiser.
+      std::string line;
+      for (const std::string& word : spokenWords(r.name)) line += (line.empty() ? "" : " ") + word;
+      return spokenLine(line, r.length);
+    }
     case SoundKind::Radio: return radioChatter(r);
     case SoundKind::Grunt: return grunt(r);
     case SoundKind::Gunshot: return gunshot(r);

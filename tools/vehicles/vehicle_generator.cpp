@@ -1,11 +1,11 @@
 // Writes the vehicle prefabs and their paint materials: five items of each kind (bikes,
 // cars, boats, trucks, helicopters), the jeep, the drone and its camera, the chase camera
-// and the city cars with their AI drivers. Bodies are boxes of the shared cube mesh, wheels
-// squashed spheres that turn with their colliders; each item has its own paint material
-// (for bikes and cars the one the menus' paint screen repaints), tuned faster and stronger
-// item by item.
+// and the city cars with their AI drivers, and their models (models/vehicles.glb): each item
+// its own painted body and trim fitted to its collider (vehicle_models.h), wheels that turn
+// with their colliders, rotors and propellers. Each item has its own paint material (for bikes
+// and cars the one the menus' paint screen repaints), tuned faster and stronger item by item.
 //
-//   bv_vehicle_gen DATA_DIR            write the files under DATA_DIR/prefabs and /materials
+//   bv_vehicle_gen DATA_DIR            write the files under DATA_DIR/prefabs, /materials, /models
 //   bv_vehicle_gen --check DATA_DIR    exit 1 when a committed file differs
 
 #include <cmath>
@@ -16,7 +16,11 @@
 #include <sstream>
 #include <string>
 
+#include "vehicle_models.h"
+
 namespace {
+
+using bv::vehicles::Kind;
 
 using Json = nlohmann::ordered_json;
 using Files = std::map<std::string, std::string>;  // data-relative path -> contents
@@ -31,16 +35,24 @@ Json colour(double r, double g, double b) { return Json::array({rounded(r), roun
 
 std::string dump(const Json& j) { return j.dump(1) + "\n"; }
 
+// The meshes written to models/vehicles.glb.
+bv::models::ModelFile gModels;
+
+std::string modelMesh(const std::string& node, bv::models::MeshBuilder mesh) {
+  gModels.addMeshNode(node, std::move(mesh));
+  return "models/vehicles.glb#" + node;
+}
+
 Json material(const std::string& name, Json color) {
   return Json{{"type", "Material"}, {"name", name}, {"color", std::move(color)}};
 }
 
-// A visible box or sphere: mesh, material, placed and scaled below its parent.
+// A visible part: mesh, material, placed and scaled below its parent.
 Json shape(const std::string& name, const std::string& mesh, const std::string& materialFile,
            Json position, Json scale) {
   Json o{{"name", name}, {"position", std::move(position)}, {"scale", std::move(scale)}};
   o["components"] = Json::array({
-      Json{{"type", "MeshFilter"}, {"mesh", "meshes/" + mesh + ".json"}},
+      Json{{"type", "MeshFilter"}, {"mesh", mesh}},
       Json{{"type", "MeshRenderer"}, {"materials", Json::array({materialFile})}},
   });
   return o;
@@ -56,15 +68,16 @@ struct WheelSpec {
   bool steer, drive;
 };
 
-// The body's collider and the two boxes that show it: the painted hull and a dark cabin.
-void addBody(Json& root, Size s, const std::string& paint, bool cabin) {
+// The body's collider and the two models that show it: the painted body and its trim (glass,
+// lights, bumpers).
+void addBody(Json& root, Size s, const std::string& paint, Kind kind, int item) {
   root["components"].push_back(
       Json{{"type", "BoxCollider"}, {"size", vec(s.width, s.height, s.length)}});
-  root["children"].push_back(shape("Body", "cube", paint, vec(0, 0, 0), vec(s.width, s.height, s.length)));
-  if (cabin)
-    root["children"].push_back(shape("Cabin", "cube", "materials/vehicle_glass.json",
-                                     vec(0, s.height * 0.75, -s.length * 0.1),
-                                     vec(s.width * 0.9, s.height * 0.6, s.length * 0.45)));
+  const std::string name = root["name"].get<std::string>();
+  bv::vehicles::Look look = bv::vehicles::vehicleLook(kind, item, s.width, s.height, s.length);
+  root["children"].push_back(shape("Body", modelMesh(name + "_Body", std::move(look.body)), paint, vec(0, 0, 0), vec(1, 1, 1)));
+  root["children"].push_back(shape("Cabin", modelMesh(name + "_Trim", std::move(look.trim)), "materials/model.json",
+                                   vec(0, 0, 0), vec(1, 1, 1)));
 }
 
 Json rigidbody(double mass, double angularDrag, double drag = 0.05) {
@@ -74,6 +87,8 @@ Json rigidbody(double mass, double angularDrag, double drag = 0.05) {
 
 struct WheeledSpec {
   std::string root, tag, paint;
+  Kind kind;
+  int item;
   Size size;
   double mass, radius, maxSpeed, motor, brake, steer, upright;
   bool twoWheels, aiDriver, cabin;
@@ -118,7 +133,7 @@ Json wheeled(const WheeledSpec& s) {
             {"position", vec(0, restHeight(s), 0)}, {"components", Json::array()},
             {"children", Json::array()}};
   root["components"].push_back(rigidbody(s.mass, 0.5));
-  addBody(root, s.size, s.paint, s.cabin);
+  addBody(root, s.size, s.paint, s.kind, s.item);
   const double y = -s.size.height / 2.0 + 0.1;
   const double x = s.twoWheels ? 0.0 : s.size.width / 2.0 - 0.1;
   const double z = s.size.length / 2.0 - s.radius - 0.1;
@@ -131,7 +146,7 @@ Json wheeled(const WheeledSpec& s) {
     Json wheel{{"name", w.name}, {"layer", kLayerVehicle}, {"position", vec(w.x, y, w.z)}};
     wheel["components"] = Json::array({Json{{"type", "WheelCollider"}, {"radius", rounded(s.radius)},
                                             {"suspensionDistance", kSuspension}}});
-    wheel["children"] = Json::array({shape("Model", "sphere", "materials/vehicle_tyre.json",
+    wheel["children"] = Json::array({shape("Model", "models/vehicles.glb#Wheel", "materials/model.json",
                                            vec(0, 0, 0), vec(0.35, s.radius * 2, s.radius * 2))});
     root["children"].push_back(wheel);
     wheelList.push_back(Json{{"collider", s.root + "/" + w.name},
@@ -159,9 +174,9 @@ void addRiders(Json& bike, const WheeledSpec& s) {
   Json riders{{"name", "Riders"}, {"children", Json::array()}};
   Json list = Json::array();
   for (int c = 1; c <= 5; ++c) {
-    Json rider = shape("Rider" + std::to_string(c), "cube",
+    Json rider = shape("Rider" + std::to_string(c), "models/vehicles.glb#Rider",
                        "materials/vehicle_rider_" + std::to_string(c) + ".json",
-                       vec(0, s.size.height / 2.0 + 0.5, -0.2), vec(0.45, 0.9, 0.35));
+                       vec(0, s.size.height / 2.0 + 0.05, -0.25), vec(1, 1, 1));
     rider["active"] = false;
     riders["children"].push_back(rider);
     list.push_back(s.root + "/Riders/Rider" + std::to_string(c));
@@ -190,7 +205,7 @@ void addPaint(Files& files, const std::string& kind, int item, double shade = 1.
 
 void bikes(Files& files) {
   for (int i = 1; i <= 5; ++i) {
-    WheeledSpec s{"Bike" + std::to_string(i), "Bike", paintFile("bike", i), {0.5, 0.6, 2.0},
+    WheeledSpec s{"Bike" + std::to_string(i), "Bike", paintFile("bike", i), Kind::Bike, i, {0.5, 0.6, 2.0},
                   220.0 + 10 * i, 0.33, 100.0 + 15 * i, 350.0 + 50 * i, 1500, 28, 400, true, false, false};
     Json bike = wheeled(s);
     addRiders(bike, s);
@@ -200,12 +215,12 @@ void bikes(Files& files) {
 
 void cars(Files& files) {
   for (int i = 1; i <= 5; ++i) {
-    WheeledSpec s{"Car" + std::to_string(i), "Untagged", paintFile("car", i), {1.8, 0.6, 4.2},
+    WheeledSpec s{"Car" + std::to_string(i), "Untagged", paintFile("car", i), Kind::Car, i, {1.8, 0.6, 4.2},
                   1200.0 + 50 * i, 0.35, 110.0 + 15 * i, 2000.0 + 250 * i, 6000, 30, 4, false, false, true};
     files["prefabs/car_" + std::to_string(i) + ".json"] = dump(prefab(wheeled(s)));
   }
   files["materials/paint_jeep.json"] = dump(material("paint_jeep", colour(0.35, 0.4, 0.2)));
-  WheeledSpec jeep{"Jeep", "Untagged", "materials/paint_jeep.json", {2.0, 0.9, 4.0},
+  WheeledSpec jeep{"Jeep", "Untagged", "materials/paint_jeep.json", Kind::Jeep, 1, {2.0, 0.9, 4.0},
                    1800, 0.45, 100, 3500, 8000, 30, 5, false, false, true};
   files["prefabs/jeep.json"] = dump(prefab(wheeled(jeep)));
 }
@@ -213,7 +228,7 @@ void cars(Files& files) {
 void trucks(Files& files) {
   for (int i = 1; i <= 5; ++i) {
     addPaint(files, "truck", i, 0.8);
-    WheeledSpec s{"Truck" + std::to_string(i), "Untagged", paintFile("truck", i), {2.4, 1.4, 7.0},
+    WheeledSpec s{"Truck" + std::to_string(i), "Untagged", paintFile("truck", i), Kind::Truck, i, {2.4, 1.4, 7.0},
                   5000.0 + 400 * i, 0.55, 70.0 + 8 * i, 7000.0 + 800 * i, 20000, 35, 6, false, false, true};
     files["prefabs/truck_" + std::to_string(i) + ".json"] = dump(prefab(wheeled(s)));
   }
@@ -225,7 +240,7 @@ void cityCars(Files& files) {
     std::string name = "city_car_" + std::to_string(i);
     files["materials/paint_" + name + ".json"] =
         dump(material("paint_" + name, colour(greys[i - 1][0], greys[i - 1][1], greys[i - 1][2])));
-    WheeledSpec s{"CityCar" + std::to_string(i), "ItsCar", "materials/paint_" + name + ".json",
+    WheeledSpec s{"CityCar" + std::to_string(i), "ItsCar", "materials/paint_" + name + ".json", Kind::CityCar, i,
                   {1.8, 0.6, 4.0}, 1200, 0.35, 60, 2200, 6000, 30, 4, false, true, true};
     files["prefabs/" + name + ".json"] = dump(prefab(wheeled(s)));
   }
@@ -239,7 +254,7 @@ void boats(Files& files) {
     Json root{{"name", name}, {"layer", kLayerVehicle}, {"position", vec(0, kWaterLevel, 0)},
               {"components", Json::array({rigidbody(700.0 + 50 * i, 1.0)})},
               {"children", Json::array()}};
-    addBody(root, size, paintFile("boat", i), true);
+    addBody(root, size, paintFile("boat", i), Kind::Boat, i);
     root["components"].push_back(Json{{"type", "BoatController"}, {"maxSpeed", 50.0 + 8 * i},
                                       {"waterLevel", kWaterLevel}, {"maxThrust", 9.0 + i},
                                       {"floaters", Json::array({vec(-0.9, -0.3, 2.2), vec(0.9, -0.3, 2.2),
@@ -259,9 +274,10 @@ void helicopters(Files& files) {
     Json root{{"name", name}, {"layer", kLayerVehicle}, {"position", vec(0, size.height / 2.0, 0)},
               {"components", Json::array({rigidbody(5.0 / 9.81, 2.0, 1.5)})},
               {"children", Json::array()}};
-    addBody(root, size, "materials/paint_helicopter.json", true);
-    Json mainRotor = shape("MainRotor", "cube", "materials/vehicle_rotor.json", vec(0, 1.0, 0), vec(0.3, 0.05, 8.0));
-    Json tailRotor = shape("TailRotor", "cube", "materials/vehicle_rotor.json", vec(0.3, 0.3, -3.2), vec(0.05, 1.6, 0.2));
+    addBody(root, size, "materials/paint_helicopter.json", Kind::Helicopter, i);
+    Json mainRotor = shape("MainRotor", "models/vehicles.glb#Rotor", "materials/model.json", vec(0, 1.0, 0), vec(1, 1, 1));
+    Json tailRotor = shape("TailRotor", "models/vehicles.glb#TailRotor", "materials/model.json", vec(0.3, 0.3, -3.2),
+                           vec(1, 1, 1));
     root["children"].push_back(mainRotor);
     root["children"].push_back(tailRotor);
     root["components"].push_back(Json{{"type", "HeliMovement"}, {"rotSpeed", 1.0 + 0.1 * i},
@@ -275,13 +291,13 @@ void helicopters(Files& files) {
 void drone(Files& files) {
   Json root{{"name", "Drone"}, {"layer", kLayerVehicle}, {"position", vec(0, 0.1, 0)},
             {"components", Json::array({rigidbody(2.0, 1.0)})}, {"children", Json::array()}};
-  addBody(root, {0.8, 0.2, 0.8}, "materials/paint_drone.json", false);
+  addBody(root, {0.8, 0.2, 0.8}, "materials/paint_drone.json", Kind::Drone, 1);
   Json props = Json::array();
   const double at[4][2] = {{-0.45, 0.45}, {0.45, 0.45}, {-0.45, -0.45}, {0.45, -0.45}};
   for (int i = 0; i < 4; ++i) {
     std::string prop = "Propeller" + std::to_string(i + 1);
-    root["children"].push_back(shape(prop, "cube", "materials/vehicle_rotor.json",
-                                     vec(at[i][0], 0.15, at[i][1]), vec(0.6, 0.02, 0.06)));
+    root["children"].push_back(shape(prop, "models/vehicles.glb#Propeller", "materials/model.json",
+                                     vec(at[i][0], 0.15, at[i][1]), vec(1, 1, 1)));
     props.push_back("Drone/" + prop);
   }
   root["components"].push_back(Json{{"type", "DroneController"}});
@@ -315,6 +331,12 @@ void shared(Files& files) {
 
 Files generate() {
   Files files;
+  gModels = {};
+  modelMesh("Wheel", bv::vehicles::wheel());
+  modelMesh("Rotor", bv::vehicles::rotor(4.0, false));
+  modelMesh("TailRotor", bv::vehicles::rotor(0.8, true));
+  modelMesh("Propeller", bv::vehicles::rotor(0.28, false));
+  modelMesh("Rider", bv::vehicles::rider());
   shared(files);
   bikes(files);
   cars(files);
@@ -324,6 +346,7 @@ Files generate() {
   helicopters(files);
   drone(files);
   cameras(files);
+  files["models/vehicles.glb"] = bv::models::writeGlb(gModels);
   return files;
 }
 

@@ -10,6 +10,19 @@ namespace bv {
 
 void Asset::reflect(TypeBuilder<Asset>&) {}
 
+namespace {
+
+std::map<std::string, FileAssetLoader>& fileAssetLoaders() {
+  static std::map<std::string, FileAssetLoader> loaders;
+  return loaders;
+}
+
+}  // namespace
+
+void registerFileAssetLoader(const std::string& extension, FileAssetLoader loader) {
+  fileAssetLoaders()[extension] = std::move(loader);
+}
+
 AssetDatabase::AssetDatabase(Runtime& runtime, std::filesystem::path dataRoot)
     : runtime_(runtime), dataRoot_(std::move(dataRoot)) {}
 
@@ -26,6 +39,20 @@ std::shared_ptr<Asset> AssetDatabase::load(const std::string& path, const TypeIn
   if (path.find("..") != std::string::npos) {
     error = path + ": asset paths stay inside the data folder";
     return nullptr;
+  }
+  std::string file = path.substr(0, path.find('#'));
+  auto loader = fileAssetLoaders().find(std::filesystem::path(file).extension().string());
+  if (loader != fileAssetLoaders().end()) {
+    std::string part = file.size() < path.size() ? path.substr(file.size() + 1) : std::string();
+    std::shared_ptr<Asset> asset = loader->second(*this, file, part, error);
+    if (!asset) return nullptr;
+    if (!asset->typeInfo().isA(expected)) {
+      error = path + ": is a " + asset->typeInfo().name + ", not a " + expected.name;
+      return nullptr;
+    }
+    asset->path = path;
+    cache_[path] = asset;
+    return asset;
   }
   std::error_code ec;
   if (!std::filesystem::exists(dataRoot_ / path, ec)) {

@@ -5,6 +5,7 @@
 // root, or from the same object written inline in a scene. Fields hold AssetRef<T>.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,6 +42,16 @@ void describeAsset(TypeInfo& info) {
 }
 
 class Runtime;
+class AssetDatabase;
+
+// Reads an asset file that is not JSON (a model, ".glb"), or a named part of one: a
+// reference "models/city.glb#Tree" calls the loader of ".glb" with the file and "Tree".
+// Returns null with `error` set on failure.
+using FileAssetLoader = std::function<std::shared_ptr<Asset>(
+    AssetDatabase& database, const std::string& file, const std::string& part,
+    std::string& error)>;
+// Registered once, like the types, by the module that owns the kind of file.
+void registerFileAssetLoader(const std::string& extension, FileAssetLoader loader);
 
 class AssetDatabase {
  public:
@@ -49,7 +60,8 @@ class AssetDatabase {
   const std::filesystem::path& dataRoot() const { return dataRoot_; }
   void setDataRoot(std::filesystem::path root) { dataRoot_ = std::move(root); }
   // Loads (once) the asset file at a data-root relative path; null with `error` set when
-  // the file is missing, malformed or of another type.
+  // the file is missing, malformed or of another type. "file.glb#part" names a part of a
+  // file read by a registered file loader.
   std::shared_ptr<Asset> load(const std::string& path, const TypeInfo& expected,
                               std::string& error);
   template <class T>

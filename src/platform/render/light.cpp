@@ -5,7 +5,8 @@
 namespace bv::render {
 
 void Light::reflect(TypeBuilder<Light>& t) {
-  t.field("type", &Light::type)
+  // "lightType": a component entry's "type" key names the component.
+  t.field("lightType", &Light::type)
       .field("color", &Light::color)
       .field("intensity", &Light::intensity)
       .field("range", &Light::range)

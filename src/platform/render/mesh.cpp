@@ -128,6 +128,14 @@ std::string Mesh::validate() const {
     return "normals has " + std::to_string(normals.size()) + " entries for " +
            std::to_string(vertices.size()) + " vertices";
   }
+  if (!colors.empty() && colors.size() != vertices.size()) {
+    return "colors has " + std::to_string(colors.size()) + " entries for " +
+           std::to_string(vertices.size()) + " vertices";
+  }
+  if (boneIndices.size() != boneWeights.size() ||
+      (!boneIndices.empty() && boneIndices.size() != vertices.size())) {
+    return "bone indices and weights need one entry per vertex";
+  }
   if (triangles.size() % 3 != 0) return "triangles is not a multiple of three";
   for (size_t i = 0; i < triangles.size(); ++i) {
     if (triangles[i] < 0 || triangles[i] >= vertexCount()) {

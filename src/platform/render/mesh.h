@@ -11,9 +11,13 @@
 
 #include "platform/core/asset.h"
 #include "platform/math/vector2.h"
+#include "platform/math/color.h"
 #include "platform/math/vector3.h"
+#include "platform/math/vector4.h"
 
 namespace bv::render {
+
+struct Skeleton;
 
 enum class PrimitiveType { None, Cube, Quad, Plane, Sphere };
 inline std::array<const char*, 5> bvEnumNames(PrimitiveType) {
@@ -35,6 +39,12 @@ class Mesh : public Asset {
   std::vector<Vector2> uv;       // empty, or one per vertex
   std::vector<Vector3> normals;  // empty, or one per vertex
   std::vector<int> triangles;    // a multiple of three, each below vertexCount()
+  // From model files (docs/art.md): a colour per vertex (empty: white), and for a skinned
+  // mesh up to four bones per vertex (indices into the skeleton's joints) with their weights.
+  std::vector<Color> colors;
+  std::vector<Vector4> boneIndices;
+  std::vector<Vector4> boneWeights;
+  std::shared_ptr<const Skeleton> skeleton;  // null for a rigid mesh
 
   // Built-in shapes, all centred on the origin:
   //   Cube   1 x 1 x 1, four vertices per face (24), each face's uv spanning 0..1;

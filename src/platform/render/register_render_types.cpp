@@ -8,6 +8,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/model.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/text_mesh.h"
 #include "platform/render/texture.h"
@@ -19,6 +20,8 @@ void registerRenderTypes() {
   registerType<Texture>();
   registerType<Material>();
   registerType<Mesh>();
+  registerType<Model>();
+  registerModelFiles();
   registerType<Camera>();
   registerType<Light>();
   registerType<Renderer>();
