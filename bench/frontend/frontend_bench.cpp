@@ -20,6 +20,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/render_system.h"
 #include "frontend/ui_layout.h"
+#include "level/game_manager.h"
 #include "platform/core/runtime.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
