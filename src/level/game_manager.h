@@ -33,6 +33,7 @@ class GameManager {
   int currentMode = 1;      // play mode 1 to 8
   bool isFire = false;      // automatic-fire request from the crosshair, read by the shooter
   int FreeModeCount = 1;    // running number of free-mode missions
+  int openingsSeen = 0;     // mode-2 opening cut-scenes played to their end in this run
 
   // Why the level in play failed, for the level's summary: "killed", "time", "fell" or
   // "got away" (a chase's target reached the end of its route);

@@ -112,24 +112,35 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{7, "Levels/Mode7/Level1", false}, ModeCase{8, "Levels/Mode8/Puzzle", true}),
     [](const auto& info) { return "Mode" + std::to_string(info.param.mode); });
 
+// One level of the shipped gameplay scene, launched as the menus launch it.
+class ShippedLevelTest : public ::testing::Test {
+ protected:
+  ShippedLevelTest() { app::registerAllTypes(); }
+  static RuntimeOptions options() {
+    RuntimeOptions o;
+    o.dataRoot = BV_DATA_ROOT;
+    return o;
+  }
+  void launch(int mode, int level) {
+    GameManager& game = GameManager::Instance(runtime);
+    game.SessionStatus = 1;
+    game.currentMode = mode;
+    game.CurrentLevel = level;
+    ASSERT_TRUE(runtime.loadSceneNow(2));
+  }
+  bool shown(const char* path) {
+    GameObject* o = runtime.findIncludingInactive(path);
+    return o && o->activeInHierarchy();
+  }
+  Runtime runtime{options()};
+};
+
 // A win that unlocks an item (mode 1 level 3 gives the second gun): the unlock pop-up comes up
 // on the victory banner, and the reward panel, whose countdown ends in a rewarded ad, waits
 // until the pop-up is closed instead of running unseen under it.
-TEST(GameplaySceneUnlockTest, TheRewardPanelOpensOnlyOnceTheUnlockPopUpIsClosed) {
-  app::registerAllTypes();
-  RuntimeOptions options;
-  options.dataRoot = BV_DATA_ROOT;
-  Runtime runtime(options);
-  GameManager& game = GameManager::Instance(runtime);
-  game.SessionStatus = 1;
-  game.currentMode = 1;
-  game.CurrentLevel = 3;
-  ASSERT_TRUE(runtime.loadSceneNow(2));
+TEST_F(ShippedLevelTest, TheRewardPanelOpensOnlyOnceTheUnlockPopUpIsClosed) {
+  launch(1, 3);
   runtime.advance(0.5);
-  auto shown = [&](const char* path) {
-    GameObject* o = runtime.findIncludingInactive(path);
-    return o && o->activeInHierarchy();
-  };
   LevelManager::Instance(runtime)->LevelClear();
   runtime.advance(1.0);
   ASSERT_TRUE(shown("Panels/Unlock/PopUp"));
@@ -140,6 +151,32 @@ TEST(GameplaySceneUnlockTest, TheRewardPanelOpensOnlyOnceTheUnlockPopUpIsClosed)
   runtime.advance(0.2);
   EXPECT_FALSE(shown("Panels/Unlock/PopUp"));
   EXPECT_TRUE(shown("Panels/Reward"));
+}
+
+// The mode-2 opening can be skipped: its skip button opens the dialog (the game stops), and
+// the reward for the skip ends the opening at once. Played once, the opening brings the timed
+// skip offer the next time.
+TEST_F(ShippedLevelTest, TheModeTwoOpeningCanBeSkippedAndARepeatOffersTheSkip) {
+  launch(2, 1);
+  runtime.advance(1.0);
+  ASSERT_TRUE(shown("Panels/CutSceneSkip"));
+  EXPECT_FALSE(shown("Panels/SkipOffer"));  // the first time it plays
+  ASSERT_TRUE(runtime.service<ui::EventSystem>().click("Panels/CutSceneSkip/Skip"));
+  runtime.advanceFrames(1);
+  EXPECT_TRUE(shown("Panels/SkipDialog"));
+  EXPECT_EQ(runtime.time().timeScale(), 0.0f);
+  LevelManager* level = LevelManager::Instance(runtime);
+  level->RewardedVideoComplete();  // the video watched to its end
+  ASSERT_TRUE(runtime.service<ui::EventSystem>().click("Panels/SkipDialog/Cancel"));
+  runtime.advance(0.5);
+  EXPECT_EQ(runtime.time().timeScale(), 1.0f);
+  EXPECT_FALSE(shown("Panels/CutSceneSkip"));
+  EXPECT_TRUE(shown("Levels/Mode2/Level1"));  // 1.5 s in, not 8.3
+  EXPECT_EQ(level->PlayerMain->transform().parent(), &level->jeep->transform());
+
+  ASSERT_TRUE(runtime.loadSceneNow(2));  // a retry
+  runtime.advance(1.0);
+  EXPECT_TRUE(shown("Panels/SkipOffer"));
 }
 
 }  // namespace
