@@ -10,14 +10,34 @@ namespace bv {
 
 namespace {
 bool isVehicleMode(int mode) { return mode == 3 || mode == 5 || mode == 6 || mode == 7; }
+
+const char* vehicleOfMode(int mode) {
+  switch (mode) {
+    case 3: return "BOAT";
+    case 5: return "TRUCK";
+    case 6: return "HELICOPTER";
+    default: return "BIKE";
+  }
+}
 }  // namespace
+
+void VehicleLevelsList::start() { showSelection(); }
 
 void VehicleLevelsList::SelectMode(int mode) {
   if (isVehicleMode(mode)) selectedMode = mode;
+  showSelection();
 }
 
 void VehicleLevelsList::SelectLevel(int level) {
   if (level >= 1 && level <= 20) selectedLevel = level;
+  showSelection();
+}
+
+void VehicleLevelsList::showSelection() {
+  if (Selection) {
+    Selection->text = std::string("MODE ") + std::to_string(selectedMode) + " " + vehicleOfMode(selectedMode) +
+                      ", LEVEL " + std::to_string(selectedLevel);
+  }
 }
 
 void VehicleLevelsList::Play() {
@@ -39,6 +59,7 @@ void VehicleLevelsList::Play() {
 
 void VehicleLevelsList::reflect(TypeBuilder<VehicleLevelsList>& t) {
   t.field("Loading", &VehicleLevelsList::Loading)
+      .field("Selection", &VehicleLevelsList::Selection)
       .method("SelectMode", &VehicleLevelsList::SelectMode)
       .method("SelectLevel", &VehicleLevelsList::SelectLevel)
       .method("Play", &VehicleLevelsList::Play);

@@ -7,6 +7,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
+#include "platform/ui/text.h"
 
 namespace bv {
 
@@ -15,7 +16,8 @@ class VehicleLevelsList : public Behaviour {
  public:
   static constexpr int kGameplayScene = 2;
 
-  Ref<GameObject> Loading;  // shown from Play until the gameplay scene is up
+  Ref<GameObject> Loading;    // shown from Play until the gameplay scene is up
+  Ref<ui::Text> Selection;    // says which mode and level Play starts
 
   // ---- run-time state
   int selectedMode = 3;
@@ -25,9 +27,13 @@ class VehicleLevelsList : public Behaviour {
   void SelectLevel(int level);
   void Play();
 
+  void start() override;
+
   static void reflect(TypeBuilder<VehicleLevelsList>& t);
 
  private:
+  void showSelection();
+
   bool loading_ = false;
 };
 
