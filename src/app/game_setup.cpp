@@ -80,6 +80,7 @@ std::unique_ptr<Runtime> makeGameRuntime(const Options& options, std::string* er
   registerAllTypes();
   RuntimeOptions runtimeOptions;
   runtimeOptions.dataRoot = options.dataRoot;
+  runtimeOptions.buildList = options.buildList;
   runtimeOptions.console = !options.quiet;
   auto runtime = std::make_unique<Runtime>(runtimeOptions);
   if (options.logFile) runtime->log().openFile(*options.logFile);

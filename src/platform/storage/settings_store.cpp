@@ -82,7 +82,9 @@ std::optional<OpenFailure> failure(const SqliteConnection& connection, std::stri
 }
 
 std::optional<OpenFailure> checkIntegrity(SqliteConnection& connection) {
-    SqliteStatement check = connection.prepare("PRAGMA quick_check");
+    // The full check: the quick one does not compare the key index with the rows, and a
+    // damaged index sends an upsert of one key into another key's row.
+    SqliteStatement check = connection.prepare("PRAGMA integrity_check(1)");
     if (!check) return failure(connection, "integrity check failed");
     const int rc = check.step();
     if (rc != SQLITE_ROW) return failure(connection, "integrity check failed");

@@ -219,6 +219,13 @@ TEST(SettingsStore, ValuesOfOtherTypesInTheFileAreSkippedNotFatal) {
     EXPECT_EQ(reopened.keys(), (std::vector<std::string>{"ok", "real", "text"}));
 }
 
+// Makes the store file a copy of a fixture kept beside this test.
+std::function<void(const std::filesystem::path&)> copyFixture(const char* name) {
+    return [name](const std::filesystem::path& p) {
+        std::filesystem::copy_file(std::filesystem::path(std::getenv("BV_SOURCE_DIR")) / "tests/platform/storage" / name, p);
+    };
+}
+
 struct BadFile {
     const char* name;
     std::function<void(const std::filesystem::path&)> make;
@@ -269,6 +276,11 @@ TEST(SettingsStore, UnusableFileIsSetAsideAndAFreshStoreStarts) {
              runSql(p, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
                        "CREATE UNIQUE INDEX one_of_each ON prefs(value);");
          }},
+        // Found by fuzz_settings, both passing the quick check: through a key index that does
+        // not match the rows an upsert of one key overwrote another key's row; the other file
+        // failed every commit as malformed.
+        {"a key index that does not match the rows", copyFixture("damaged_index.db")},
+        {"a file every commit finds malformed", copyFixture("damaged_past_checks.db")},
         {"a dangling link",
          [](const std::filesystem::path& p) { std::filesystem::create_symlink(p.parent_path() / "nowhere", p); }},
         {"a link to a file outside the data directory",
@@ -411,50 +423,6 @@ TEST(SettingsStore, StoreInAnUnwritableFolderIsStillRead) {
     ::chmod(dir.path().c_str(), 0755);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the read-only store was not read";
-}
-
-// A file that passes the open checks but that SQLite finds damaged on the first write (found
-// by fuzz_settings): the commit does not fail for ever; the file is set aside and every value
-// read from it, with the change, is saved into a fresh store.
-// With the background writer the writer finds the damage and the next frame's commit
-// replaces the file.
-TEST(SettingsStore, AFileFoundDamagedOnWriteIsReplacedKeepingItsValues) {
-    for (bool background : {false, true}) {
-        SCOPED_TRACE(background ? "background writer" : "commits on the calling thread");
-        TempDir dir;
-        const auto path = dir / "settings.db";
-        std::filesystem::copy_file(std::filesystem::path(std::getenv("BV_SOURCE_DIR")) /
-                                       "tests/platform/storage/damaged_past_checks.db",
-                                   path);
-        std::vector<std::string> errors;
-        std::mutex errorsLock;
-        {
-            SettingsStore store(path, [&](const std::string& e) {
-                std::lock_guard lock(errorsLock);
-                errors.push_back(e);
-            });
-            ASSERT_TRUE(store.isPersistent()) << store.lastOpenError();
-            if (background) store.startBackgroundWriter();
-            EXPECT_EQ(store.getInt("Coins"), 2147483600);
-            store.setInt("Coins", 1);
-            EXPECT_TRUE(store.commitFrame());
-            if (background) {
-                EXPECT_FALSE(store.flush());  // the writer found the damage
-                EXPECT_TRUE(store.commitFrame());
-                EXPECT_TRUE(store.flush());
-                EXPECT_FALSE(store.hasPendingChanges());
-            }
-            EXPECT_FALSE(store.setAsidePath().empty());
-        }
-        ASSERT_EQ(errors.size(), 1u);
-        EXPECT_NE(errors[0].find("is damaged (database disk image is malformed); moved it to"), std::string::npos)
-            << errors[0];
-        SettingsStore reopened(path);
-        EXPECT_TRUE(reopened.lastOpenError().empty()) << reopened.lastOpenError();
-        EXPECT_EQ(reopened.getInt("Coins"), 1);
-        EXPECT_EQ(reopened.getString("Name"), "Kit");
-        EXPECT_EQ(reopened.getInt("UnlockLevels0"), -2147483647 - 1);
-    }
 }
 
 TEST(SettingsStore, UnwritableLocationFallsBackToMemory) {
