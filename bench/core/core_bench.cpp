@@ -51,7 +51,8 @@ void FrameWithWaitingRoutines(benchmark::State& state) {
   for (auto _ : state) runtime.tick(1.0 / 60.0);
   state.counters["routines"] = static_cast<double>(runtime.scheduler().routineCount());
 }
-BENCHMARK(FrameWithWaitingRoutines)->Arg(0)->Arg(100000)->Unit(benchmark::kMicrosecond);
+// Setting up (and tearing down) 100,000 routines takes seconds: a quick run uses fewer.
+BENCHMARK(FrameWithWaitingRoutines)->Arg(0)->Arg(bv::bench::quickRun() ? 1000 : 100000)->Unit(benchmark::kMicrosecond);
 
 void MessagesUpATenDeepHierarchy(benchmark::State& state) {
   Runtime runtime;

@@ -103,8 +103,9 @@ const LevelChoice& benchLevel() {
       auto runtime = launchBenchLevel(1, 1);
       LevelManager* controller = LevelManager::Instance(*runtime);
       if (!controller) return LevelChoice{};
-      const int wantedMode = envNumber("BV_BENCH_MODE");
-      const int wantedLevel = envNumber("BV_BENCH_LEVEL");
+      // A quick run (ctest) times the first level rather than launching every one.
+      const int wantedMode = bench::quickRun() ? 1 : envNumber("BV_BENCH_MODE");
+      const int wantedLevel = bench::quickRun() ? 1 : envNumber("BV_BENCH_LEVEL");
       for (std::size_t m = 0; m < controller->modes.size(); ++m) {
         for (std::size_t l = 0; l < controller->modes[m].levelData.size(); ++l) {
           int mode = static_cast<int>(m + 1), level = static_cast<int>(l + 1);

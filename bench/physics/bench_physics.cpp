@@ -19,7 +19,9 @@ namespace bv::physics {
 namespace {
 
 constexpr int kColliders = 2000;
-constexpr int kRays = 100000;
+constexpr int kFullRays = 100000;
+// A quick run (ctest) casts a few of them.
+const int kRays = bv::bench::quickRun() ? 1000 : kFullRays;
 constexpr float kRayLength = 50.0f;
 
 struct Placed {
@@ -206,7 +208,7 @@ void BM_Step500Bodies200Triggers(benchmark::State& state) {
     world.createCollider(cd);
   }
   // Let the pile form (and, with sleeping on, mostly come to rest).
-  int warmUp = canSleep ? 600 : 150;
+  int warmUp = bv::bench::quickRun() ? 5 : canSleep ? 600 : 150;  // a quick run only checks it runs
   for (int i = 0; i < warmUp; ++i) world.step(kDefaultFixedDelta);
   std::size_t events = 0;
   for (auto _ : state) {
