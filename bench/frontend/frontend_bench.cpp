@@ -20,7 +20,6 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/render_system.h"
 #include "frontend/ui_layout.h"
-#include "level/game_manager.h"
 #include "platform/core/runtime.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
@@ -186,23 +185,22 @@ void BM_PrepareFrameDrawLists(benchmark::State& state) {
 }
 BENCHMARK(BM_PrepareFrameDrawLists)->Unit(benchmark::kMicrosecond);
 
-// The shipped gameplay scene (the city and every level's objects), mode 1 level 1 past its
-// opening, looked at through the player's camera.
-std::unique_ptr<Runtime> launchGameplay(const std::filesystem::path& dataDir) {
+// A scene of the shipped game as the player loads it: scene 0, or the gameplay scene (the
+// city and every level's objects) at mode 1 level 1 past its opening.
+std::unique_ptr<Runtime> launchScene(const std::filesystem::path& dataDir, int scene) {
   app::Options options;
   options.dataRoot = BV_DATA_ROOT;
   options.dataDir = dataDir;
   options.quiet = true;
   auto runtime = app::makeGameRuntime(options);
   if (!runtime) return nullptr;
-  GameManager& game = GameManager::Instance(*runtime);
-  game.SessionStatus = 1;
-  game.currentMode = 1;
-  game.CurrentLevel = 1;
-  if (!runtime->loadSceneNow(2)) return nullptr;
-  runtime->advance(2.0);
+  if (scene == 2) app::selectLevel(*runtime, 1, 1);
+  if (!runtime->loadSceneNow(scene)) return nullptr;
+  if (scene == 2) runtime->advance(2.0);
   return runtime;
 }
+
+std::unique_ptr<Runtime> launchGameplay(const std::filesystem::path& dataDir) { return launchScene(dataDir, 2); }
 
 void BM_PrepareGameplayDrawLists(benchmark::State& state) {
   auto dir = std::filesystem::temp_directory_path() / "bv_bench_frontend_gameplay";
@@ -263,46 +261,32 @@ void runFrames(benchmark::State& state, Runtime& runtime) {
   state.counters["ms_per_frame"] = frames > 0 ? 1000.0 * seconds / frames : 0.0;
 }
 
-void BM_WindowedStartupScene(benchmark::State& state) {
+// Whole frames of a shipped scene in a window.
+void runShippedScene(benchmark::State& state, int scene, const char* folder) {
   if (!haveDisplay()) {
     state.SkipWithError("skipped: no display");
     return;
   }
-  auto dir = std::filesystem::temp_directory_path() / "bv_bench_frontend";
+  auto dir = std::filesystem::temp_directory_path() / folder;
   std::filesystem::remove_all(dir);
-  app::Options options;
-  options.dataRoot = BV_DATA_ROOT;
-  options.dataDir = dir;
-  options.quiet = true;
-  auto runtime = app::makeGameRuntime(options);
-  if (!runtime || !runtime->loadSceneNow(0)) {
-    state.SkipWithError("the start-up scene did not load");
-    return;
-  }
-  runFrames(state, *runtime);
-  runtime->quit();
-  std::filesystem::remove_all(dir);
-}
-BENCHMARK(BM_WindowedStartupScene)->Unit(benchmark::kMillisecond)->Iterations(bv::bench::iterations(120));
-
-// Whole frames of the shipped gameplay scene (mode 1 level 1), paced as the window paces
-// them; the draw-list preparation above is a part of each.
-void BM_WindowedGameplayScene(benchmark::State& state) {
-  if (!haveDisplay()) {
-    state.SkipWithError("skipped: no display");
-    return;
-  }
-  auto dir = std::filesystem::temp_directory_path() / "bv_bench_frontend_window";
-  std::filesystem::remove_all(dir);
-  auto runtime = launchGameplay(dir);
+  auto runtime = launchScene(dir, scene);
   if (!runtime) {
-    state.SkipWithError("the gameplay scene did not load");
+    state.SkipWithError("the scene did not load");
     return;
   }
   runFrames(state, *runtime);
   runtime->quit();
   runtime.reset();
   std::filesystem::remove_all(dir);
+}
+
+void BM_WindowedStartupScene(benchmark::State& state) { runShippedScene(state, 0, "bv_bench_frontend"); }
+BENCHMARK(BM_WindowedStartupScene)->Unit(benchmark::kMillisecond)->Iterations(bv::bench::iterations(120));
+
+// The shipped gameplay scene (mode 1 level 1); the draw-list preparation above is a part of
+// each frame.
+void BM_WindowedGameplayScene(benchmark::State& state) {
+  runShippedScene(state, 2, "bv_bench_frontend_window");
 }
 BENCHMARK(BM_WindowedGameplayScene)->Unit(benchmark::kMillisecond)->Iterations(bv::bench::iterations(60));
 

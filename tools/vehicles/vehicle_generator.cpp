@@ -143,7 +143,11 @@ Json wheeled(const WheeledSpec& s) {
                                     {"maxMotorTorque", s.motor}, {"maxBrakeTorque", s.brake},
                                     {"maxSteerAngle", s.steer}, {"uprightTorque", s.upright}});
   root["components"].push_back(Json{{"type", "AudioSource"}, {"loop", true}, {"playOnAwake", false}});
-  if (s.aiDriver) root["components"].push_back(Json{{"type", "CarAIDriver"}, {"cruiseSpeed", 35}});
+  if (s.aiDriver) {
+    root["components"].push_back(Json{{"type", "CarAIDriver"}, {"cruiseSpeed", 35}});
+    // The missions start and stop the car, and the triggers tell it from the player's own.
+    root["components"].push_back(Json{{"type", "AiDrivenCar"}});
+  }
   addDrivingEffects(root, s);
   return root;
 }
@@ -210,7 +214,7 @@ void trucks(Files& files) {
   for (int i = 1; i <= 5; ++i) {
     addPaint(files, "truck", i, 0.8);
     WheeledSpec s{"Truck" + std::to_string(i), "Untagged", paintFile("truck", i), {2.4, 1.4, 7.0},
-                  5000.0 + 400 * i, 0.55, 70.0 + 8 * i, 7000.0 + 800 * i, 20000, 25, 6, false, false, true};
+                  5000.0 + 400 * i, 0.55, 70.0 + 8 * i, 7000.0 + 800 * i, 20000, 35, 6, false, false, true};
     files["prefabs/truck_" + std::to_string(i) + ".json"] = dump(prefab(wheeled(s)));
   }
 }
