@@ -59,7 +59,7 @@ public:
     // After the other subsystems, so a frame's last writes make it into its commit.
     int order() const override { return 1000; }
     void endOfFrame() override {
-        const bool pending = store_.hasPendingChanges();
+        const bool pending = store_.hasPendingChanges() && !store_.hasBackgroundWriter();
         if (store_.commitFrame() && pending) afterWrite();
     }
     void applicationPause(bool paused) override {
@@ -67,9 +67,9 @@ public:
     }
     void applicationQuit() override { save(); }
 
-    // Called after every frame commit that had changes (with the writer thread: once they are
-    // handed to it) and after every save: where the file system itself only holds the file in
-    // memory (a web page's, which commits on the main thread), this makes it lasting.
+    // Called after every frame commit made on the main thread that wrote changes (a store
+    // without the writer thread, as on a web page) and after every save: where the file system
+    // itself only holds the file in memory (a web page's), this makes it lasting.
     void setAfterWrite(std::function<void()> afterWrite) { afterWrite_ = std::move(afterWrite); }
 
 private:

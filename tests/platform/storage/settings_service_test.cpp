@@ -79,9 +79,10 @@ TEST(SettingsService, CommitsAtFrameEndAndSavesOnPauseAndQuit) {
 TEST(SettingsService, TellsAfterEveryWriteThatReachedTheFile) {
     TempDir dir;
     Runtime runtime;
-    runtime.service<FileLocations>().setPersistentDataOverride(dir.path());
     Settings& settings = runtime.service<Settings>();
-    ASSERT_TRUE(settings.openDefaultFile());
+    // Committing on the main thread, as a web page's store does.
+    settings.store() = SettingsStore(dir / "settings.db");
+    ASSERT_TRUE(settings.store().isPersistent());
     int writes = 0;
     settings.setAfterWrite([&] { ++writes; });
 
