@@ -217,6 +217,9 @@ void UiRenderer::draw(const std::vector<UiElement>& elements, int width, int hei
   std::vector<Vector2> carets;
   std::vector<float> caretHeights;
   for (const UiElement& e : elements) {
+    // Textures drawn for the first time are uploaded now, before the atlas is bound to its
+    // unit: an upload binds its texture to the active unit and would take the atlas's place.
+    if (e.kind == UiKind::Quad && e.texture) cache_.texture(e.texture);
     if (e.kind == UiKind::Quad || !e.text) continue;
     layOutText(font_, *e.text, e.rect, e.scale, e.color, layout_);
     if (e.kind == UiKind::Text) {
