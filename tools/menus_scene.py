@@ -212,10 +212,11 @@ def paint_catalogue():
 
 def cp_icon(path, pos=(-820, 240)):
     return obj("CpIcon", [rect(pos, (160, 160)), {"type": "ZelmixIconAd", "IconAd": path + "/CpIcon/Icon"}],
-               [obj("Icon", [rect((0, 0), (150, 150)), {"type": "RawImage"},
+               # Off until its picture arrives (the slot switches it on with one).
+               [obj("Icon", [rect((0, 0), (150, 150)), {"type": "RawImage", "enabled": False},
                              {"type": "Button", "onClick": [bind(path + "/CpIcon", "ZelmixIconAd", "ClickOnIconAd")]}],
                     [obj("Frame", [full_rect(), {"type": "Image", "sprite": PANEL_SPRITE, "color": "#ffffff30",
-                                                 "raycastTarget": False}])])])
+                                                 "raycastTarget": False}], active=False)])])
 
 
 def main_menu():
@@ -347,17 +348,20 @@ def levels_screen():
 def puzzle_screen():
     buttons = []
     for k in range(1, PUZZLE_LEVELS + 1):
-        row, col = divmod(k - 1, 10)
+        # All 200 on one screen, 20 a row: the list does not scroll.
+        row, col = divmod(k - 1, 20)
         # The click handler is given at run time (OnPuzzelModeInititilize). Child 0 (the number
-        # in the open colour) is shown for an open level; the number below stays for a locked one.
-        buttons.append(obj(f"Level{k}", [rect((-675 + col * 150, 260 - row * 130), (124, 112)),
+        # in the open colour) covers the tile's own number, which a locked level shows.
+        buttons.append(obj(f"Level{k}", [rect((-760 + col * 80, 236 - row * 64), (74, 58)),
                                          {"type": "Image", "sprite": "menus/sprites/level_normal.json"},
+                                         {"type": "Text", "text": str(k), "fontSize": TYPE["small"] - 2,
+                                          "color": text_color("locked"), "alignment": "MiddleCenter",
+                                          "raycastTarget": False},
                                          {"type": "Button", "interactable": False}],
-                           [obj("Open", [rect((0, 0), (104, 92)), {"type": "Image", "sprite": BUTTON_SPRITE,
+                           [obj("Open", [rect((0, 0), (64, 48)), {"type": "Image", "sprite": BUTTON_SPRITE,
                                                        "color": color("primary"), "raycastTarget": False}],
-                                [text("Number", str(k), (0, 0), (120, 100), TYPE["number"], surface="primary")],
-                                active=False),
-                            text("LockedNumber", str(k), (0, 0), (120, 100), TYPE["small"], surface="locked")]))
+                                [text("Number", str(k), (0, 0), (74, 48), TYPE["small"] + 4, surface="primary")],
+                                active=False)]))
     return obj("PuzzleLevels", [full_rect()], [
         title("PUZZLE"),
         obj("List", [rect((0, -30), (1500, 640))], buttons),

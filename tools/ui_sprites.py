@@ -148,39 +148,33 @@ SHAPES = {
 }
 
 
+def rows_of(shape, size, pixel):
+    """RGBA rows of a picture of `size` pixels: `pixel(d)` gives the (r, g, b, a) of a pixel at
+    signed distance d from the shape's edge."""
+    return [b"".join(bytes(pixel(shape(x + 0.5, y + 0.5))) for x in range(size)) for y in range(size)]
+
+
 def draw(shape, size, outline=True):
-    """RGBA rows of a white shape; with `outline`, a dark edge of 2 pixels so a white icon
-    stays readable on a light background as well."""
-    rows = []
-    for y in range(size):
-        row = bytearray()
-        for x in range(size):
-            d = shape(x + 0.5, y + 0.5)
-            cover = max(0.0, min(1.0, 0.5 - d))
-            edge = max(0.0, min(1.0, 2.5 - d)) if outline else cover
-            alpha = max(cover, edge * 0.55)
-            shade = 255 if alpha == 0 else round(255 * cover / alpha)
-            row += bytes((shade, shade, shade, round(255 * alpha)))
-        rows.append(bytes(row))
-    return rows
+    """A white shape; with `outline`, a dark edge of 2 pixels so a white icon stays readable
+    on a light background as well."""
+    def pixel(d):
+        cover = max(0.0, min(1.0, 0.5 - d))
+        edge = max(0.0, min(1.0, 2.5 - d)) if outline else cover
+        alpha = max(cover, edge * 0.55)
+        shade = 255 if alpha == 0 else round(255 * cover / alpha)
+        return (shade, shade, shade, round(255 * alpha))
+    return rows_of(shape, size, pixel)
 
 
 def tile(selected, size=64):
     """The puzzle level tile in the locked colour; the chosen one has a ring in the selection
     colour (the list swaps the two sprites)."""
-    shape = box(32, 32, 31, 31, 12)
     fill = tuple(round(c * 255) for c in ui_style.rgb(ui_style.color("locked")))
     mark = tuple(round(c * 255) for c in ui_style.rgb(ui_style.color("selection")))
-    rows = []
-    for y in range(size):
-        row = bytearray()
-        for x in range(size):
-            d = shape(x + 0.5, y + 0.5)
-            cover = max(0.0, min(1.0, 0.5 - d))
-            colour = mark if selected and d > -6 else fill
-            row += bytes(colour + (round(255 * cover),))
-        rows.append(bytes(row))
-    return rows
+
+    def pixel(d):
+        return (mark if selected and d > -6 else fill) + (round(255 * max(0.0, min(1.0, 0.5 - d))),)
+    return rows_of(box(32, 32, 31, 31, 12), size, pixel)
 
 
 def paint(base, pattern, size):

@@ -1,6 +1,8 @@
 // The front end's costs: preparing one frame's draw lists on the CPU (no GL), and whole
 // frames per second in a window at 1280 x 720 (software GL under Xvfb in CI; skipped without
-// a display). Reported, not asserted.
+// a display). Reported, not asserted. The effects benchmarks set a fight's worth of the
+// shipped effects going (a grenade's blast, impacts on every surface, muzzle flashes, coin
+// sparkles, gate glows, exhaust, a road full of skid marks) and hold them at their fullest.
 #include <benchmark/benchmark.h>
 
 #include "support/bench_main.h"
@@ -13,8 +15,11 @@
 #include "app/game_setup.h"
 #include "frontend/draw_list.h"
 #include "frontend/frontend.h"
+#include "frontend/particle_geometry.h"
+#include "platform/kits/skidmarks_manager.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/render_system.h"
 #include "frontend/ui_layout.h"
-#include "level/game_manager.h"
 #include "platform/core/runtime.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
@@ -80,6 +85,86 @@ void buildScene(Runtime& runtime, int renderers, int buttons) {
   }
 }
 
+// The effects of a busy moment of a fight in front of `eye` (a camera at a person's eye
+// height), frozen at their fullest (every burst out, the smoke at its thickest) so each frame
+// draws the same.
+void startEffectStorm(Runtime& runtime, const Transform& eye) {
+  Vector3 forward = Vector3::projectOnPlane(eye.forward(), Vector3::up());
+  forward = forward.sqrMagnitude() > 1e-6f ? forward.normalized() : Vector3::forward();
+  const Vector3 right = Vector3::cross(Vector3::up(), forward);
+  const Vector3 feet = eye.position() - Vector3::up() * 1.75f;
+  // x to the right, y up from the feet, z ahead.
+  auto at = [&](float x, float y, float z) { return feet + right * x + Vector3::up() * y + forward * z; };
+  // A road full of old skid marks, and a car sliding into view now: four wheels' worth of
+  // fresh, smoking marks (a second of sliding at 30 km/h).
+  auto& marks = kits::SkidmarksManager::ensure(runtime);
+  for (int i = 0; i < marks.maxMarks - 160; ++i) {
+    marks.addMark(at(static_cast<float>(i % 4) * 1.5f - 2.0f, 0.01f, 3.0f + static_cast<float>(i / 4) * 0.25f),
+                  Vector3::up());
+  }
+  runtime.advance(3.0);
+  for (int i = 0; i < 160; ++i) {
+    marks.addMark(at(static_cast<float>(i % 4) * 1.5f + 4.0f, 0.01f, 6.0f + static_cast<float>(i / 4) * 0.25f),
+                  Vector3::up());
+  }
+  auto place = [&](const char* prefab, Vector3 where, Quaternion turn = Quaternion::identity()) {
+    if (GameObject* effect = runtime.prefab(prefab)) runtime.instantiate(*effect, where, turn);
+  };
+  place("prefabs/player_explosion.json", at(0, 0, 12));
+  // A machine gun's burst on a wall facing the player: the puffs of a shot live 0.4 s, so at
+  // ten shots a second about four are out at once; one of each surface makes nine.
+  const Quaternion facing = Quaternion::fromToRotation(Vector3::up(), -forward);
+  const char* surfaces[] = {"normal", "concrete", "wood", "blood", "water", "metal", "glass", "melee", "nodecal"};
+  for (int i = 0; i < 9; ++i) {
+    std::string file = std::string("prefabs/player_impact_") + surfaces[i] + ".json";
+    place(file.c_str(), at(static_cast<float>(i) * 1.0f - 4.0f, 1.2f, 9.0f), facing);
+  }
+  const Vector3 muzzle = eye.position() + forward * 0.7f - Vector3::up() * 0.2f + right * 0.18f;
+  place("prefabs/effects/muzzle_shotgun.json", muzzle);
+  place("prefabs/effects/muzzle_smoke.json", muzzle);
+  for (int i = 0; i < 12; ++i) place("prefabs/effects/coin_sparkle.json", at(static_cast<float>(i) * 1.5f - 9.0f, 1, 16));
+  for (int i = 0; i < 3; ++i) place("prefabs/effects/gate_glow.json", at(0, 0, 20.0f + 10.0f * static_cast<float>(i)));
+  for (int i = 0; i < 4; ++i) place("prefabs/effects/exhaust.json", at(static_cast<float>(i) * 3.0f - 5.0f, 0.4f, 10));
+  place("prefabs/effects/boat_wake.json", at(6, 0, 14));
+  runtime.advance(0.15);
+  // Emitters that were put down while running start again each loop; holding the clock
+  // keeps this moment on screen.
+  runtime.service<render::RenderSystem>().forEachParticleSystem(
+      [](render::ParticleSystem& system) { system.simulationSpeed = 0.0f; });
+}
+
+std::unique_ptr<Runtime> gameRuntime(const char* folder) {
+  auto dir = std::filesystem::temp_directory_path() / folder;
+  std::filesystem::remove_all(dir);
+  app::Options options;
+  options.dataRoot = BV_DATA_ROOT;
+  options.dataDir = dir;
+  options.quiet = true;
+  return app::makeGameRuntime(options);
+}
+
+// One camera's particle quads for the storm: placing, sorting and batching them on the CPU.
+void BM_PrepareEffectStorm(benchmark::State& state) {
+  auto runtime = gameRuntime("bv_bench_effects");
+  GameObject& eye = runtime->createObject("Eye");
+  eye.transform().setPosition({0, 1.75f, 0});
+  startEffectStorm(*runtime, eye.transform());
+  std::vector<frontend::ParticleEmitterItem> emitters;
+  frontend::ParticleGeometryBuilder builder;
+  frontend::ParticleGeometry geometry;
+  const Transform& t = eye.transform();
+  frontend::ParticleCamera camera{t.position(), t.forward(), t.right(), t.up()};
+  for (auto _ : state) {
+    frontend::collectParticleEmitters(*runtime, emitters);
+    builder.build(emitters, frontend::collectSkidmarks(*runtime), camera, geometry);
+    benchmark::DoNotOptimize(geometry.vertices.data());
+  }
+  state.counters["emitters"] = static_cast<double>(emitters.size());
+  state.counters["quads"] = static_cast<double>(geometry.quadCount());
+  state.counters["draws"] = static_cast<double>(geometry.runs.size());
+}
+BENCHMARK(BM_PrepareEffectStorm)->Unit(benchmark::kMicrosecond);
+
 void BM_PrepareFrameDrawLists(benchmark::State& state) {
   Runtime runtime;
   buildScene(runtime, 2000, 100);
@@ -100,23 +185,22 @@ void BM_PrepareFrameDrawLists(benchmark::State& state) {
 }
 BENCHMARK(BM_PrepareFrameDrawLists)->Unit(benchmark::kMicrosecond);
 
-// The shipped gameplay scene (the city and every level's objects), mode 1 level 1 past its
-// opening, looked at through the player's camera.
-std::unique_ptr<Runtime> launchGameplay(const std::filesystem::path& dataDir) {
+// A scene of the shipped game as the player loads it: scene 0, or the gameplay scene (the
+// city and every level's objects) at mode 1 level 1 past its opening.
+std::unique_ptr<Runtime> launchScene(const std::filesystem::path& dataDir, int scene) {
   app::Options options;
   options.dataRoot = BV_DATA_ROOT;
   options.dataDir = dataDir;
   options.quiet = true;
   auto runtime = app::makeGameRuntime(options);
   if (!runtime) return nullptr;
-  GameManager& game = GameManager::Instance(*runtime);
-  game.SessionStatus = 1;
-  game.currentMode = 1;
-  game.CurrentLevel = 1;
-  if (!runtime->loadSceneNow(2)) return nullptr;
-  runtime->advance(2.0);
+  if (scene == 2) app::selectLevel(*runtime, 1, 1);
+  if (!runtime->loadSceneNow(scene)) return nullptr;
+  if (scene == 2) runtime->advance(2.0);
   return runtime;
 }
+
+std::unique_ptr<Runtime> launchGameplay(const std::filesystem::path& dataDir) { return launchScene(dataDir, 2); }
 
 void BM_PrepareGameplayDrawLists(benchmark::State& state) {
   auto dir = std::filesystem::temp_directory_path() / "bv_bench_frontend_gameplay";
@@ -174,48 +258,35 @@ void runFrames(benchmark::State& state, Runtime& runtime) {
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   state.counters["fps"] = seconds > 0 ? frames / seconds : 0.0;
+  state.counters["ms_per_frame"] = frames > 0 ? 1000.0 * seconds / frames : 0.0;
 }
 
-void BM_WindowedStartupScene(benchmark::State& state) {
+// Whole frames of a shipped scene in a window.
+void runShippedScene(benchmark::State& state, int scene, const char* folder) {
   if (!haveDisplay()) {
     state.SkipWithError("skipped: no display");
     return;
   }
-  auto dir = std::filesystem::temp_directory_path() / "bv_bench_frontend";
+  auto dir = std::filesystem::temp_directory_path() / folder;
   std::filesystem::remove_all(dir);
-  app::Options options;
-  options.dataRoot = BV_DATA_ROOT;
-  options.dataDir = dir;
-  options.quiet = true;
-  auto runtime = app::makeGameRuntime(options);
-  if (!runtime || !runtime->loadSceneNow(0)) {
-    state.SkipWithError("the start-up scene did not load");
-    return;
-  }
-  runFrames(state, *runtime);
-  runtime->quit();
-  std::filesystem::remove_all(dir);
-}
-BENCHMARK(BM_WindowedStartupScene)->Unit(benchmark::kMillisecond)->Iterations(bv::bench::iterations(120));
-
-// Whole frames of the shipped gameplay scene (mode 1 level 1), paced as the window paces
-// them; the draw-list preparation above is a part of each.
-void BM_WindowedGameplayScene(benchmark::State& state) {
-  if (!haveDisplay()) {
-    state.SkipWithError("skipped: no display");
-    return;
-  }
-  auto dir = std::filesystem::temp_directory_path() / "bv_bench_frontend_window";
-  std::filesystem::remove_all(dir);
-  auto runtime = launchGameplay(dir);
+  auto runtime = launchScene(dir, scene);
   if (!runtime) {
-    state.SkipWithError("the gameplay scene did not load");
+    state.SkipWithError("the scene did not load");
     return;
   }
   runFrames(state, *runtime);
   runtime->quit();
   runtime.reset();
   std::filesystem::remove_all(dir);
+}
+
+void BM_WindowedStartupScene(benchmark::State& state) { runShippedScene(state, 0, "bv_bench_frontend"); }
+BENCHMARK(BM_WindowedStartupScene)->Unit(benchmark::kMillisecond)->Iterations(bv::bench::iterations(120));
+
+// The shipped gameplay scene (mode 1 level 1); the draw-list preparation above is a part of
+// each frame.
+void BM_WindowedGameplayScene(benchmark::State& state) {
+  runShippedScene(state, 2, "bv_bench_frontend_window");
 }
 BENCHMARK(BM_WindowedGameplayScene)->Unit(benchmark::kMillisecond)->Iterations(bv::bench::iterations(60));
 
@@ -230,6 +301,30 @@ void BM_WindowedGameplaySizedScene(benchmark::State& state) {
   runFrames(state, runtime);
 }
 BENCHMARK(BM_WindowedGameplaySizedScene)->Unit(benchmark::kMillisecond)->Iterations(bv::bench::iterations(60));
+
+// The shipped gameplay scene (mode 1 level 1) without (0) and with (1) the effect storm in
+// front of the player: the difference is what the effects add to its frames.
+void BM_WindowedGameplayWithEffects(benchmark::State& state) {
+  if (!haveDisplay()) {
+    state.SkipWithError("skipped: no display");
+    return;
+  }
+  auto dir = std::filesystem::temp_directory_path() / "bv_bench_frontend_effects";
+  std::filesystem::remove_all(dir);
+  auto runtime = launchGameplay(dir);
+  render::Camera* eye = runtime ? render::Camera::main(*runtime) : nullptr;
+  if (!eye) {
+    state.SkipWithError("the gameplay scene did not load");
+    return;
+  }
+  if (state.range(0) != 0) startEffectStorm(*runtime, eye->transform());
+  runFrames(state, *runtime);
+  runtime->quit();
+  runtime.reset();
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_WindowedGameplayWithEffects)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
+    ->Iterations(bv::bench::iterations(120));
 
 }  // namespace
 

@@ -34,8 +34,10 @@ options:
                     two fast runs with the same seed, data and script play the same
   --script FILE     drive the game with a script (see docs/cli.md); exits 0 when it runs to
                     its end, 1 when an expectation fails or a wait times out
+  --build-list FILE the build list, a file in the data root (default build.json);
+                    build_vehicle_levels.json opens the levels of modes 3, 5, 6 and 7
   --autopilot MODE[:LEVEL|:all]
-                    play by itself, as a person would: MODE 1, 2, 4 or 8; LEVEL defaults to
+                    play by itself, as a person would: MODE 1 to 8; LEVEL defaults to
                     the highest open level, `all` plays every level of the mode in order
                     (in mode 4: one call mission, or every call mission); exits 0 when
                     every level asked for was won, 1 otherwise
@@ -101,6 +103,7 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
     }
     return args[++i];
   };
+  bool buildListGiven = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (options.settingsCommand) {
@@ -146,6 +149,15 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
       if (!value) return std::nullopt;
       options.autopilot = autopilot::parseAutopilotRequest(*value, error);
       if (!options.autopilot) return std::nullopt;
+    } else if (a == "--build-list") {
+      auto value = needValue(i, a);
+      if (!value) return std::nullopt;
+      if (value->empty() || value->front() == '/' || value->find("..") != std::string::npos) {
+        error = "--build-list needs a file in the data folder, not '" + *value + "'";
+        return std::nullopt;
+      }
+      options.buildList = *value;
+      buildListGiven = true;
     } else if (a == "settings") {
       options.settingsCommand = true;
     } else if (a == "--data-root" || a == "--data-dir" || a == "--log" || a == "--script" || a == "--config" ||
@@ -193,6 +205,9 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
   if (options.autopilot && options.script) {
     error = "--autopilot and --script both drive the game; give one of them";
     return std::nullopt;
+  }
+  if (options.autopilot && autopilot::isVehicleMode(options.autopilot->mode) && !buildListGiven) {
+    options.buildList = autopilot::kVehicleLevelsBuildList;
   }
   if (options.dataDir.empty()) options.dataDir = defaultDataDir();
   return options;

@@ -35,6 +35,9 @@ struct Options {
   bool drawOnDemand = false;
   // Plays the game by itself (--autopilot MODE[:LEVEL|:all]); see docs/cli.md.
   std::optional<autopilot::AutopilotRequest> autopilot;
+  // The build list, a file in the data root (--build-list). The autopilot in a vehicle mode
+  // (3, 5, 6, 7) opens its levels through build_vehicle_levels.json unless told otherwise.
+  std::string buildList = "build.json";
 };
 
 // Whether the run opens a window: as forced, else only for a person's run (no --script,

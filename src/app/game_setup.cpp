@@ -26,6 +26,7 @@
 #include "services/register_ads_types.h"
 #include "services/register_startup_types.h"
 #include "services/zelmix_interstatial_ad.h"
+#include "level/game_manager.h"
 #include "level/register_level_types.h"
 #include "combat/register_combat_types.h"
 #include "menus/menu_links.h"
@@ -79,6 +80,7 @@ std::unique_ptr<Runtime> makeGameRuntime(const Options& options, std::string* er
   registerAllTypes();
   RuntimeOptions runtimeOptions;
   runtimeOptions.dataRoot = options.dataRoot;
+  runtimeOptions.buildList = options.buildList;
   runtimeOptions.console = !options.quiet;
   auto runtime = std::make_unique<Runtime>(runtimeOptions);
   if (options.logFile) runtime->log().openFile(*options.logFile);
@@ -107,6 +109,13 @@ std::unique_ptr<Runtime> makeGameRuntime(const Options& options, std::string* er
     return nullptr;
   }
   return runtime;
+}
+
+void selectLevel(Runtime& runtime, int mode, int level) {
+  GameManager& game = GameManager::Instance(runtime);
+  game.SessionStatus = 1;
+  game.currentMode = mode;
+  game.CurrentLevel = level;
 }
 
 ScriptHooks makeScriptHooks(Runtime& runtime) {

@@ -15,6 +15,8 @@ void registerAllTypes();
 // null (with the error logged, and in `error` when given) when the deployment configuration
 // cannot be installed.
 std::unique_ptr<Runtime> makeGameRuntime(const Options& options, std::string* error = nullptr);
+// Sets the run up as the menus do before they load the gameplay scene for a level.
+void selectLevel(Runtime& runtime, int mode, int level);
 // The script driver's view of the installed services.
 ScriptHooks makeScriptHooks(Runtime& runtime);
 

@@ -134,6 +134,17 @@ void ScriptDriver::expect(const ScriptCommand& c, Runtime& runtime, const Script
     if (std::abs(found - c.number) > 1e-6 * std::max(1.0, c.number)) {
       fail(c, "expected time scale " + formatNumber(c.number) + ", found " + formatNumber(found));
     }
+  } else if (what == "distance") {
+    // Between the two objects' world positions, active or not (a rider's hidden body counts).
+    GameObject* from = runtime.findIncludingInactive(c.args[1]);
+    GameObject* to = runtime.findIncludingInactive(c.args[2]);
+    if (!from || !to) return fail(c, "expected two objects, found no object " + (from ? c.args[2] : c.args[1]));
+    const double found = Vector3::distance(from->transform().position(), to->transform().position());
+    const bool closer = c.args[3] == "<";
+    if (closer ? !(found < c.number) : !(found > c.number)) {
+      fail(c, "expected a distance " + c.args[3] + " " + formatNumber(c.number) + " m, found " + formatNumber(found) +
+                  " m");
+    }
   } else if (what == "key") {
     if (!hooks.readKey) return fail(c, "no settings store");
     std::optional<std::string> value = hooks.readKey(c.args[1]);

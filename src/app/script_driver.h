@@ -11,6 +11,7 @@
 //   ad watch | ad close | ad fail | clock SECONDS | screenshot FILE
 //   expect scene N | expect active PATH | expect inactive PATH | expect absent PATH
 //   expect text PATH TEXT | expect timescale X | expect key KEY VALUE | expect log TEXT
+//   expect distance PATH PATH < METRES | expect distance PATH PATH > METRES
 
 #include <cstdint>
 #include <functional>

@@ -120,6 +120,11 @@ std::string check(ScriptCommand& c) {
       if (!parseDecimal(a[1], false, c.number)) {
         return "'expect timescale' takes a decimal number from 0 up, not '" + a[1] + "'";
       }
+    } else if (what == "distance" && a.size() == 5) {
+      if (a[3] != "<" && a[3] != ">") return "'expect distance' compares with < or >, not '" + a[3] + "'";
+      if (!parseDecimal(a[4], false, c.number)) {
+        return "'expect distance' takes metres as a decimal number from 0 up, not '" + a[4] + "'";
+      }
     } else if ((what == "active" || what == "inactive" || what == "absent") && a.size() == 2) {
     } else if (what == "key" && a.size() == 3) {
     } else if (what == "text" && a.size() >= 3) {
@@ -128,7 +133,8 @@ std::string check(ScriptCommand& c) {
       c.text = afterWords(c.rest, 1);
     } else {
       return "expect takes: scene N | active PATH | inactive PATH | absent PATH | text PATH TEXT | "
-             "timescale X | key KEY VALUE | log TEXT";
+             "timescale X | key KEY VALUE | log TEXT | distance PATH PATH < METRES | "
+             "distance PATH PATH > METRES";
     }
   }
   return {};

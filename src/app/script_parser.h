@@ -36,7 +36,7 @@ struct ScriptCommand {
   std::vector<std::string> args;
   std::string rest;     // everything after the verb
   std::string text;     // the free text of expect log / expect text; the axis name
-  double number = 0;    // seconds of wait, wait-game, until-active; axis; expect timescale
+  double number = 0;    // seconds of wait, wait-game, until-active; axis; expect timescale, distance
   std::int64_t count = 0;  // frames; expect scene; clock
 };
 

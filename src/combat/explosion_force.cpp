@@ -1,5 +1,7 @@
 #include "combat/explosion_force.h"
 
+#include "combat/incoming_damage.h"
+#include "combat/view_shake.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/reflect.h"
@@ -29,6 +31,8 @@ void explosionForce::start() {
   runtime().destroy(&gameObject(), waitTime);
 
   Vector3 centre = transform().position();
+  IncomingDamage::report(runtime(), centre);
+  shakeViewNear(runtime(), centre);
   std::vector<Ref<Collider>> inside;
   for (Collider* c : Physics::of(*this).overlapSphere(centre, radius)) inside.emplace_back(c);
   for (const Ref<Collider>& collider : inside) {

@@ -4,12 +4,14 @@
 
 #include "combat/playercontroller.h"
 #include "combat/raycastfire.h"
+#include "combat/view_shake.h"
 #include "combat/weaponselector.h"
 #include "level/game_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/reflect.h"
 #include "platform/core/runtime.h"
 #include "platform/input/input.h"
+#include "platform/kits/fps_camera_pitch.h"
 #include "platform/kits/fps_camera_shake.h"
 #include "platform/kits/random_source.h"
 #include "platform/math/mathf.h"
@@ -220,8 +222,11 @@ Routine genericShooter::muzzleFlash() {
     muzzle->setLocalEulerAngles({euler.x, euler.y, angle});
     muzzle->gameObject().setActive(true);
   }
+  if (recoilCamera && !bulletCameraFlying(runtime())) {
+    if (auto* pitch = recoilCamera->gameObject().getComponent<kits::FpsCameraPitch>()) pitch->kick(recoilKick);
+  }
   co_await wait(kMuzzleFlashTime);
-  if (recoilCamera) {
+  if (recoilCamera && !bulletCameraFlying(runtime())) {
     if (auto* shake = recoilCamera->gameObject().getComponentInChildren<kits::FpsCameraShake>()) {
       shake->Shake();
     }
@@ -386,6 +391,7 @@ void genericShooter::reflect(TypeBuilder<genericShooter>& t) {
       .field("shellPos", &genericShooter::shellPos)
       .field("shellejectdelay", &genericShooter::shellejectdelay)
       .field("shellLifetime", &genericShooter::shellLifetime)
+      .field("recoilKick", &genericShooter::recoilKick)
       .field("ammo", &genericShooter::ammo)
       .field("currentammo", &genericShooter::currentammo)
       .field("clipSize", &genericShooter::clipSize)

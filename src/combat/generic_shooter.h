@@ -56,6 +56,8 @@ class genericShooter : public Behaviour {
   Ref<Transform> shellPos;
   float shellejectdelay = 0.0f;
   float shellLifetime = 3.0f;  // a spent case is removed this long after it appears
+  // Degrees the view kicks up per shot; the look settles back from it, so aim is not lost.
+  float recoilKick = 0.6f;
   int ammo = 200;
   int currentammo = 20;
   int clipSize = 20;

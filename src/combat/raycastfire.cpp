@@ -1,10 +1,13 @@
 #include "combat/raycastfire.h"
 
+#include "combat/hit_feedback.h"
 #include "combat/shot_noise.h"
 #include "combat/tactical_hits.h"
 #include "combat/weaponselector.h"
 #include "level/level_manager.h"
 #include "level/links/hunted_creature.h"
+#include "level/links/shot_target.h"
+#include "platform/kits/tactical_health.h"
 #include "platform/core/game_object.h"
 #include "platform/core/reflect.h"
 #include "platform/core/runtime.h"
@@ -33,6 +36,29 @@ GameObject* objectOf(HuntedCreature* creature) {
 
 void tellLevel(LevelManager* level, const char* operation) {
   if (level) level->gameObject().sendMessage(operation);
+}
+
+// Someone a shot can hurt, and whether they lived when it was taken.
+struct ShotVictim {
+  bool found = false;
+  bool alive = false;
+};
+
+ShotVictim victimOf(GameObject& target) {
+  if (auto* creature = target.getComponentInParent<HuntedCreature>()) return {true, creature->isAlive()};
+  if (auto* person = target.getComponentInParent<ShotTarget>()) return {true, person->isAlive()};
+  if (auto* agent = target.getComponentInParent<kits::Health>()) return {true, !agent->isDead()};
+  return {};
+}
+
+// The hit marker: a kill when the shot ended a life, a head shot by the head's hit box or tag.
+void markHit(Runtime& runtime, GameObject& target, ShotVictim before) {
+  if (!before.found || !before.alive) return;
+  HitFeedback* hud = HitFeedback::Instance(runtime);
+  if (!hud) return;
+  ShotVictim after = victimOf(target);
+  bool head = target.getComponent("EnemyHitBox") != nullptr || target.compareTag("Head");
+  hud->shotLanded(after.found && !after.alive ? ShotResult::Kill : head ? ShotResult::Head : ShotResult::Body);
 }
 }  // namespace
 
@@ -78,6 +104,7 @@ void raycastfire::singleRay(bool& handedOver) {
   if (!Physics::of(*this).raycast(ray.origin, ray.direction, hit, range, mask)) return;
   GameObject& target = *hit.gameObject();
   if (Rigidbody* body = hit.rigidbody()) body->addForceAtPosition(fwrd * force, hit.point);
+  const ShotVictim victim = victimOf(target);
   target.sendMessageUpwards("Damage", damage);
   drawTracer(hit.point);
 
@@ -86,10 +113,12 @@ void raycastfire::singleRay(bool& handedOver) {
     if (Transform* first = target.transform().getChild(0)) first->gameObject().setActive(true);
     if (auto* look = target.getComponent<render::Renderer>()) look->setEnabled(false);
   }
-  if (target.compareTag("Flesh")) return creatureHit(handedOver);
-  if (const Ref<GameObject>* effect = impactFor(target.tag()); effect && *effect) {
+  if (target.compareTag("Flesh")) {
+    creatureHit(handedOver);
+  } else if (const Ref<GameObject>* effect = impactFor(target.tag()); effect && *effect) {
     placeImpact(**effect, hit);
   }
+  markHit(runtime(), target, victim);
 }
 
 void raycastfire::pulseCrosshair() {

@@ -7,6 +7,7 @@
 #include "combat/check_guns.h"
 #include "combat/explosion_force.h"
 #include "combat/generic_shooter.h"
+#include "combat/hit_feedback.h"
 #include "combat/invincibility_cloak.h"
 #include "combat/last_bullet_effect.h"
 #include "combat/last_bullet_player.h"
@@ -37,6 +38,7 @@ void registerCombatTypes() {
   registerType<MouseLock>();
   registerType<lookCam>();
   registerType<weaponselector>();
+  registerType<HitFeedback>();
   registerType<genericShooter>();
   registerType<raycastfire>();
   registerType<explosionForce>();

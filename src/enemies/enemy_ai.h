@@ -6,6 +6,7 @@
 // It carries a floating health bar, takes "Damage", dies with a sound and an animation,
 // reports the kill to the mission script and removes itself 2 s later.
 
+#include "level/links/shot_target.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/core/component.h"
@@ -18,9 +19,10 @@
 
 namespace bv {
 
-class EnemyAi : public Behaviour {
+class EnemyAi : public Behaviour, public ShotTarget {
   BV_COMPONENT(EnemyAi, Behaviour)
  public:
+  [[nodiscard]] bool isAlive() const override { return !isDie; }
   static constexpr float kShotDamage = 20.0f;
   static constexpr float kLockOutSeconds = 4.0f;
   static constexpr float kGunHeight = 1.4f;

@@ -1,5 +1,6 @@
 #include "enemies/enemy_hit_box.h"
 
+#include "combat/incoming_damage.h"
 #include "combat/playercontroller.h"
 #include "level/game_manager.h"
 #include "level/level_manager.h"
@@ -48,7 +49,10 @@ void EnemyHitBox::start() {
 
 void EnemyHitBox::onTriggerEnter(Collider& other) {
   if (!other.compareTag("Player")) return;
-  if (playercontroller* player = playercontrol.get()) player->Damage(kTouchDamage);
+  if (playercontroller* player = playercontrol.get()) {
+    IncomingDamage::report(runtime(), transform().position());
+    player->Damage(kTouchDamage);
+  }
   if (audio::AudioSource* sound = clip.get()) sound->play();
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "combat/incoming_damage.h"
 #include "platform/core/game_object.h"
 #include "platform/core/runtime.h"
 #include "platform/kits/random_source.h"
@@ -34,6 +35,8 @@ bool shootAtBody(Component& shooter, Vector3 muzzle, const Transform& body, floa
                                     QueryTriggerInteraction::Ignore)) {
     return false;
   }
+  // The player's HUD shows where the shot came from, if it is the player it hurts.
+  IncomingDamage::report(shooter.runtime(), muzzle);
   if (GameObject* struck = hit.gameObject()) struck->sendMessageUpwards("Damage", damage);
   return true;
 }

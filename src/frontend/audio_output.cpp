@@ -8,8 +8,11 @@
 #include <unordered_set>
 
 #include "frontend/clip_file.h"
+#include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/runtime.h"
+#include "platform/core/transform.h"
+#include "platform/render/camera.h"
 
 namespace bv::frontend {
 
@@ -51,19 +54,47 @@ std::shared_ptr<const ClipSamples> AudioOutput::samples(const std::string& name,
 
 void AudioOutput::update(Runtime& runtime) {
   std::unordered_map<const void*, Voice> wanted;
+  // The listener's ears are the main camera's: sounds placed in the world fade with their
+  // distance from it and lean to the side they come from.
+  const render::Camera* ears = render::Camera::main(runtime);
+  const Vector3 earsAt = ears ? ears->transform().position() : Vector3::zero();
+  const Vector3 earsRight = ears ? ears->transform().right() : Vector3::right();
+  const auto& listener = runtime.service<audio::AudioListener>();
   for (audio::AudioSource* source : runtime.findObjectsOfType<audio::AudioSource>()) {
     const AssetRef<audio::AudioClip>& clip = source->clip();
-    if (!clip || !source->isPlaying()) continue;
-    float volume = source->audibleVolume();
-    if (volume <= 0.0f) continue;
-    Voice v;
-    v.clip = samples(clip->name, clip->length);
-    v.position = source->time();
-    v.length = clip->length;
-    v.volume = volume;
-    v.pitch = source->pitch;
-    v.loop = source->loop;
-    wanted.emplace(source, std::move(v));
+    const bool clipSounds = clip && source->isPlaying();
+    if (!clipSounds && source->oneShots().empty()) continue;
+    if (source->mute || listener.paused() || source->isPaused()) continue;
+    // Where the source is heard from: the same for its clip and its one-shots.
+    float gain = 1.0f, pan = 0.0f;
+    if (source->spatialBlend > 0.0f) {
+      Vector3 toSource = source->transform().position() - earsAt;
+      float distance = toSource.magnitude();
+      gain = source->distanceGain(distance);
+      float side = distance > 1e-3f ? Vector3::dot(toSource / distance, earsRight) : 0.0f;
+      pan = std::clamp(side, -1.0f, 1.0f) * std::clamp(source->spatialBlend, 0.0f, 1.0f) * 0.8f;
+    }
+    if (gain <= 0.0f) continue;
+    const float own = std::isfinite(source->volume) ? std::clamp(source->volume, 0.0f, 1.0f) : 0.0f;
+    auto voice = [&](const AssetRef<audio::AudioClip>& sound, double position, float volume, bool loop) {
+      Voice v;
+      v.clip = samples(sound->name, sound->length);
+      v.position = position;
+      v.length = sound->length;
+      v.volume = volume * gain;
+      v.pan = pan;
+      v.pitch = source->pitch;
+      v.loop = loop;
+      return v;
+    };
+    if (clipSounds && source->audibleVolume() > 0.0f) {
+      wanted.emplace(source, voice(clip, source->time(), source->audibleVolume(), source->loop));
+    }
+    // Each one-shot is a voice of its own, known by its record in the source.
+    for (const audio::AudioSource::OneShot& shot : source->oneShots()) {
+      if (!shot.clip || own * shot.volumeScale <= 0.0f) continue;
+      wanted.emplace(&shot, voice(shot.clip, shot.position, own * shot.volumeScale * listener.volume(), false));
+    }
   }
   std::lock_guard<std::mutex> lock(mutex_);
   for (auto it = voices_.begin(); it != voices_.end();) {
@@ -82,6 +113,7 @@ void AudioOutput::update(Runtime& runtime) {
       playing.position = v.position;
     }
     playing.volume = v.volume;
+    playing.pan = v.pan;
     playing.pitch = v.pitch;
     playing.loop = v.loop;
   }
@@ -110,8 +142,9 @@ void AudioOutput::fill(void* self, unsigned char* stream, int bytes) {
         v.position += v.length;
       }
       float s = v.clip->at(v.position) * v.volume;
-      samples[2 * i] += s;
-      samples[2 * i + 1] += s;
+      // Constant-power-ish pan: the far ear hears less, the near one a little more.
+      samples[2 * i] += s * (1.0f - std::max(0.0f, v.pan) * 0.75f);
+      samples[2 * i + 1] += s * (1.0f + std::min(0.0f, v.pan) * 0.75f);
       v.position += step * v.pitch;
     }
   }

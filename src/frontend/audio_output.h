@@ -1,8 +1,9 @@
 #pragma once
 // Sound out: what the mixer says is sounding, played on the default SDL audio device. Once
-// per frame, update() reads every playing audio source (clip, position, audible volume,
-// pitch, loop) and hands the device thread the voices to mix; a source whose position jumps
-// (restarted, moved with setTime) is followed. A clip's samples come from
+// per frame, update() reads every playing audio source and each of its one-shots (clip,
+// position, audible volume, pitch, loop; a source placed in the world fades with its distance
+// from the main camera and pans to its side) and hands the device thread the voices to mix;
+// a source whose position jumps (restarted, moved with setTime) is followed. A clip's samples come from
 // <data root>/sounds/<clip name>.wav or .ogg when there is such a file, else they are
 // synthesised (clip_file.h). Without an audio device the game runs silent.
 
@@ -38,6 +39,7 @@ class AudioOutput {
     double position = 0.0;  // seconds into the clip
     double length = 0.0;    // the clip's length: looping wraps here
     float volume = 1.0f;
+    float pan = 0.0f;  // -1 all left .. 1 all right
     float pitch = 1.0f;
     bool loop = false;
   };

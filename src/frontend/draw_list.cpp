@@ -10,7 +10,6 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/render/particle_system.h"
 #include "platform/render/text_mesh.h"
 #include "platform/render/trail_renderer.h"
 
@@ -127,7 +126,6 @@ void DrawListBuilder::build(Runtime& runtime, FrameDrawList& out) {
   // Batches keep their place and their storage from frame to frame; only their models go.
   for (DrawBatch& batch : out.batches) batch.models.clear();
   out.ribbons.clear();
-  out.billboards.clear();
   out.texts.clear();
 
   const auto* settings = runtime.findService<render::RenderSettings>();
@@ -212,19 +210,8 @@ void DrawListBuilder::build(Runtime& runtime, FrameDrawList& out) {
     }
     if (n >= 2) out.ribbons.push_back(std::move(ribbon));
   }
-  // Particles carry no positions in the render state: each live one is a quad spread around
-  // the emitter on a fixed pattern (golden-angle spiral), so a burst reads as a puff.
-  for (render::ParticleSystem* system : runtime.findObjectsOfType<render::ParticleSystem>()) {
-    Vector3 origin = system->transform().position();
-    int count = std::min(system->particleCount(), 2000);
-    for (int i = 0; i < count; ++i) {
-      float angle = static_cast<float>(i) * 2.39996323f;
-      float radius = 0.15f * std::sqrt(static_cast<float>(i) + 0.5f);
-      Vector3 offset{std::cos(angle) * radius, 0.05f * static_cast<float>(i % 7),
-                     std::sin(angle) * radius};
-      out.billboards.push_back({origin + offset, 0.12f, Color{1.0f, 0.85f, 0.5f, 0.8f}});
-    }
-  }
+  collectParticleEmitters(runtime, out.particleEmitters);
+  out.skidmarks = collectSkidmarks(runtime);
 
   // A line of a world text at the default size (13) is `characterSize` units tall.
   for (render::TextMesh* text : runtime.findObjectsOfType<render::TextMesh>()) {

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "frontend/particle_geometry.h"
 #include "platform/math/color.h"
 #include "platform/math/matrix4x4.h"
 #include "platform/math/rect.h"
@@ -59,7 +60,7 @@ struct DrawBatch {
   std::vector<Matrix4x4> models;
 };
 
-// A camera-facing quad (particles) or a strip of camera-facing segments (lines, trails).
+// A vertex of a strip of camera-facing segments (lines, trails).
 struct ColoredVertex {
   Vector3 position;
   Color color;
@@ -80,13 +81,9 @@ struct FrameDrawList {
     bool loop = false;
   };
   std::vector<Ribbon> ribbons;
-  // Particles: centre and size of each camera-facing quad.
-  struct Billboard {
-    Vector3 center;
-    float size = 0.1f;
-    Color color;
-  };
-  std::vector<Billboard> billboards;
+  // Live particle emitters and the skid marks; each camera works out their quads.
+  std::vector<ParticleEmitterItem> particleEmitters;
+  SkidmarkItem skidmarks;
   // World texts, laid out in their object's XY plane (facing -Z, like a quad).
   struct WorldText {
     Matrix4x4 model;

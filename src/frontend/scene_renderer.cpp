@@ -9,6 +9,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "frontend/text_layout.h"
+#include "frontend/textured_vertex.h"
 #include "platform/render/mesh.h"
 
 namespace bv::frontend {
@@ -119,20 +120,6 @@ out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
-const char* kTextVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uViewProjection;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-  vUv = aUv;
-  vColor = aColor;
-  gl_Position = uViewProjection * vec4(aPosition, 1.0);
-}
-)";
-
 const char* kTextFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -165,17 +152,13 @@ SceneRenderer::SceneRenderer(const std::string& shaderHeader, GpuCache& cache, F
       font_(font),
       lit_(shaderHeader, kLitVertex, kLitFragment),
       colored_(shaderHeader, kColoredVertex, kColoredFragment),
-      text_(shaderHeader, kTextVertex, kTextFragment) {
+      text_(shaderHeader, kTexturedVertexShader, kTextFragment),
+      particles_(shaderHeader, cache) {
   glGenVertexArrays(1, &textArray_);
   glGenBuffers(1, &textBuffer_);
   glBindVertexArray(textArray_);
   glBindBuffer(GL_ARRAY_BUFFER, textBuffer_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 9 * sizeof(float), nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 9 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 9 * sizeof(float), reinterpret_cast<void*>(5 * sizeof(float)));
+  describeTexturedVertices();
   glGenVertexArrays(1, &coloredArray_);
   glGenBuffers(1, &coloredBuffer_);
   glBindVertexArray(coloredArray_);
@@ -296,8 +279,16 @@ void SceneRenderer::drawCamera(const FrameDrawList& list, const CameraView& view
   }
   glBindVertexArray(0);
   drawColored(list, view);
+  drawParticles(list, view);
   drawTexts(list, view);
   glDisable(GL_CULL_FACE);
+}
+
+void SceneRenderer::drawParticles(const FrameDrawList& list, const CameraView& view) {
+  if (!view.camera || (list.particleEmitters.empty() && !list.skidmarks.manager)) return;
+  const Transform& eye = view.camera->transform();
+  ParticleCamera camera{view.position, eye.forward(), eye.right(), eye.up()};
+  drawCalls_ += particles_.draw(list.particleEmitters, list.skidmarks, camera, view.viewProjection.m.data());
 }
 
 void SceneRenderer::drawTexts(const FrameDrawList& list, const CameraView& view) {
@@ -362,15 +353,6 @@ void SceneRenderer::drawColored(const FrameDrawList& list, const CameraView& vie
       Vector3 side = Vector3::cross(b - a, eye - a).normalized();
       Vector3 sa = side * (ribbon.widths[i] * 0.5f), sb = side * (ribbon.widths[j] * 0.5f);
       pushQuad(coloredVertices_, a - sa, a + sa, b - sb, b + sb, ribbon.colors[i], ribbon.colors[j]);
-    }
-  }
-  if (!list.billboards.empty() && view.camera) {
-    Vector3 right = view.camera->transform().right();
-    Vector3 up = view.camera->transform().up();
-    for (const FrameDrawList::Billboard& q : list.billboards) {
-      Vector3 r = right * (q.size * 0.5f), u = up * (q.size * 0.5f);
-      pushQuad(coloredVertices_, q.center - r - u, q.center + r - u, q.center - r + u, q.center + r + u,
-               q.color, q.color);
     }
   }
   if (coloredVertices_.empty()) return;

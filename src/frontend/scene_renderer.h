@@ -1,8 +1,9 @@
 #pragma once
 // Draws a frame's 3D draw list: each camera clears its viewport to its background (or the
 // skybox colour) and draws every batch instanced with forward shading (ambient or trilight,
-// up to kMaxLightsPerDraw lights, fog), then the ribbons (lines, trails) and particles as
-// camera-facing geometry, unlit, and the world texts in their objects' planes. Needs the window's GL context.
+// up to kMaxLightsPerDraw lights, fog), then the ribbons (lines, trails) as camera-facing
+// geometry, unlit, the particles and skid marks (ParticlePass), and the world texts in their
+// objects' planes. Needs the window's GL context.
 
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "frontend/font.h"
 #include "frontend/gl_program.h"
 #include "frontend/gpu_cache.h"
+#include "frontend/particle_pass.h"
 
 namespace bv::frontend {
 
@@ -30,12 +32,14 @@ class SceneRenderer {
   void drawCamera(const FrameDrawList& list, const CameraView& view);
   void drawColored(const FrameDrawList& list, const CameraView& view);
   void drawTexts(const FrameDrawList& list, const CameraView& view);
+  void drawParticles(const FrameDrawList& list, const CameraView& view);
 
   GpuCache& cache_;
   Font& font_;
   GlProgram lit_;
   GlProgram colored_;
   GlProgram text_;
+  ParticlePass particles_;
   unsigned textArray_ = 0;
   unsigned textBuffer_ = 0;
   std::vector<float> textVertices_;

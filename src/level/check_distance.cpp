@@ -41,8 +41,7 @@ void CheckDistance::update() {
   if (isBusLevel) {
     target = bus.get();
   } else if (Player && Player->gameObject().activeInHierarchy()) {
-    // The root stays where the level put it; the body below it is what walks.
-    target = Player->childCount() > 0 ? Player->getChild(0) : Player.get();
+    target = playerBody();
   } else if (GameManager::Instance(runtime()).currentMode == kHelicopterMode) {
     // Flying: caught from further away, measured to the level's vehicle.
     if (PlayerBike && Vector3::distance(here, PlayerBike->position()) < Dis + kHelicopterMargin) {
@@ -50,9 +49,17 @@ void CheckDistance::update() {
     }
     return;
   } else {
-    target = PlayerBike.get();
+    // In a vehicle. With no level's vehicle set (the level hands the player one at run time,
+    // or a city car was taken), the hidden body riding in it marks where the player is.
+    target = PlayerBike ? PlayerBike.get() : playerBody();
   }
   if (target && Vector3::distance(here, target->position()) < Dis) ChaseComplete();
+}
+
+// The root stays where the level put it; the body below it is what walks (and rides).
+Transform* CheckDistance::playerBody() const {
+  if (!Player) return nullptr;
+  return Player->childCount() > 0 ? Player->getChild(0) : Player.get();
 }
 
 void CheckDistance::ChaseComplete() {

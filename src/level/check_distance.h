@@ -34,6 +34,7 @@ class CheckDistance : public Behaviour {
 
  private:
   Routine HandOver();
+  [[nodiscard]] Transform* playerBody() const;
 };
 
 }  // namespace bv

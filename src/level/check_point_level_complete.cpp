@@ -8,8 +8,10 @@
 namespace bv {
 
 void CheckPointLevelComplete::onTriggerEnter(Collider& other) {
-  if (!other.gameObject().compareTag("Player")) return;
-  level::setKinematic(PlayerBike.get(), true);
+  // The player on foot, or in the level's vehicle or a city car; not an AI's car.
+  if (!level::isPlayerOrOwnVehicle(other.gameObject())) return;
+  GameObject* stopped = PlayerBike ? PlayerBike.get() : level::vehicleCarryingPlayer(other.gameObject());
+  level::setKinematic(stopped, true);
   if (LevelManager* level = LevelManager::Instance(runtime())) {
     level->Objectives = 0;
     level->OnLevelCheck();

@@ -33,8 +33,10 @@ class GameManager {
   int currentMode = 1;      // play mode 1 to 8
   bool isFire = false;      // automatic-fire request from the crosshair, read by the shooter
   int FreeModeCount = 1;    // running number of free-mode missions
+  int openingsSeen = 0;     // mode-2 opening cut-scenes played to their end in this run
 
-  // Why the level in play failed, for the level's summary: "killed", "time" or "fell";
+  // Why the level in play failed, for the level's summary: "killed", "time", "fell" or
+  // "got away" (a chase's target reached the end of its route);
   // empty while it has not (cleared with the status at every level start).
   std::string lossCause;
 
@@ -42,6 +44,7 @@ class GameManager {
   static constexpr const char* kKilled = "killed";
   static constexpr const char* kOutOfTime = "time";
   static constexpr const char* kFell = "fell";
+  static constexpr const char* kGotAway = "got away";
   [[nodiscard]] bool isLoose() const { return GameStatus == kLoose; }
   // Marks the level failed; the first cause given is kept.
   void lose(const char* cause) {

@@ -9,7 +9,7 @@ namespace bv {
 
 void LastPathTrigger::onTriggerEnter(Collider& other) {
   if (!other.gameObject().compareTag("EndGame")) return;
-  GameManager::Instance(runtime()).GameStatus = GameManager::kLoose;
+  GameManager::Instance(runtime()).lose(GameManager::kGotAway);
   if (LevelManager* level = LevelManager::Instance(runtime())) level->OnLevelCheck();
 }
 

@@ -8,13 +8,29 @@
 
 namespace bv::level {
 
+namespace {
+bool holdsPlayer(const Transform& t) {
+  for (const Transform* child : t.children()) {
+    if (child->gameObject().compareTag("Player") || holdsPlayer(*child)) return true;
+  }
+  return false;
+}
+}  // namespace
+
+GameObject* vehicleCarryingPlayer(const GameObject& other) {
+  auto* body = other.getComponentInParent<Rigidbody>(true);
+  if (!body || body->gameObject().compareTag("Player")) return nullptr;
+  return holdsPlayer(body->transform()) ? &body->gameObject() : nullptr;
+}
+
 bool isPlayerOrOwnVehicle(const GameObject& other) {
   if (other.compareTag("Player")) return true;
-  return other.compareTag("Bike") && other.getComponentInParent<AiCarDriver>(true) == nullptr;
+  if (other.getComponentInParent<AiCarDriver>(true) != nullptr) return false;
+  return other.compareTag("Bike") || vehicleCarryingPlayer(other) != nullptr;
 }
 
 bool isPlayerOrVehicle(const GameObject& other) {
-  return other.compareTag("Player") || other.compareTag("Bike");
+  return other.compareTag("Player") || other.compareTag("Bike") || vehicleCarryingPlayer(other) != nullptr;
 }
 
 void setBoxCollider(GameObject& object, bool enabled) {

@@ -57,12 +57,17 @@ class AudioSource;
 
 namespace bv::level {
 
-// The player on foot ("Player"), or one of the player's own vehicles: tagged "Bike" with no
-// AI driver in its parents (vehicles the AI drives are tagged "Bike" too).
+// The player on foot ("Player"), or the player's vehicle: tagged "Bike", or any vehicle with
+// the player riding in it (a city car, a truck), as long as no AI driver is in its parents
+// (vehicles the AI drives are tagged "Bike" too).
 bool isPlayerOrOwnVehicle(const GameObject& other);
 
-// Tagged "Player" or "Bike", whoever drives.
+// Tagged "Player" or "Bike", whoever drives, or a vehicle with the player in it.
 bool isPlayerOrVehicle(const GameObject& other);
+
+// The object with the rigid body of `other` (on it or its parents) when the player's body
+// rides below it, hidden; otherwise null.
+GameObject* vehicleCarryingPlayer(const GameObject& other);
 
 // Makes the rigid body on the object kinematic or not; skipped when it has none.
 void setKinematic(GameObject* object, bool kinematic);

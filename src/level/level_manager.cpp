@@ -148,9 +148,21 @@ Routine LevelManager::ModeTwoOpening() {
   rt.destroy(blackScreen, kBlackScreenSeconds);
   HideOrActiveCanvas(true);
   setActive(cutSceneEnv2, true);
+  // Seen once, the opening can be skipped: the skip button, and the timed offer on a replay.
+  GameManager& game = GameManager::Instance(rt);
+  inOpening_ = true;
+  openingSkipped_ = false;
+  setActive(cutSceneSkip, true);
+  if (game.openingsSeen > 0) setActive(skipOffer, true);
 
-  co_await wait(kModeTwoOpeningSeconds);
+  const double end = rt.time().time() + kModeTwoOpeningSeconds;
+  while (!openingSkipped_ && rt.time().time() < end) co_await nextFrame();
 
+  inOpening_ = false;
+  game.openingsSeen += 1;
+  setActive(cutSceneSkip, false);
+  setActive(skipDialog, false);
+  setActive(skipOffer, false);
   setActive(cutSceneEnv2, false);
   activateLevel();
   setActive(joyStickUi, false);

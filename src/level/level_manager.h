@@ -106,6 +106,12 @@ class LevelManager : public Behaviour, public RewardedVideoListenrer {
   Ref<GameObject> jeep;
   Ref<GameObject> jeepRef;
   Ref<GameObject> cutSceneEnv2;
+  // The opening cut-scene's skip: its button (shown while the opening plays), the dialog the
+  // button opens (watch a rewarded video to skip, or cancel), and the timed skip offer shown
+  // when the opening has been seen before in this run. A reward ends the opening at once.
+  Ref<GameObject> cutSceneSkip;
+  Ref<GameObject> skipDialog;
+  Ref<GameObject> skipOffer;
   Ref<GameObject> joyStickUi;
   Ref<GameObject> runUi;
   Ref<GameObject> lastBulletEffectPlayer;
@@ -254,6 +260,8 @@ class LevelManager : public Behaviour, public RewardedVideoListenrer {
   Routine NextLevelClickedAfterDelay();
 
   bool timerStopped_ = false;
+  bool inOpening_ = false;       // the mode-2 opening cut-scene is playing
+  bool openingSkipped_ = false;  // a reward for skipping it came
   bool levelWon_ = false;  // the level-end sequence under way is a win
 };
 

@@ -126,8 +126,12 @@ void LevelManager::SkipCutsceneOnVideo() {
   if (!AdsUtility::showRewardedVideo(runtime(), this)) AdsUtility::showRewardedInterstatial(runtime(), this);
 }
 
-void LevelManager::RewardedVideoComplete() { runtime().time().setTimeScale(1.0f); }
-void LevelManager::RewardedInterstatialComplete() { runtime().time().setTimeScale(1.0f); }
+// The reward for the skip: play resumes, and an opening still playing ends now.
+void LevelManager::RewardedVideoComplete() {
+  runtime().time().setTimeScale(1.0f);
+  if (inOpening_) openingSkipped_ = true;
+}
+void LevelManager::RewardedInterstatialComplete() { RewardedVideoComplete(); }
 
 // ---- voice-overs and shot sounds
 

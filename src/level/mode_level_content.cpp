@@ -20,6 +20,12 @@ void ModeLevelContent::start() {
     // The level's own objective count, as the controller takes it for modes 1 and 2.
     level->Objectives = record->Objective;
     level->LevelTime = record->LevelTime;
+    // A level with a start of its own (the vehicle modes) opens as mode 1 does: the player
+    // at the start, then the black screen lifted.
+    if (record->SpawnPoint) {
+      level->placePlayerAtSpawn();
+      runtime().destroy(level->blackScreen, kBlackScreenSeconds);
+    }
   }
 }
 

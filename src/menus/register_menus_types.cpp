@@ -15,6 +15,7 @@
 #include "menus/rate_system.h"
 #include "menus/rate_us_handler.h"
 #include "menus/set_text.h"
+#include "menus/vehicle_levels_list.h"
 
 namespace bv::menus {
 
@@ -34,6 +35,7 @@ void registerMenusTypes() {
   registerType<AutoSkipCutscene>();
   registerType<RateSystem>();
   registerType<RateUsHandler>();
+  registerType<VehicleLevelsList>();
 }
 
 }  // namespace bv::menus

@@ -11,6 +11,7 @@
 #include "platform/kits/skidmarks_manager.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
+#include "vehicles/ai_driven_car.h"
 #include "vehicles/level_links.h"
 
 namespace bv {
@@ -35,9 +36,16 @@ kits::VehicleCamera* chaseCamera(const Ref<GameObject>& rig) {
   return rig ? rig->getComponentInChildren<kits::VehicleCamera>(true) : nullptr;
 }
 
-void place(GameObject& object, Vector3 position, Vector3 eulerAngles) {
-  object.transform().setPosition(position);
-  object.transform().setEulerAngles(eulerAngles);
+void place(Transform& object, Vector3 position, Vector3 eulerAngles) {
+  object.setPosition(position);
+  object.setEulerAngles(eulerAngles);
+}
+
+Transform* standing(LevelManager* lm) { return lm ? vehicles::standingBody(*lm) : nullptr; }
+
+GameObject* standingObject(LevelManager* lm) {
+  Transform* body = standing(lm);
+  return body ? &body->gameObject() : nullptr;
 }
 
 }  // namespace
@@ -81,15 +89,11 @@ Routine ChangePlayerMode::In() {
   level::setActive(VehicalCamera, true);
   if (auto* camera = chaseCamera(VehicalCamera)) camera->setTarget(currentVehical.get());
   level::setActive(FPSControls, false);
-  if (currentVehical && lm && lm->PlayerMain) {
-    const Transform& main = lm->PlayerMain->transform();
-    place(*currentVehical, main.position() + Vector3::up(), main.eulerAngles());
+  if (Transform* body = standing(lm); currentVehical && body) {
+    place(currentVehical->transform(), body->position() + Vector3::up(), body->eulerAngles());
   }
   followOnMap(map, currentVehical.get());
-  if (player && currentVehical) {
-    player->transform().setParent(&currentVehical->transform());
-    player->setActive(false);
-  }
+  if (player && currentVehical) carryPlayer(*currentVehical);
   level::setActive(currentVehical, true);
   level::setActive(VehicalControlls, true);
   if (mode() == kBoatMode) setKinematic(currentVehical, false);
@@ -117,21 +121,20 @@ Routine ChangePlayerMode::Out() {
   LevelManager* lm = level();
   const int playMode = mode();
   level::setActive(VehicalControlls, false);
-  followOnMap(map, lm ? lm->PlayerMain.get() : nullptr);
+  followOnMap(map, standingObject(lm));
   level::setActive(VehicalCamera, false);
-  if (player) player->transform().setParent(nullptr);
+  dropPlayer();
 
-  if (lm && lm->PlayerMain) {
-    GameObject& main = *lm->PlayerMain;
+  if (Transform* body = standing(lm)) {
     if (playMode == kHelicopterMode) {
       RaycastHit hit;
       if (Physics::of(*this).raycast(transform().position(), Vector3::down(), hit,
                                      kHelicopterDropRay))
-        main.transform().setPosition(hit.point);
+        body->setPosition(hit.point);
     } else if (currentVehical) {
       const Transform& vehicle = currentVehical->transform();
       Vector3 lift = playMode == kBoatMode ? Vector3::up() * 10.0f : Vector3::zero();
-      place(main, vehicle.position() + lift, vehicle.eulerAngles());
+      place(*body, vehicle.position() + lift, vehicle.eulerAngles());
     }
   }
   level::setActive(player, true);
@@ -146,10 +149,30 @@ Routine ChangePlayerMode::Out() {
     if (lm) level::setActive(lm->heleCutScene, false);
     fadeOnce(*this, 0.2f, 1.5f);
   }
-  if (lm) {
-    level::setActive(lm->PlayerMain, true);
-    level::setActive(lm->convertToVehicalbtn, true);
-  }
+  showOnFoot();
+}
+
+// The end of every way back onto foot: the player's root on, and the get-in button, as long
+// as there is a level's vehicle to call (free mode has only city cars).
+void ChangePlayerMode::showOnFoot() {
+  LevelManager* lm = level();
+  if (!lm) return;
+  level::setActive(lm->PlayerMain, true);
+  if (currentVehical) level::setActive(lm->convertToVehicalbtn, true);
+}
+
+// The player's body rides hidden in the vehicle. It goes back where it was in the scene (the
+// scene root when it had no parent), so the player keeps its place in the hierarchy.
+void ChangePlayerMode::carryPlayer(GameObject& vehicle) {
+  if (!player) return;
+  Transform& body = player->transform();
+  if (body.parent() != &vehicle.transform()) playerHome_ = Ref<Transform>(body.parent());
+  body.setParent(&vehicle.transform());
+  player->setActive(false);
+}
+
+void ChangePlayerMode::dropPlayer() {
+  if (player) player->transform().setParent(playerHome_.get());
 }
 
 // ---- city cars
@@ -164,11 +187,9 @@ void ChangePlayerMode::inRccCar() {
 
 // The car drove out of reach during the opening wait: back to the on-foot state.
 void ChangePlayerMode::backOnFoot() {
-  LevelManager* lm = level();
   level::setActive(FPSControls, true);
-  if (!lm) return;
-  lm->IsEqipedMode = true;
-  level::setActive(lm->convertToVehicalbtn, true);
+  if (LevelManager* lm = level()) lm->IsEqipedMode = true;
+  showOnFoot();
 }
 
 Routine ChangePlayerMode::CarPickFromCity() {
@@ -188,11 +209,10 @@ Routine ChangePlayerMode::CarPickFromCity() {
     driver->setEnabled(false);  // gone for good: the restart below must not wake it
     runtime().destroy(driver);
   }
+  // No longer one of the AI's cars: the gates and finish lines count it as the player's.
+  if (auto* link = car.getComponentInChildren<AiDrivenCar>(true)) runtime().destroy(link);
   followOnMap(map, &car);
-  if (player) {
-    player->transform().setParent(&car.transform());
-    player->setActive(false);
-  }
+  carryPlayer(car);
   level::setActive(FPSControls, false);
   car.setActive(false);
   car.setActive(true);
@@ -210,20 +230,17 @@ Routine ChangePlayerMode::DropCityCar() {
   co_await wait(0.2f);
   LevelManager* lm = level();
   if (lm) level::setActive(lm->carControlls, false);
-  followOnMap(map, lm ? lm->PlayerMain.get() : nullptr);
-  if (player) player->transform().setParent(nullptr);
-  if (lm && lm->PlayerMain && currentRccVehical) {
+  followOnMap(map, standingObject(lm));
+  dropPlayer();
+  if (Transform* body = standing(lm); body && currentRccVehical) {
     const Transform& car = currentRccVehical->transform();
-    place(*lm->PlayerMain, car.position() + Vector3::right() * 5.0f, car.eulerAngles());
+    place(*body, car.position() + Vector3::right() * 5.0f, car.eulerAngles());
   }
   level::setActive(player, true);
   co_await wait(0.3f);
   level::setActive(FPSControls, true);
   setKinematic(currentRccVehical, true);
-  if (lm) {
-    level::setActive(lm->PlayerMain, true);
-    level::setActive(lm->convertToVehicalbtn, true);
-  }
+  showOnFoot();
 }
 
 // ---- level start

@@ -9,9 +9,12 @@
 // Play modes 3 (boat: the boat stays on the water, kinematic, and the player lands 10 units
 // above it) and 6 (helicopter: a landing cut-scene, the player dropped onto the ground
 // below) change the sequences.
+// Where the steps read or move the player's position, they use the body below the player's
+// root (the root's first child, which walks), so `player` may be the root itself.
 
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
+#include "platform/core/transform.h"
 #include "platform/kits/minimap.h"
 
 namespace bv {
@@ -64,8 +67,12 @@ class ChangePlayerMode : public Behaviour {
   bool beginSwitch(bool entering);
   Routine finishSwitch(Routine sequence);
   void backOnFoot();
+  void showOnFoot();
+  void carryPlayer(GameObject& vehicle);
+  void dropPlayer();
 
   bool switching_ = false;
+  Ref<Transform> playerHome_;  // the player's parent before the ride
 };
 
 }  // namespace bv

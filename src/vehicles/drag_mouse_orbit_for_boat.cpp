@@ -4,6 +4,10 @@
 
 namespace bv {
 
+void DragMouseOrbitForBoat::SetTarget(Ref<GameObject> boat) {
+  target = boat ? Ref<Transform>(&boat->transform()) : Ref<Transform>();
+}
+
 void DragMouseOrbitForBoat::update() {
   if (!target) return;
   Quaternion rotation = Quaternion::euler(-xRot, yRot, 0.0f);
@@ -16,7 +20,8 @@ void DragMouseOrbitForBoat::reflect(TypeBuilder<DragMouseOrbitForBoat>& t) {
   t.field("xRot", &DragMouseOrbitForBoat::xRot)
       .field("yRot", &DragMouseOrbitForBoat::yRot)
       .field("distance", &DragMouseOrbitForBoat::distance)
-      .field("target", &DragMouseOrbitForBoat::target);
+      .field("target", &DragMouseOrbitForBoat::target)
+      .method("SetTarget", &DragMouseOrbitForBoat::SetTarget);
 }
 
 }  // namespace bv

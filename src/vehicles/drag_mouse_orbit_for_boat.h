@@ -4,6 +4,7 @@
 // orbit angles, looking at it with world up. Without a target it stays put.
 
 #include "platform/core/component.h"
+#include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 
 namespace bv {
@@ -15,6 +16,9 @@ class DragMouseOrbitForBoat : public Behaviour {
   float yRot = 0.0f;
   float distance = 5.0f;
   Ref<Transform> target;
+
+  // The boat screen's message: orbit this boat from now on (none: stay put).
+  void SetTarget(Ref<GameObject> boat);
 
   void update() override;
 

@@ -7,7 +7,16 @@
 #include "platform/core/routine.h"
 #include "platform/kits/minimap.h"
 
+namespace bv {
+class LevelManager;
+}
+
 namespace bv::vehicles {
+
+// Where the player stands: the walking body below the player's root (the child with the
+// character controller, which the level places at the spawn), or the root itself.
+Transform* standingBody(LevelManager& level);
+
 
 // The mini-map follows `target` from now on; an unset map is skipped.
 void followOnMap(const Ref<kits::MiniMap>& map, GameObject* target);

@@ -10,6 +10,8 @@ SwitchMainCam* SwitchMainCam::instance(Runtime& runtime) {
   return runtime.registeredInstance<SwitchMainCam>();
 }
 
+bool SwitchMainCam::isCarCameraActive() const { return level::isActive(carCam); }
+
 void SwitchMainCam::awake() { runtime().registerInstance(this); }
 
 void SwitchMainCam::start() { startRoutine(Alternate(), "Alternate"); }

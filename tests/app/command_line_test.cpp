@@ -58,7 +58,9 @@ TEST(CommandLine, AutopilotTakesAModeAndALevelOrAll) {
                         {"8:201", false, 0, std::nullopt, false},
                         {"1:0", false, 0, std::nullopt, false},
                         {"4:1", false, 0, std::nullopt, false},  // free mode has no level list
-                        {"3", false, 0, std::nullopt, false},    // no menu path leads to mode 3
+                        {"3", true, 3, std::nullopt, false},     // from the vehicle-levels list
+                        {"6:all", true, 6, std::nullopt, true},
+                        {"7:21", false, 0, std::nullopt, false},
                         {"9", false, 0, std::nullopt, false},
                         {"1:", false, 0, std::nullopt, false},
                         {"1:-2", false, 0, std::nullopt, false},
@@ -79,6 +81,16 @@ TEST(CommandLine, AutopilotTakesAModeAndALevelOrAll) {
     EXPECT_EQ(options->autopilot->all, c.all) << c.text;
     // The autopilot plays fast and headless unless a window is asked for.
     EXPECT_FALSE(wantsWindow(*options)) << c.text;
+    // The vehicle modes' levels open from their own build list.
+    EXPECT_EQ(options->buildList, c.mode == 3 || c.mode == 6 ? "build_vehicle_levels.json" : "build.json") << c.text;
+  }
+  {
+    std::string error;
+    EXPECT_EQ(parseCommandLine({"--build-list", "mine.json", "--autopilot", "5"}, error)->buildList, "mine.json");
+    for (const char* outside : {"/etc/build.json", "../build.json", ""}) {
+      EXPECT_FALSE(parseCommandLine({"--build-list", outside}, error)) << outside;
+      EXPECT_NE(error.find("--build-list"), std::string::npos) << outside;
+    }
   }
   std::string error;
   EXPECT_FALSE(parseCommandLine({"--autopilot"}, error));

@@ -123,10 +123,10 @@ TEST_F(LevelRunTest, LostOnTheFailedPanelWithThePilotsReason) {
 }
 
 TEST_F(LevelRunTest, LostWhenThereIsNoPilotOrTheTimeIsUp) {
-  LevelRun unpiloted(runtime, 3, 1);
+  LevelRun unpiloted(runtime, 9, 1);  // every mode of the game has its pilot
   play(unpiloted, 0.1);
   EXPECT_EQ(unpiloted.outcome(), LevelOutcome::Lost);
-  EXPECT_EQ(unpiloted.why(), "no pilot for mode 3");
+  EXPECT_EQ(unpiloted.why(), "no pilot for mode 9");
 
   // A panel that never goes away holds the level no longer than its time.
   LevelRun stuck(runtime, 8, 1);

@@ -38,7 +38,12 @@ TEST(ScriptParser, MalformedScriptsNameTheLineBeforeAnythingRuns) {
       {"tap A B", "s.txt:1: wrong number of arguments for 'tap'"},
       {"ad maybe", "s.txt:1: ad takes watch, close or fail"},
       {"expect colour red", "s.txt:1: expect takes: scene N | active PATH | inactive PATH | absent PATH | "
-                            "text PATH TEXT | timescale X | key KEY VALUE | log TEXT"},
+                            "text PATH TEXT | timescale X | key KEY VALUE | log TEXT | "
+                            "distance PATH PATH < METRES | distance PATH PATH > METRES"},
+      {"expect distance A B <", "s.txt:1: expect takes"},
+      {"expect distance A B = 3", "s.txt:1: 'expect distance' compares with < or >, not '='"},
+      {"expect distance A B < -3", "s.txt:1: 'expect distance' takes metres as a decimal number from 0 up, not '-3'"},
+      {"expect distance A B > nan", "not 'nan'"},
       {"expect text Label", "s.txt:1: expect takes"},
       {"expect absent A B", "s.txt:1: expect takes"},
       // Seconds: finite, not negative, plain decimals, under the cap.
@@ -186,6 +191,7 @@ TEST(ScriptDriver, ObjectTextAndTimeScaleExpectations) {
   score.addComponent<ui::Text>()->text = "<b>Score: 12</b>";
   runtime.createObject("Hidden").setActive(false);
   runtime.createObject("Plain");
+  runtime.findIncludingInactive("Hidden")->transform().setPosition({30.0f, 0.0f, 40.0f});
   runtime.time().setTimeScale(0.0f);
   struct Case {
     const char* script;
@@ -203,6 +209,15 @@ TEST(ScriptDriver, ObjectTextAndTimeScaleExpectations) {
       {"expect inactive Score", "s.txt:1: expect inactive Score: expected inactive, found the object, active"},
       {"expect timescale 0", ""},
       {"expect timescale 1", "s.txt:1: expect timescale 1: expected time scale 1, found 0"},
+      // World positions, an inactive object included: Plain at the origin, Hidden 50 m off.
+      {"expect distance Plain Hidden < 50.5", ""},
+      {"expect distance Hidden Plain > 49.5", ""},
+      {"expect distance Plain Hidden > 50.5",
+       "s.txt:1: expect distance Plain Hidden > 50.5: expected a distance > 50.5 m, found 50 m"},
+      {"expect distance Plain Hidden < 50",
+       "s.txt:1: expect distance Plain Hidden < 50: expected a distance < 50 m, found 50 m"},
+      {"expect distance Plain Gone < 1",
+       "s.txt:1: expect distance Plain Gone < 1: expected two objects, found no object Gone"},
   };
   for (const Case& c : cases) EXPECT_EQ(runScript(runtime, c.script), c.failure) << c.script;
   runtime.destroy(&score);

@@ -26,6 +26,9 @@ TEST(SoundSynth, EachClipGetsTheKindItsLengthNameAndUseCallFor) {
       {"jeep_engine", 2, false, SoundKind::Engine},    {"countdown", 1, false, SoundKind::Beeps},
       {"level_failed", 2, false, SoundKind::Failure},  {"level_complete", 2.5, false, SoundKind::Jingle},
       {"click", 0.3, false, SoundKind::Click},         {"mystery", 0.5, false, SoundKind::Tone},
+      {"impact_concrete", 0.3, false, SoundKind::SurfaceHit}, {"glass_hit", 0.4, false, SoundKind::SurfaceHit},
+      {"ricochet", 0.5, false, SoundKind::Ricochet},   {"splash_big", 1, false, SoundKind::Splash},
+      {"tyre_squeal", 1.5, false, SoundKind::Squeal},  {"engine_truck", 2, false, SoundKind::Engine},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(soundKindOf({c.name, c.length, c.voiceOver}), c.kind) << c.name;
@@ -86,6 +89,22 @@ TEST(SoundSynth, MusicIsOneSeamlessLoopShorterThanItsClip) {
   for (std::size_t i = 1; i < loop.size(); ++i) largestStep = std::max(largestStep, std::fabs(loop[i] - loop[i - 1]));
   // Wrapping round from the end to the start is no bigger a jump than those inside the loop.
   EXPECT_LE(std::fabs(loop.front() - loop.back()), largestStep);
+}
+
+// Each surface sounds its own, and the tyre squeal loops without a seam.
+TEST(SoundSynth, SurfaceHitsDifferAndTheSquealLoops) {
+  std::vector<std::vector<double>> hits;
+  for (const char* name : {"impact_concrete", "impact_ground", "impact_wood", "impact_flesh", "glass_hit"}) {
+    hits.push_back(synthesiseSound({name, 0.3, false}));
+  }
+  for (std::size_t a = 0; a < hits.size(); ++a) {
+    for (std::size_t b = a + 1; b < hits.size(); ++b) EXPECT_NE(hits[a], hits[b]) << a << " and " << b;
+  }
+  std::vector<double> squeal = synthesiseSound({"tyre_squeal", 1.5, false});
+  ASSERT_GT(squeal.size(), 100u);
+  // The last sample leads into the first as any two neighbours do.
+  double step = std::fabs(squeal.front() - squeal.back());
+  EXPECT_LT(step, 0.2);
 }
 
 }  // namespace

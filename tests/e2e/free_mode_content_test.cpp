@@ -14,9 +14,12 @@
 #include "level/game_manager.h"
 #include "level/level_manager.h"
 #include "level/levels_script.h"
+#include "level/links/ai_car_driver.h"
 #include "level/next_misson.h"
 #include "platform/core/runtime.h"
+#include "platform/input/input.h"
 #include "platform/physics/character_controller.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/ui/event_system.h"
 
 namespace bv {
@@ -141,6 +144,33 @@ TEST_F(FreeModeContentTest, EveryCallMissionCanBeCompletedAndEachTemplateIsOffer
       EXPECT_EQ(line.text, "Fire Base Not Ok To Use");
     }
   }
+}
+
+TEST_F(FreeModeContentTest, AParkedCityCarIsTakenDrivenAndLeftWhereItStops) {
+  click("Panels/Instructions/Continue2");
+  GameObject* car = runtime().findIncludingInactive("Levels/FreeModeCity/Traffic/Parked0");
+  ASSERT_NE(car, nullptr);
+  const Vector3 parked = car->transform().position();
+  EXPECT_FALSE(shown("HUD/Weapons/CarIn"));
+  body().setPosition(parked + Vector3{2.5f, 0.5f, 0.0f});
+  ASSERT_TRUE(advanceUntil([&] { return shown("HUD/Weapons/CarIn"); }, 1.0)) << "the car is in reach";
+  click("HUD/Weapons/CarIn");
+  ASSERT_TRUE(advanceUntil([&] { return shown("HUD/Weapons/CarOut"); }, 2.0));
+  EXPECT_TRUE(shown("Vehicles/CityCar/Sticks/Stick"));
+  EXPECT_EQ(LevelManager::Instance(runtime())->PlayerMain->transform().parent(), &car->transform());
+  // The throttle drives it; the car is the player's now, no AI's.
+  runtime().service<input::Input>().scripted().setAxis("Vertical", 1.0f);
+  runtime().advance(3.0);
+  runtime().service<input::Input>().scripted().setAxis("Vertical", 0.0f);
+  runtime().advance(2.0);
+  EXPECT_GT(Vector3::distance(car->transform().position(), parked), 8.0f);
+  EXPECT_EQ(car->getComponentInChildren<AiCarDriver>(true), nullptr);
+  click("HUD/Weapons/CarOut");
+  ASSERT_TRUE(advanceUntil([&] { return shown("PlayerRoot/PlayerMain/Body"); }, 3.0));
+  runtime().advance(1.0);
+  EXPECT_LT(Vector3::distance(body().position(), car->transform().position()), 7.0f);  // 5 m to its right
+  EXPECT_TRUE(car->getComponent<Rigidbody>()->isKinematic());
+  EXPECT_FALSE(shown("HUD/Weapons/GetIn")) << "free mode has no level's vehicle to call";
 }
 
 }  // namespace

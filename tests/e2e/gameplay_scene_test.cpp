@@ -2,6 +2,9 @@
 // without errors and each mode's test level comes up.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "app/game_setup.h"
 #include "level/game_manager.h"
 #include "level/level_manager.h"
@@ -17,6 +20,19 @@ struct ModeCase {
   const char* content;  // the level content that is switched on
   bool timed;
 };
+
+// The gameplay scene launched as the menus launch a level.
+std::unique_ptr<Runtime> launch(int mode, int level) {
+  app::registerAllTypes();
+  RuntimeOptions options;
+  options.dataRoot = BV_DATA_ROOT;
+  auto runtime = std::make_unique<Runtime>(options);
+  GameManager& game = GameManager::Instance(*runtime);
+  game.SessionStatus = 1;
+  game.currentMode = mode;
+  game.CurrentLevel = level;
+  return runtime->loadSceneNow(2) ? std::move(runtime) : nullptr;
+}
 
 class GameplaySceneTest : public ::testing::TestWithParam<ModeCase> {};
 
@@ -67,6 +83,27 @@ TEST_P(GameplaySceneTest, LaunchedLevelComesUpWithoutErrors) {
   }
 }
 
+// The ridden chase of mode 1 level 8, left alone: the getaway car drives its route, opens the
+// rider's gate on the way, and its reaching the route's end loses the level.
+TEST(GameplayChase, TheGetawayCarThatReachesTheEndOfItsRouteLosesTheLevel) {
+  std::unique_ptr<Runtime> launched = launch(1, 8);
+  ASSERT_NE(launched, nullptr);
+  Runtime& runtime = *launched;
+  GameManager& game = GameManager::Instance(runtime);
+  const std::string chase = "Levels/Mode1/Level8/Mission1/";
+  GameObject* car = runtime.findIncludingInactive(chase + "GetawayCar");
+  ASSERT_NE(car, nullptr);
+  EXPECT_TRUE(car->compareTag("EndGame"));
+  bool gateOpened = false;
+  for (double t = 0; t < 120.0 && !game.isLoose(); t += 0.5) {
+    runtime.advance(0.5);
+    if (GameObject* marker = runtime.find(chase + "CarGate/Marker0")) gateOpened = gateOpened || marker->activeInHierarchy();
+  }
+  EXPECT_TRUE(gateOpened) << "the car crossed its gate";
+  EXPECT_TRUE(game.isLoose()) << "the car got away at " << car->transform().position().x << ", "
+                              << car->transform().position().z;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Modes, GameplaySceneTest,
     ::testing::Values(ModeCase{1, "Levels/Mode1/Level1", false}, ModeCase{2, "Levels/Mode2/Level1", false},
@@ -75,24 +112,35 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{7, "Levels/Mode7/Level1", false}, ModeCase{8, "Levels/Mode8/Puzzle", true}),
     [](const auto& info) { return "Mode" + std::to_string(info.param.mode); });
 
+// One level of the shipped gameplay scene, launched as the menus launch it.
+class ShippedLevelTest : public ::testing::Test {
+ protected:
+  ShippedLevelTest() { app::registerAllTypes(); }
+  static RuntimeOptions options() {
+    RuntimeOptions o;
+    o.dataRoot = BV_DATA_ROOT;
+    return o;
+  }
+  void launch(int mode, int level) {
+    GameManager& game = GameManager::Instance(runtime);
+    game.SessionStatus = 1;
+    game.currentMode = mode;
+    game.CurrentLevel = level;
+    ASSERT_TRUE(runtime.loadSceneNow(2));
+  }
+  bool shown(const char* path) {
+    GameObject* o = runtime.findIncludingInactive(path);
+    return o && o->activeInHierarchy();
+  }
+  Runtime runtime{options()};
+};
+
 // A win that unlocks an item (mode 1 level 3 gives the second gun): the unlock pop-up comes up
 // on the victory banner, and the reward panel, whose countdown ends in a rewarded ad, waits
 // until the pop-up is closed instead of running unseen under it.
-TEST(GameplaySceneUnlockTest, TheRewardPanelOpensOnlyOnceTheUnlockPopUpIsClosed) {
-  app::registerAllTypes();
-  RuntimeOptions options;
-  options.dataRoot = BV_DATA_ROOT;
-  Runtime runtime(options);
-  GameManager& game = GameManager::Instance(runtime);
-  game.SessionStatus = 1;
-  game.currentMode = 1;
-  game.CurrentLevel = 3;
-  ASSERT_TRUE(runtime.loadSceneNow(2));
+TEST_F(ShippedLevelTest, TheRewardPanelOpensOnlyOnceTheUnlockPopUpIsClosed) {
+  launch(1, 3);
   runtime.advance(0.5);
-  auto shown = [&](const char* path) {
-    GameObject* o = runtime.findIncludingInactive(path);
-    return o && o->activeInHierarchy();
-  };
   LevelManager::Instance(runtime)->LevelClear();
   runtime.advance(1.0);
   ASSERT_TRUE(shown("Panels/Unlock/PopUp"));
@@ -103,6 +151,32 @@ TEST(GameplaySceneUnlockTest, TheRewardPanelOpensOnlyOnceTheUnlockPopUpIsClosed)
   runtime.advance(0.2);
   EXPECT_FALSE(shown("Panels/Unlock/PopUp"));
   EXPECT_TRUE(shown("Panels/Reward"));
+}
+
+// The mode-2 opening can be skipped: its skip button opens the dialog (the game stops), and
+// the reward for the skip ends the opening at once. Played once, the opening brings the timed
+// skip offer the next time.
+TEST_F(ShippedLevelTest, TheModeTwoOpeningCanBeSkippedAndARepeatOffersTheSkip) {
+  launch(2, 1);
+  runtime.advance(1.0);
+  ASSERT_TRUE(shown("Panels/CutSceneSkip"));
+  EXPECT_FALSE(shown("Panels/SkipOffer"));  // the first time it plays
+  ASSERT_TRUE(runtime.service<ui::EventSystem>().click("Panels/CutSceneSkip/Skip"));
+  runtime.advanceFrames(1);
+  EXPECT_TRUE(shown("Panels/SkipDialog"));
+  EXPECT_EQ(runtime.time().timeScale(), 0.0f);
+  LevelManager* level = LevelManager::Instance(runtime);
+  level->RewardedVideoComplete();  // the video watched to its end
+  ASSERT_TRUE(runtime.service<ui::EventSystem>().click("Panels/SkipDialog/Cancel"));
+  runtime.advance(0.5);
+  EXPECT_EQ(runtime.time().timeScale(), 1.0f);
+  EXPECT_FALSE(shown("Panels/CutSceneSkip"));
+  EXPECT_TRUE(shown("Levels/Mode2/Level1"));  // 1.5 s in, not 8.3
+  EXPECT_EQ(level->PlayerMain->transform().parent(), &level->jeep->transform());
+
+  ASSERT_TRUE(runtime.loadSceneNow(2));  // a retry
+  runtime.advance(1.0);
+  EXPECT_TRUE(shown("Panels/SkipOffer"));
 }
 
 }  // namespace

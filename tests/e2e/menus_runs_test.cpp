@@ -45,6 +45,10 @@ TEST_F(MenusRuns, FromTheMainMenuToALevelOfModeOneWithTheChosenItems) {
   EXPECT_EQ(play("play_mode1.script"), 0);
 }
 
+TEST_F(MenusRuns, TheGaragesBikeIsRiddenAwayFromTheStartOfLevelOne) {
+  EXPECT_EQ(play("ride_mode1.script"), 0);
+}
+
 TEST_F(MenusRuns, WatchedRewardedAdUnlocksAVehicleAndAClosedOneDoesNot) {
   EXPECT_EQ(play("rewarded_unlock.script"), 0);
   EXPECT_FALSE(has("Bikes2")) << "bike 3 was never asked for";

@@ -13,6 +13,7 @@
 #include "level/collect_coin.h"
 #include "level/gun_pick_up.h"
 #include "level/last_path_trigger.h"
+#include "level/next_misson.h"
 #include "level/pickup_spawner.h"
 #include "level_fixture.h"
 #include "platform/core/reflect.h"
@@ -108,6 +109,16 @@ class MissionTest : public LevelTest {
     o.transform().setPosition(at);
     runtime().advanceFrames(3);
   }
+  // The player gets into `vehicle` as the switcher does it: the vehicle comes to the body, and
+  // the player's root rides hidden below it.
+  void board(GameObject& vehicle) {
+    GameObject& body = *object("PlayerRoot/PlayerMain/Body");
+    body.setTag("Player");
+    vehicle.transform().setPosition(body.transform().position());
+    GameObject& root = *object("PlayerRoot/PlayerMain");
+    root.transform().setParent(&vehicle.transform());
+    root.setActive(false);
+  }
 };
 
 TEST_F(MissionTest, MissionsRunInOrderWithTheirOwnCountsAndTheLastOneWinsTheLevel) {
@@ -201,6 +212,52 @@ TEST_F(MissionTest, GateOpensCheckpointsThePlayerCrossesThenTheFinishLineWins) {
   EXPECT_TRUE(level().isComplete);
   runtime().advance(0.8);
   EXPECT_EQ(key("UnlockLevels0"), 2);
+}
+
+TEST_F(MissionTest, AnyVehicleThePlayerRidesPassesGatesAndTheFinishButAnAisCarNever) {
+  load(1, 1);
+  settings().setInt("UnlockLevels0", 1);
+  GameObject& next = runtime().createObject("NextGate");
+  next.setActive(false);
+  trigger<NextMisson>("Gate", {0, 0, 40}).onNextCheckPoint = &next;
+  trigger<CheckPointLevelComplete>("Finish", {0, 0, 80});  // no level's vehicle set
+  GameObject& van = mover("Van", "Bike", {50, 0, 0});  // driven by the AI, tagged as bikes are
+  van.addComponent<AiDriverDouble>();
+  GameObject& car = mover("Car", "Untagged", {-50, 0, 0});  // a car, as yet empty
+  runtime().advanceFrames(2);
+  for (GameObject* passer : {&van, &car}) {
+    moveTo(*passer, {0, 0, 40});
+    moveTo(*passer, {0, 0, 80});
+  }
+  EXPECT_FALSE(next.activeSelf());
+  EXPECT_FALSE(level().isComplete);
+
+  // The player gets in: the root rides hidden below the car, which now counts.
+  moveTo(car, {-50, 0, 0});
+  board(car);
+  moveTo(car, {0, 0, 40});
+  EXPECT_TRUE(next.activeSelf());
+  car.getComponent<Rigidbody>()->setKinematic(false);
+  car.getComponent<Rigidbody>()->setUseGravity(false);
+  moveTo(car, {0, 0, 80});
+  EXPECT_TRUE(level().isComplete);
+  EXPECT_TRUE(car.getComponent<Rigidbody>()->isKinematic()) << "the vehicle that crossed stops";
+}
+
+TEST_F(MissionTest, ChaseWithNoLevelVehicleSetIsCaughtByTheVehicleThePlayerRides) {
+  load(1, 1);
+  GameObject& van = mover("Van", "Bike", {0, 0, 100});
+  van.addComponent<AiDriverDouble>();
+  auto* chase = van.addComponent<CheckDistance>();
+  GameObject& car = runtime().createObject("Car");
+  runtime().advanceFrames(2);
+  board(car);
+  car.transform().setPosition({0, 0, 70});
+  runtime().advanceFrames(1);
+  EXPECT_FALSE(chase->isout);
+  car.transform().setPosition({0, 0, 85});
+  runtime().advanceFrames(1);
+  EXPECT_TRUE(chase->isout);
 }
 
 TEST_F(MissionTest, ChaseLostWhenTheVehicleReachesTheEndOfItsPath) {

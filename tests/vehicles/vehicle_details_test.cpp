@@ -19,6 +19,7 @@
 #include "vehicles/light_behavior_auto.h"
 #include "vehicles/move_script.h"
 #include "vehicles/on_camera_enable.h"
+#include "level/playaudio.h"
 #include "vehicles/playaudio_bike.h"
 #include "vehicles/rotate.h"
 #include "vehicles/set_biker.h"
@@ -88,7 +89,7 @@ TEST_F(DetailsTest, TheDroneSwitchButtonShowsOnlyWhileTheDroneIsOnTheGround) {
   EXPECT_LT(props->commonSpeed(), props->maxSpeed);
 }
 
-TEST_F(DetailsTest, ShowcaseCamerasTakeTurnsAndTheBikeSoundPlaysOnlyWhileTheBikeCameraIsLive) {
+TEST_F(DetailsTest, ShowcaseCamerasTakeTurnsAndEachPassingSoundPlaysOnlyWhileItsCameraIsLive) {
   GameObject& carCam = runtime.createObject("CarCam");
   GameObject& bikeCam = runtime.createObject("BikeCam");
   bikeCam.setActive(false);
@@ -106,6 +107,13 @@ TEST_F(DetailsTest, ShowcaseCamerasTakeTurnsAndTheBikeSoundPlaysOnlyWhileTheBike
   engine->length = 10.0f;
   sound->setClip(engine);
   roadside.addComponent<playaudioBike>();
+  // The level's passing-vehicle sound asks the switcher through its car-camera bridge.
+  GameObject& street = runtime.createObject("Street");
+  street.transform().setPosition({0, 1, 50});
+  street.addComponent<SphereCollider>()->setTrigger(true);
+  auto* streetSound = street.addComponent<audio::AudioSource>();
+  streetSound->setClip(engine);
+  street.addComponent<Playaudio>();
   GameObject& bike = runtime.createObject("Bike");
   bike.setTag("Bike");
   bike.addComponent<Rigidbody>()->setKinematic(true);
@@ -119,13 +127,16 @@ TEST_F(DetailsTest, ShowcaseCamerasTakeTurnsAndTheBikeSoundPlaysOnlyWhileTheBike
 
   runtime.advance(4.5);
   EXPECT_TRUE(carCam.activeSelf());
-  passBy();  // the car camera is live: silence
+  passBy();  // the car camera is live: the street's sound, not the bike's
   EXPECT_FALSE(sound->isPlaying());
+  EXPECT_TRUE(streetSound->isPlaying());
+  streetSound->stop();
   runtime.advance(0.5);
   EXPECT_TRUE(bikeCam.activeSelf());
   EXPECT_FALSE(carCam.activeSelf());
   passBy();
   EXPECT_TRUE(sound->isPlaying());
+  EXPECT_FALSE(streetSound->isPlaying());
   runtime.advance(5.0);
   EXPECT_TRUE(carCam.activeSelf());
   EXPECT_FALSE(bikeCam.activeSelf());
@@ -142,7 +153,8 @@ TEST_F(DetailsTest, OrbitAndArrowCamerasAndTheEmojiFollowTheirCameras) {
   orbit->xRot = 30.0f;
   orbit->yRot = 180.0f;
   orbit->distance = 8.0f;
-  orbit->target = Ref<Transform>(&boat.transform());
+  orbitCam.sendMessage("SetTarget", Value(Ref<GameObject>(&boat)));  // as the boat screen does
+  ASSERT_EQ(orbit->target.get(), &boat.transform());
   runtime.advanceFrames(1);
   Vector3 expected = Vector3{10, 0, 0} + Quaternion::euler(-30, 180, 0) * Vector3{0, 0, 8};
   EXPECT_LT(Vector3::distance(orbitCam.transform().position(), expected), 1e-3f);

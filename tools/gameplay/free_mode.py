@@ -273,6 +273,7 @@ def city_content():
         yaw = heading(here, ahead)
         traffic.append(instance(f"city_car_{model}", f"Car{len(traffic)}", (here[0], 0.7, here[1]), [
             fields("CarAIDriver", waypoints=road_loop_from(start), cruiseSpeed=30.0)], rotation=(0, yaw, 0)))
+    traffic.extend(parked_city_cars())
     guards = []
     for place, rounds in GUARD_ROUNDS.items():
         guards.append({"name": f"{place}Round", "children": [
@@ -286,6 +287,19 @@ def city_content():
             {"name": "Traffic", "children": traffic},
             {"name": "Guards", "children": guards},
             bounds()]
+
+
+# City cars standing at the kerb, brake on, for the player to take (one beside the getaway
+# chase's marker, one by the checkpoint run's). Kinematic, their AI driver moves nothing; it
+# has the loop as its route like the traffic's, and is removed when the player takes the car.
+PARKED_CARS = [(2, (231.5, 0.7, 212.0), 0), (3, (47.5, 0.7, 25.0), 0)]
+
+
+def parked_city_cars():
+    return [instance(f"city_car_{model}", f"Parked{k}", position,
+                     [fields("Rigidbody", isKinematic=True),
+                      fields("CarAIDriver", waypoints=road_loop_from(0))], rotation=(0, yaw, 0))
+            for k, (model, position, yaw) in enumerate(PARKED_CARS)]
 
 
 def road_point(index):

@@ -7,6 +7,7 @@ each in its own part of the scene:
 
     story_levels  the levels of modes 1, 2, 3, 5, 6 and 7 (Levels/ModeN and their records)
     free_mode     the free-roaming city of mode 4, its mission markers and call missions
+    vehicles      the player's vehicles: the switcher, the garage, the chase camera, the sticks
     hud_style     the look of the HUD and the panels, from the UI style (tools/ui_style.py)
 
     tools/gameplay/make_scene.py           write the scene
@@ -20,6 +21,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 import free_mode  # noqa: E402
 import hud_style  # noqa: E402
 import story_levels  # noqa: E402
+import vehicles  # noqa: E402
 
 ROOT = Path(__file__).resolve().parent.parent.parent
 FRAME = ROOT / "tools" / "gameplay" / "frame.json"
@@ -30,6 +32,7 @@ def build():
     scene = json.loads(FRAME.read_text())
     story_levels.apply(scene)
     free_mode.apply(scene)
+    vehicles.apply(scene)
     hud_style.apply(scene)
     return json.dumps(scene, indent=1) + "\n"
 

@@ -13,7 +13,11 @@ each of their 20 levels is a vehicle of the mode's kind at a start, gates and a 
 
 Everything is written from the tables below: the output is the same on every run.
 """
+from pathlib import Path
+
 from scene_tools import find, mode_records
+
+ROOT = Path(__file__).resolve().parent.parent.parent
 
 # The city's grid (docs/content.md): streets every 46 m, 10 m wide, crossings at these
 # coordinates; the river runs north of z = 245, the open ground and helipad east of x = 290.
@@ -57,24 +61,24 @@ DIFFICULTY_COLUMNS = ("gunman_hp", "gunman_damage", "spread", "reaction", "guard
 DIFFICULTY = {
     1: (60, 20, 2.0, 2.0, 3, 4, 2.0, 0.34, None),
     2: (70, 25, 1.8, 1.9, 3, 5, 2.0, 0.34, None),
-    3: (75, 45, 1.4, 1.8, 4, 5, 2.1, 0.3, 180),
-    4: (80, 45, 1.35, 1.7, 4, 6, 2.2, 0.3, 100),
-    5: (85, 45, 1.3, 1.6, 5, 6, 2.3, 0.3, None),
-    6: (90, 46, 1.25, 1.5, 5, 6, 2.4, 0.27, None),
-    7: (95, 46, 1.2, 1.4, 6, 7, 2.5, 0.27, None),
-    8: (100, 47, 1.15, 1.35, 6, 7, 2.5, 0.25, None),
-    9: (100, 47, 1.1, 1.3, 6, 7, 2.6, 0.25, None),
-    10: (105, 48, 1.05, 1.25, 7, 8, 2.7, 0.25, None),
-    11: (110, 48, 1.0, 1.2, 7, 8, 2.7, 0.22, None),
-    12: (110, 49, 0.95, 1.1, 7, 8, 2.8, 0.22, None),
-    13: (115, 49, 0.9, 1.05, 8, 9, 3.0, 0.22, None),
-    14: (120, 49, 0.85, 1.0, 8, 9, 3.0, 0.2, None),
-    15: (120, 49, 0.8, 0.9, 8, 9, 3.0, 0.2, None),
-    16: (120, 50, 0.75, 0.85, 9, 10, 3.0, 0.2, None),
-    17: (125, 50, 0.7, 0.8, 9, 10, 3.1, 0.2, None),
-    18: (125, 50, 0.65, 0.7, 10, 11, 3.1, 0.2, None),
-    19: (130, 50, 0.6, 0.6, 10, 11, 3.2, 0.18, None),
-    20: (130, 50, 0.5, 0.5, 11, 12, 3.2, 0.17, None),
+    3: (75, 42, 1.4, 1.8, 4, 5, 2.1, 0.3, 180),
+    4: (80, 42, 1.35, 1.7, 4, 6, 2.2, 0.3, 100),
+    5: (85, 43, 1.3, 1.6, 5, 6, 2.3, 0.3, None),
+    6: (90, 43, 1.25, 1.5, 5, 6, 2.4, 0.27, None),
+    7: (95, 44, 1.2, 1.4, 6, 7, 2.5, 0.27, None),
+    8: (100, 44, 1.15, 1.35, 6, 7, 2.5, 0.25, None),
+    9: (100, 44, 1.1, 1.3, 6, 7, 2.6, 0.25, None),
+    10: (105, 45, 1.05, 1.25, 7, 8, 2.7, 0.25, None),
+    11: (110, 45, 1.0, 1.2, 7, 8, 2.7, 0.22, None),
+    12: (110, 45, 0.95, 1.1, 7, 8, 2.8, 0.22, None),
+    13: (115, 46, 0.9, 1.05, 8, 9, 3.0, 0.22, None),
+    14: (120, 46, 0.85, 1.0, 8, 9, 3.0, 0.2, None),
+    15: (120, 46, 0.8, 0.9, 8, 9, 3.0, 0.2, None),
+    16: (120, 47, 0.75, 0.85, 9, 10, 3.0, 0.2, None),
+    17: (125, 47, 0.7, 0.8, 9, 10, 3.1, 0.2, None),
+    18: (125, 47, 0.65, 0.7, 10, 11, 3.1, 0.2, None),
+    19: (130, 48, 0.6, 0.6, 10, 11, 3.2, 0.18, None),
+    20: (130, 48, 0.5, 0.5, 11, 12, 3.2, 0.17, None),
 }
 
 
@@ -102,6 +106,8 @@ class LevelBuilder:
         self.vehicles = []
         self.time = None
         self.final_creatures = 0
+        self.only_chase = False  # a ridden chase or escort: its catch moves on by itself
+        self.bus = None
 
     # Missions ----------------------------------------------------------------------------
     def mission(self, children, title, text, points=None):
@@ -218,6 +224,10 @@ class LevelBuilder:
         objectives = self.final_creatures if self.final_creatures else 1
         script = {"type": "LevelsScript", "currentMissionObjectives": objectives,
                   "CutsceneTime": 2.0, "missionsDetail": details}
+        if self.only_chase:
+            script["isOnlyChase"] = True
+        if self.bus:
+            script.update(isBusLevel=True, bus=self.bus)
         return {"name": f"Level{self.number}", "active": False, "components": [script],
                 "children": children}
 
@@ -277,6 +287,7 @@ def foot_level(mode, n, spawn_cell, design):
     facing_dir = design.get("facing", "N")
     facing = {"N": 0.0, "E": 90.0, "S": 180.0, "W": -90.0}[facing_dir]
     level = LevelBuilder(mode, n, spawn, facing, design["title"])
+    ridden_missions(level)
     for wave in design.get("waves", []):
         level.gunmen([down_street(spawn, d, dist, side) for d, dist, side in wave])
     if "hunt" in design:
@@ -487,8 +498,13 @@ def vehicle_level(mode, n, prefab_kind, start, gates, finish, title):
     level.vehicles.append(vehicle)
     level.coins_along(start, gates[0], 3)
     if n >= 10:
-        level.time = 120 if n < 15 else 90
+        level.time = TIME_LIMITS.get(prefab_kind, (120, 90))[0 if n < 15 else 1]
     return level
+
+
+# Seconds for the timed levels (10 to 14, then 15 to 20). A truck is slow through the road
+# loop's corners, where it backs round: its runs get longer.
+TIME_LIMITS = {"truck": (150, 130)}
 
 
 def road_course(n):
@@ -502,8 +518,9 @@ def road_course(n):
 
 
 def river_course(n):
+    # North of the pier (which reaches z = 256 at x = 48..54), so no course runs into it.
     xs = [20.0 + 30.0 * k for k in range(11)]
-    z = 255.0
+    z = 262.0
     length = 3 + n // 5
     start_k = n % 3
     points = [[xs[min(start_k + k, 10)], -0.4, z + (3.0 if k % 2 else -3.0)]
@@ -528,6 +545,132 @@ VEHICLE_MODES = [
 ]
 
 
+# --- The vehicle parked at the start (modes 1 and 2) -----------------------------------------
+
+PARKED_HEIGHT = 0.75  # the vehicles' origin above the street when they stand on their wheels
+
+
+def park_vehicle(level, side=3.0, behind=0.0):
+    """The spot where the level's vehicle (the garage's bike or car, vehicles.py) stands at
+    the start: `side` metres to the right of the spawn and `behind` metres back, facing the
+    same way."""
+    import math
+    yaw = math.radians(level.facing)
+    right = [math.cos(yaw), -math.sin(yaw)]
+    ahead = [math.sin(yaw), math.cos(yaw)]
+    spot = [level.spawn[0] + right[0] * side - ahead[0] * behind, PARKED_HEIGHT,
+            level.spawn[2] + right[1] * side - ahead[1] * behind]
+    level.vehicles.append({"name": "VehicleSpot", "position": rounded(spot),
+                           "rotation": [0, level.facing, 0]})
+    return level
+
+
+# --- Ridden missions before the fights (modes 1 and 2) -------------------------------------
+#
+# A chase: a getaway car (a city car driven by the AI, tagged "EndGame") flees along a route
+# of crossings; coming within CHASE_CATCH metres catches it (a pure chase: the next mission
+# follows 3 s later), and the fail trigger at the route's end loses the level when it gets
+# away. On its way it crosses a gate that opens two checkpoint markers for the player, and
+# a stretch of street where a passing vehicle is heard from the chase camera.
+# An escort: a bus waits at the start and drives off when the briefing closes; the mission
+# is done when it reaches its stop.
+
+CHASE_CATCH = 10.0
+RIDDEN = {
+    (1, 8): {"chase": [(4, 4), (5, 4), (5, 5), (4, 5), (3, 5), (2, 5)], "lead": ("N", 15.0)},
+    (1, 13): {"escort": [(5, 2), (5, 3), (6, 3)], "lead": ("E", 10.0)},
+    (2, 8): {"chase": [(3, 4), (4, 4), (4, 5), (3, 5), (2, 5), (1, 5)], "lead": ("N", 20.0)},
+}
+CAR_PREFAB = ROOT / "data" / "prefabs" / "city_car_2.json"
+BUS_PREFAB = ROOT / "data" / "prefabs" / "city_car_3.json"
+
+
+def inline_car(prefab, name, path, position, yaw, tag, driver_fields):
+    """A copy of a city-car prefab as a plain object at `path` (so it can carry the chase's
+    components), its AI driver following `driver_fields`."""
+    import json
+    car = json.loads(prefab.read_text())["objects"][0]
+    car = json.loads(json.dumps(car).replace(f'"{car["name"]}/', f'"{path}/'))
+    car.update(name=name, tag=tag, position=rounded(position), rotation=[0, yaw, 0])
+    for component in car["components"]:
+        if component["type"] == "CarAIDriver":
+            component.update(driver_fields)
+    return car
+
+
+def trigger_box(name, position, yaw, size, components, children=()):
+    return {"name": name, "layer": 15, "position": rounded(position), "rotation": [0, yaw, 0],
+            "components": [{"type": "BoxCollider", "center": [0, 2, 0], "size": size,
+                            "isTrigger": True}] + components, "children": list(children)}
+
+
+def route_points(level, cells, start):
+    """The route's waypoint objects (`Route/P0..`) and their paths."""
+    points = [crossing(i, j) for i, j in cells]
+    level.vehicles.append({"name": "Route", "children": [
+        {"name": f"P{k}", "position": rounded([p[0], 0.7, p[2]])} for k, p in enumerate(points)]})
+    return points, [f"{level.path}/Route/P{k}" for k in range(len(points))]
+
+
+def route_car(level, cells, lead, prefab, name, tag, cruise, corner):
+    """The AI car of a ridden mission, `lead` (street direction, metres) from the spawn, with
+    its route of crossings (`Route/P0..`) to drive once; also the route's points."""
+    start = down_street(level.spawn, lead[0], lead[1])
+    points, paths = route_points(level, cells, start)
+    mpath = f"{level.path}/Mission{len(level.missions) + 1}"
+    car = inline_car(prefab, name, f"{mpath}/{name}", [start[0], 0.7, start[2]],
+                     heading(start, points[0]), tag,
+                     {"waypoints": paths, "loop": False, "cruiseSpeed": cruise, "cornerSpeed": corner})
+    return car, start, points, f"{mpath}/{name}"
+
+
+def chase_mission(level, cells, lead):
+    car, start, points, _ = route_car(level, cells, lead, CAR_PREFAB, "GetawayCar", "EndGame", 24.0, 10.0)
+    car["components"].append({"type": "CheckDistance", "Dis": CHASE_CATCH})
+    gate_at, sound_at = points[0], points[1]
+    gate = trigger_box("CarGate", gate_at, heading(start, gate_at), [10, 4, 1.5],
+                       [{"type": "CheckEnemyCarCrossTrigger"}], [
+                           trigger_box(f"Marker{k}", [gate_at[0] + side, gate_at[1], gate_at[2]], 0,
+                                       [3, 4, 3],
+                                       [{"type": "CheckEnemyCarCrossTriggerForCheckPoints",
+                                         "isChild": True}])
+                           for k, side in enumerate((-3.0, 3.0))])
+    for marker in gate["children"]:
+        marker["active"] = False
+        marker["position"] = [(-3.0 if marker["name"] == "Marker0" else 3.0), 0, 0]
+    sound = trigger_box("PassingSound", sound_at, 0, [10, 4, 10], [
+        {"type": "AudioSource", "playOnAwake": False,
+         "clip": {"type": "AudioClip", "name": "car_passing", "length": 1.5}},
+        {"type": "Playaudio"}])
+    end = trigger_box("GetAway", points[-1], 0, [10, 4, 10], [{"type": "LastPathTrigger"}])
+    level.mission([car, gate, sound, end], "CHASE",
+                  "A getaway car is fleeing. Get on and catch it before it gets away.")
+    level.only_chase = True
+
+
+def escort_mission(level, cells, lead):
+    bus, _, points, bus_path = route_car(level, cells, lead, BUS_PREFAB, "Bus", "Bike", 20.0, 8.0)
+    for component in bus["components"]:
+        if component["type"] == "Rigidbody":
+            component["isKinematic"] = True  # it waits for the briefing to close
+    stop = {"name": "BusStop", "position": rounded(points[-1]),
+            "components": [{"type": "CheckDistance", "Dis": 8.0}]}
+    level.mission([bus, stop], "ESCORT",
+                  "The bus leaves when you are ready. Ride along to its stop.")
+    level.only_chase = True
+    level.bus = bus_path
+
+
+def ridden_missions(level):
+    spec = RIDDEN.get((level.mode, level.number))
+    if not spec:
+        return
+    if "chase" in spec:
+        chase_mission(level, spec["chase"], spec["lead"])
+    else:
+        escort_mission(level, spec["escort"], spec["lead"])
+
+
 # --- Writing into the scene ----------------------------------------------------------------
 
 def apply(scene):
@@ -542,8 +685,11 @@ def apply(scene):
         records.clear()
         records.extend(b.record() for b in builders)
 
-    put(1, [foot_level(1, k + 1, cell, design) for k, (cell, design) in enumerate(MODE1)])
-    put(2, [foot_level(2, k + 1, JEEP_CELL, dict(design, spawn=jeep_spot()))
+    put(1, [park_vehicle(foot_level(1, k + 1, cell, design))
+            for k, (cell, design) in enumerate(MODE1)])
+    # Mode 2: the car stands behind the jeep (4.5 m long) at its crossing, out of the way of
+    # the fights, which come from the north.
+    put(2, [park_vehicle(foot_level(2, k + 1, JEEP_CELL, dict(design, spawn=jeep_spot())), 0.0, 7.0)
             for k, design in enumerate(MODE2)])
     write_opening(scene)
     for mode, kind, course, title in VEHICLE_MODES:

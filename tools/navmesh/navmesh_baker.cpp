@@ -14,7 +14,6 @@
 
 #include "app/command_line.h"
 #include "app/game_setup.h"
-#include "level/game_manager.h"
 #include "platform/core/runtime.h"
 #include "platform/navigation/navigation_system.h"
 
@@ -43,12 +42,7 @@ bool loadAndBake(const std::filesystem::path& data, const std::filesystem::path&
   } else {
     navigation.setBakeFolders({shipped}, shipped);
   }
-  if (load.mode > 0) {
-    GameManager& game = GameManager::Instance(*runtime);
-    game.SessionStatus = 1;
-    game.currentMode = load.mode;
-    game.CurrentLevel = 1;
-  }
+  if (load.mode > 0) app::selectLevel(*runtime, load.mode, 1);
   if (!runtime->loadSceneNow(load.scene)) {
     std::fprintf(stderr, "scene %d does not load\n", load.scene);
     return false;

@@ -1,6 +1,6 @@
 // Writes a sound file for every audio clip the content names: it reads the scenes and prefabs
-// under DATA (scenes/*.json, prefabs/*.json), collects each AudioClip by name (the longest
-// length any reference gives it, and whether a voice-over field or object refers to it), and
+// under DATA (scenes/*.json, prefabs/*.json, prefabs/effects/*.json), collects each AudioClip
+// by name (the longest length any reference gives it, and whether a voice-over field or object refers to it), and
 // writes DATA/sounds/<name>.wav (mono, 16-bit, 22,050 Hz). Sound files no clip names any more
 // are removed. Rerun it after content adds clips; the committed files are checked by a test.
 //
@@ -77,7 +77,7 @@ struct ClipCatalogue {
 ClipCatalogue collectClips(const fs::path& data) {
   ClipCatalogue catalogue;
   std::vector<fs::path> files;
-  for (const char* folder : {"scenes", "prefabs"}) {
+  for (const char* folder : {"scenes", "prefabs", "prefabs/effects"}) {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(data / folder, ec)) {
       if (entry.path().extension() == ".json") files.push_back(entry.path());

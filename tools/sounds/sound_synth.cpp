@@ -3,13 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
+#include "effect_sounds.h"
+#include "synth_parts.h"
+
 namespace bv::tools {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kTau = 2.0 * kPi;
-constexpr double kStep = 1.0 / kSoundRate;
+using synth::kPi;
+using synth::kStep;
+using synth::kTau;
+using synth::NoiseSource;
+using synth::OnePoleHighPass;
+using synth::OnePoleLowPass;
+using synth::Resonator;
 
 std::uint32_t nameHash(std::string_view name) {
   std::uint32_t h = 2166136261u;  // FNV-1a
@@ -22,44 +29,6 @@ bool nameHas(std::string_view name, std::string_view word) { return name.find(wo
 bool nameHasAny(std::string_view name, std::initializer_list<std::string_view> words) {
   return std::any_of(words.begin(), words.end(), [&](std::string_view w) { return nameHas(name, w); });
 }
-
-// A small fixed generator, so the samples never depend on a library's.
-struct NoiseSource {
-  std::uint32_t state;
-  double next() {
-    state = state * 1664525u + 1013904223u;
-    return static_cast<double>(state >> 8) / 8388608.0 - 1.0;
-  }
-};
-
-struct OnePoleLowPass {
-  double a = 0.0, y = 0.0;
-  void setCutoff(double hz) { a = 1.0 - std::exp(-kTau * std::min(hz, 0.45 * kSoundRate) * kStep); }
-  double run(double x) { return y += a * (x - y); }
-};
-
-struct OnePoleHighPass {
-  OnePoleLowPass low;
-  void setCutoff(double hz) { low.setCutoff(hz); }
-  double run(double x) { return x - low.run(x); }
-};
-
-// A two-pole resonator (unity gain at its centre): formants, rings, band-passed noise.
-struct Resonator {
-  double a = 0.0, b = 0.0, c = 0.0, y1 = 0.0, y2 = 0.0;
-  void tune(double hz, double bandwidth) {
-    hz = std::min(hz, 0.45 * kSoundRate);
-    c = -std::exp(-kTau * bandwidth * kStep);
-    b = 2.0 * std::exp(-kPi * bandwidth * kStep) * std::cos(kTau * hz * kStep);
-    a = 1.0 - b - c;
-  }
-  double run(double x) {
-    double y = a * x + b * y1 + c * y2;
-    y2 = y1;
-    y1 = y;
-    return y;
-  }
-};
 
 std::size_t samplesFor(double seconds) {
   return static_cast<std::size_t>(std::max(1.0, std::round(std::max(seconds, 0.02) * kSoundRate)));
@@ -684,6 +653,7 @@ SoundKind soundKindOf(const SoundRequest& r) {
   if (nameHas(n, "radio")) return SoundKind::Radio;
   if (r.voiceOver || n.rfind("vo_", 0) == 0 || nameHas(n, "instruction")) return SoundKind::Voice;
   if (nameHas(n, "explosion") || nameHas(n, "blast")) return SoundKind::Explosion;
+  if (SoundKind effect; isEffectSound(n, effect)) return effect;
   if (nameHas(n, "reload")) return SoundKind::Reload;
   if (nameHas(n, "head_shot") || nameHas(n, "body_shot") || nameHasAny(n, {"hit", "land", "impact", "thud"}))
     return SoundKind::Impact;
@@ -704,7 +674,8 @@ SoundKind soundKindOf(const SoundRequest& r) {
 const char* soundKindName(SoundKind kind) {
   static const char* kNames[] = {"music",  "voice",  "radio",  "grunt", "gunshot", "explosion",
                                  "reload", "click",  "impact", "bite",  "pickup",  "footsteps",
-                                 "whoosh", "engine", "beeps",  "jingle", "failure", "tone"};
+                                 "whoosh", "engine", "beeps",  "jingle", "failure", "tone",
+                                 "surface hit", "ricochet", "splash", "squeal"};
   return kNames[static_cast<int>(kind)];
 }
 
@@ -730,6 +701,10 @@ std::vector<double> synthesiseSound(const SoundRequest& request) {
     case SoundKind::Jingle: return jingle(r);
     case SoundKind::Failure: return failure(r);
     case SoundKind::Tone: return tone(r);
+    case SoundKind::SurfaceHit:
+    case SoundKind::Ricochet:
+    case SoundKind::Splash:
+    case SoundKind::Squeal: return synthesiseEffectSound(soundKindOf(r), r);
   }
   return tone(r);
 }

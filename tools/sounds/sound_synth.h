@@ -18,7 +18,9 @@ inline constexpr double kSoundMusicSeconds = 4.0;
 
 enum class SoundKind {
   Music, Voice, Radio, Grunt, Gunshot, Explosion, Reload, Click, Impact, Bite, Pickup,
-  Footsteps, Whoosh, Engine, Beeps, Jingle, Failure, Tone
+  Footsteps, Whoosh, Engine, Beeps, Jingle, Failure, Tone,
+  // The effects' own (effect_sounds.h).
+  SurfaceHit, Ricochet, Splash, Squeal
 };
 
 struct SoundRequest {

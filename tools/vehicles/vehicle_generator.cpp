@@ -84,6 +84,35 @@ double restHeight(const WheeledSpec& s) {
   return s.radius + kSuspension * 0.5 + s.size.height / 2.0 - 0.1;
 }
 
+// A looping sound heard from the vehicle's place.
+Json placedLoop(const std::string& clip, double length, bool play) {
+  return Json{{"type", "AudioSource"}, {"clip", {{"type", "AudioClip"}, {"name", clip}, {"length", length}}},
+              {"loop", true}, {"playOnAwake", play}, {"spatialBlend", 1.0}, {"minDistance", 4.0},
+              {"maxDistance", 90.0}};
+}
+
+// The engine loop that rises with speed, the tyres' squeal while a wheel slides, both heard
+// from the car's place, and the exhaust's smoke at its tail.
+void addDrivingEffects(Json& root, const WheeledSpec& s) {
+  const char* kind = s.twoWheels ? "bike" : s.root.rfind("Truck", 0) == 0 ? "truck" : "car";
+  root["children"].push_back(Json{{"name", "EngineSound"},
+                                  {"components", Json::array({placedLoop(std::string("engine_") + kind, 2.0, true)})}});
+  root["children"].push_back(Json{{"name", "TyreSound"}, {"components", Json::array({placedLoop("tyre_squeal", 1.5, false)})}});
+  root["components"].push_back(Json{{"type", "CarSounds"}, {"engine", s.root + "/EngineSound"},
+                                    {"tyres", s.root + "/TyreSound"}});
+  root["children"].push_back(Json{{"prefab", "prefabs/effects/exhaust.json"}, {"name", "Exhaust"},
+                                  {"position", vec(s.twoWheels ? 0.15 : s.size.width * 0.3, -s.size.height * 0.3,
+                                                   -s.size.length / 2.0 - 0.05)}});
+}
+
+// A boat's motor heard from its place, rising with speed, and the spray of its wake.
+void addBoatEffects(Json& root, const std::string& name, const Size& size) {
+  root["children"].push_back(Json{{"name", "EngineSound"}, {"components", Json::array({placedLoop("engine_boat", 2.0, true)})}});
+  root["components"].push_back(Json{{"type", "CarSounds"}, {"engine", name + "/EngineSound"}});
+  root["children"].push_back(Json{{"prefab", "prefabs/effects/boat_wake.json"}, {"name", "Wake"},
+                                  {"position", vec(0, -size.height * 0.4, -size.length / 2.0)}});
+}
+
 Json wheeled(const WheeledSpec& s) {
   Json root{{"name", s.root}, {"tag", s.tag}, {"layer", kLayerVehicle},
             {"position", vec(0, restHeight(s), 0)}, {"components", Json::array()},
@@ -114,7 +143,12 @@ Json wheeled(const WheeledSpec& s) {
                                     {"maxMotorTorque", s.motor}, {"maxBrakeTorque", s.brake},
                                     {"maxSteerAngle", s.steer}, {"uprightTorque", s.upright}});
   root["components"].push_back(Json{{"type", "AudioSource"}, {"loop", true}, {"playOnAwake", false}});
-  if (s.aiDriver) root["components"].push_back(Json{{"type", "CarAIDriver"}, {"cruiseSpeed", 35}});
+  if (s.aiDriver) {
+    root["components"].push_back(Json{{"type", "CarAIDriver"}, {"cruiseSpeed", 35}});
+    // The missions start and stop the car, and the triggers tell it from the player's own.
+    root["components"].push_back(Json{{"type", "AiDrivenCar"}});
+  }
+  addDrivingEffects(root, s);
   return root;
 }
 
@@ -180,7 +214,7 @@ void trucks(Files& files) {
   for (int i = 1; i <= 5; ++i) {
     addPaint(files, "truck", i, 0.8);
     WheeledSpec s{"Truck" + std::to_string(i), "Untagged", paintFile("truck", i), {2.4, 1.4, 7.0},
-                  5000.0 + 400 * i, 0.55, 70.0 + 8 * i, 7000.0 + 800 * i, 20000, 25, 6, false, false, true};
+                  5000.0 + 400 * i, 0.55, 70.0 + 8 * i, 7000.0 + 800 * i, 20000, 35, 6, false, false, true};
     files["prefabs/truck_" + std::to_string(i) + ".json"] = dump(prefab(wheeled(s)));
   }
 }
@@ -211,6 +245,7 @@ void boats(Files& files) {
                                       {"floaters", Json::array({vec(-0.9, -0.3, 2.2), vec(0.9, -0.3, 2.2),
                                                                 vec(-0.9, -0.3, -2.2), vec(0.9, -0.3, -2.2)})}});
     root["components"].push_back(Json{{"type", "AudioSource"}, {"loop", true}, {"playOnAwake", false}});
+    addBoatEffects(root, name, size);
     files["prefabs/boat_" + std::to_string(i) + ".json"] = dump(prefab(root));
   }
 }

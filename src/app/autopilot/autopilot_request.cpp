@@ -16,10 +16,16 @@ std::optional<int> requestNumber(const std::string& text) {
 }
 }  // namespace
 
+bool isVehicleMode(int mode) { return mode == 3 || mode == 5 || mode == 6 || mode == 7; }
+
 int levelCountOfMode(int mode) {
   switch (mode) {
     case 1:
     case 2:
+    case 3:
+    case 5:
+    case 6:
+    case 7:
       return 20;
     case 4:
       return 1;
@@ -31,7 +37,7 @@ int levelCountOfMode(int mode) {
 }
 
 std::optional<AutopilotRequest> parseAutopilotRequest(const std::string& text, std::string& error) {
-  const std::string usage = "--autopilot needs MODE[:LEVEL|:all] with MODE 1, 2, 4 or 8, not '" + text + "'";
+  const std::string usage = "--autopilot needs MODE[:LEVEL|:all] with MODE 1 to 8, not '" + text + "'";
   const size_t colon = text.find(':');
   const std::optional<int> mode = requestNumber(text.substr(0, colon));
   if (!mode || levelCountOfMode(*mode) == 0) {

@@ -150,7 +150,7 @@ void AutopilotRun::levelEnded() {
   const LevelRun& run = *levelRun_;
   const bool won = run.outcome() == LevelOutcome::Won;
   out_ << "autopilot: " << what(run.level()) << (won ? " won" : " lost") << " in "
-       << autopilotSeconds(run.seconds()) << " s of game time";
+       << autopilotSeconds(run.seconds()) << " s of game time, " << run.playedHow();
   if (!won) out_ << " (" << run.why() << ")";
   if (run.healthLeft() >= 0) out_ << ", health left " << run.healthLeft() << "%";
   out_ << "\n";

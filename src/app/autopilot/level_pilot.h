@@ -35,9 +35,11 @@ class LevelPilot {
   // Free mode has no level-end panels: its pilot says when the mission it took on is done
   // (the mission-complete pop-up showed). The other modes end on their panels.
   virtual bool missionDone() const { return false; }
+  // How the level was played, for the summary line: "on foot", "by bike", "by car", ...
+  virtual std::string playedHow() const { return "on foot"; }
 };
 
-// The pilot for a play mode (1, 2, 4 or 8); null when the mode has none.
+// The pilot for a play mode (1 to 8); null when the mode has none.
 std::unique_ptr<LevelPilot> makeLevelPilot(int mode);
 
 }  // namespace bv::app::autopilot

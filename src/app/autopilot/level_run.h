@@ -44,6 +44,8 @@ class LevelRun {
   double seconds() const { return seconds_; }
   // Why the level was lost: the game's cause first ("killed", "time", "fell") when it gave one.
   const std::string& why() const { return why_; }
+  // How the pilot played it: "on foot", "by bike", "by car", ...
+  std::string playedHow() const { return pilot_ ? pilot_->playedHow() : "on foot"; }
   // The player's health as the HUD's bar last showed it in play, in percent; -1 in the modes
   // without one (vehicles, the puzzle) or before play.
   int healthLeft() const { return healthLeft_; }

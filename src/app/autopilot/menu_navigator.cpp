@@ -11,6 +11,7 @@ namespace bv::app::autopilot {
 namespace {
 
 const std::string kSelection = "Canvas/Selection";
+const std::string kVehicleLevels = "Canvas/VehicleLevels";
 
 // Pop-ups that may come up over any menu screen, each with the button that closes it the way
 // a person who wants to go on playing would.
@@ -36,6 +37,8 @@ std::string MenuNavigator::screenName(Runtime& runtime) const {
   for (const MenuPopUp& popUp : kMenuPopUps) {
     if (screen::shown(runtime, popUp.shownPath)) return popUp.name;
   }
+  if (screen::shown(runtime, kVehicleLevels + "/Loading")) return "vehicle levels loading";
+  if (screen::shown(runtime, kVehicleLevels)) return "vehicle levels";
   if (screen::shown(runtime, "Canvas/GunSelection/Loading")) return "gun screen loading";
   if (screen::shown(runtime, "Canvas/GunSelection")) return "gun screen";
   if (screen::shown(runtime, kSelection + "/PuzzleLevels/Loading")) return "puzzle levels loading";
@@ -79,6 +82,10 @@ void MenuNavigator::act(Runtime& runtime, const ScriptHooks& input, const std::s
     press(runtime, input, "Canvas/GunSelection/Select");
   } else if (screen == "puzzle levels") {
     chooseLevel(runtime, input, kSelection + "/PuzzleLevels/List/Level", 200, kSelection + "/PuzzleLevels/Play");
+  } else if (screen == "vehicle levels") {
+    // The vehicle modes' own list: the mode's button, then the level's and Play.
+    press(runtime, input, kVehicleLevels + "/Modes/Mode" + std::to_string(goal_.mode));
+    chooseLevel(runtime, input, kVehicleLevels + "/Levels/List/Level", 20, kVehicleLevels + "/Levels/Play");
   } else if (screen == "level screen") {
     chooseLevel(runtime, input, kSelection + "/Levels/List/Level", 20, kSelection + "/Levels/Play");
   } else if (screen == "mode screen") {

@@ -4,7 +4,8 @@
 // way: the in-house interstitial, the daily reward, the rating prompt, a timed offer), the
 // mode, the level (the highest open one when none is asked for, read from which level
 // buttons can be pressed), and the gun. Before the first level of a mode with vehicles it
-// visits the vehicle and character screens once and selects the item shown.
+// visits the vehicle and character screens once and selects the item shown. The vehicle
+// modes' levels are chosen on the vehicle-levels list of their own build list instead.
 //
 // One action per step, and only once the screen has been still for a moment: screens run
 // their own delayed steps when they open (the mode screen presses the mode-1 button 0.1 s

@@ -87,6 +87,14 @@ class PilotSkills {
   // turns it off, so the two do not undo each other.
   void setSideStepWhenStuck(bool on) { sideStepWhenStuck_ = on; }
   void stopWalking() { moveX_ = moveY_ = 0; }
+  // The four sticks as such, for driving and flying: "Horizontal", "Vertical", "Mouse X",
+  // "Mouse Y" this frame.
+  void setSticks(float horizontal, float vertical, float lookX = 0, float lookY = 0) {
+    moveX_ = horizontal;
+    moveY_ = vertical;
+    lookX_ = lookX;
+    lookY_ = lookY;
+  }
   // Holds the run button ("Fire2") this frame: the walk goes at running pace while it heads
   // forward.
   void run() { run_ = true; }

@@ -181,7 +181,7 @@ void SoldierPilot::engage(const Target& target) {
     if (skills_.lastPathFailed()) problem_ = "no path to " + target.object->name();
     return;
   }
-  if (threatened) away = creatureRetreat_;
+  if (threatened) away = creatureRetreat_.normalized() * 5.0f;  // the pushes are small numbers
   if (threatened && nearestCreature_ < kSoldierCreatureFlee && away.sqrMagnitude() > 0.01f) {
     // Nearly within reach of the jaws: turn and run, and shoot again from further off.
     std::optional<PlayerView> view = skills_.playerView();

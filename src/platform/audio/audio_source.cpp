@@ -109,6 +109,22 @@ bool AudioSource::advance(double realDelta) {
     return playing_ || !oneShots_.empty();
 }
 
+float AudioSource::distanceGain(float distance) const {
+    const float blend = std::clamp(spatialBlend, 0.0f, 1.0f);
+    if (blend <= 0.0f) return 1.0f;
+    const float near = std::max(minDistance, 1e-3f);
+    const float far = std::max(maxDistance, near);
+    const float d = std::isfinite(distance) ? std::max(distance, 0.0f) : far;
+    float gain = d <= near ? 1.0f : near / d;
+    // The last stretch before maxDistance fades out so the sound never stops with a jump.
+    if (d >= far) {
+        gain = 0.0f;
+    } else if (far > near) {
+        gain *= std::clamp((far - d) / (0.25f * (far - near)), 0.0f, 1.0f);
+    }
+    return 1.0f - blend + blend * gain;
+}
+
 void AudioSource::reflect(TypeBuilder<AudioSource>& t) {
     t.property<AssetRef<AudioClip>>("clip", &AudioSource::clip, &AudioSource::setClip)
         .field("volume", &AudioSource::volume)
@@ -116,6 +132,9 @@ void AudioSource::reflect(TypeBuilder<AudioSource>& t) {
         .field("loop", &AudioSource::loop)
         .field("playOnAwake", &AudioSource::playOnAwake)
         .field("mute", &AudioSource::mute)
+        .field("spatialBlend", &AudioSource::spatialBlend)
+        .field("minDistance", &AudioSource::minDistance)
+        .field("maxDistance", &AudioSource::maxDistance)
         .method("play", &AudioSource::play)
         .method("pause", &AudioSource::pause)
         .method("unPause", &AudioSource::unPause)

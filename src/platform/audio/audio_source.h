@@ -29,6 +29,11 @@ public:
     bool loop = false;
     bool playOnAwake = true;
     bool mute = false;
+    // Where the sound is heard from: 0 everywhere alike (music, the interface), 1 from the
+    // source's place, fading with distance past `minDistance` and silent at `maxDistance`.
+    float spatialBlend = 0.0f;
+    float minDistance = 1.0f;
+    float maxDistance = 500.0f;
 
     const AssetRef<AudioClip>& clip() const { return clip_; }
     void setClip(AssetRef<AudioClip> clip);
@@ -48,6 +53,9 @@ public:
     // What a listener hears of the clip: 0 unless it is playing, unmuted and the listener is
     // not paused; else volume times the listener's volume.
     float audibleVolume() const;
+    // The share of the volume heard `distance` metres away: 1 up to minDistance, then falling
+    // as minDistance / distance and faded to 0 at maxDistance; blended with 1 by spatialBlend.
+    float distanceGain(float distance) const;
 
     void onEnable() override;
     void onDisable() override;
@@ -57,13 +65,16 @@ public:
 
     static void reflect(TypeBuilder<AudioSource>& t);
 
-private:
+    // A clip played once on top (playOneShot), as a front end mixes it.
     struct OneShot {
         AssetRef<AudioClip> clip;
         float volumeScale = 1.0f;
         double position = 0.0;
     };
+    // The one-shots still sounding, oldest first (none while paused changes nothing here).
+    const std::vector<OneShot>& oneShots() const { return oneShots_; }
 
+private:
     bool canPlay(const char* what) const;
     void wakeMixer();
 

@@ -64,6 +64,7 @@ Component* GameObject::adoptComponent(std::unique_ptr<Component> component) {
   c->gameObject_ = this;
   if (auto* b = dynamic_cast<Behaviour*>(c)) b->callbackMask_ = c->typeInfo().callbacks;
   components_.push_back(std::move(component));
+  ++componentsVersion_;
   runtime_->componentIndex_.add(*c);
   c->attached();
   if (live_) runtime_->componentAdded(*c);

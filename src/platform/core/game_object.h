@@ -46,6 +46,8 @@ class GameObject {
   Scene* scene() const { return scene_; }
   // Place in the runtime's creation order (the order of the scene look-ups).
   size_t creationIndex() const { return tableIndex_; }
+  // Moves whenever a component is added or destroyed, for caches of what the object carries.
+  std::uint32_t componentsVersion() const { return componentsVersion_; }
   const std::shared_ptr<Lifeline>& lifeline() const { return lifeline_; }
   bool destroyed() const { return !lifeline_->alive; }
   // Path of names from the root, "Canvas/Menu/Play".
@@ -136,6 +138,7 @@ class GameObject {
   std::vector<std::unique_ptr<Component>> components_;
   std::shared_ptr<Lifeline> lifeline_;
   size_t tableIndex_ = 0;
+  std::uint32_t componentsVersion_ = 0;
 };
 
 template <class T>

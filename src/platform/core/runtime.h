@@ -47,6 +47,7 @@ namespace bv {
 struct RuntimeOptions {
   std::filesystem::path dataRoot = "data";  // build list, scenes, prefabs, assets
   bool console = false;                     // echo the log to stdout / stderr
+  std::string buildList = "build.json";     // the build list's file in the data root
 };
 
 class Runtime {

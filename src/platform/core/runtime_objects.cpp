@@ -347,6 +347,7 @@ void Runtime::destroyComponentNow(Component& component) {
   }
   component.lifeline_->alive = false;
   componentIndex_.remove(component);
+  ++component.gameObject().componentsVersion_;
   auto& list = component.gameObject().components_;
   std::erase_if(list, [&](const std::unique_ptr<Component>& c) { return c.get() == &component; });
 }

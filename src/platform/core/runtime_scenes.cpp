@@ -27,7 +27,8 @@ int Runtime::sceneCountInBuildSettings() {
     buildListRead_ = true;
     Json json;
     std::string error;
-    if (!readJsonFile(dataRoot() / "build.json", json, error)) {
+    if (!safeRelative(options_.buildList) || !readJsonFile(dataRoot() / options_.buildList, json, error)) {
+      if (error.empty()) error = "the build list '" + options_.buildList + "' is not a file in the data folder";
       log_.error("Build list: " + error);
       return 0;
     }

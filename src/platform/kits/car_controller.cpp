@@ -54,12 +54,13 @@ void CarController::keepUpright(Rigidbody& body) {
 
 void CarController::markSkids() {
   SkidmarksManager* marks = SkidmarksManager::find(runtime());
-  if (!marks) return;
+  sliding_ = false;
   for (const CarWheel& w : wheels) {
     WheelHit hit;
     if (!w.collider || !w.collider->getGroundHit(hit)) continue;
     bool sliding = hit.sidewaysSlip > skidSlip || hit.forwardSlip > skidSlip;
-    if (sliding) marks->addMark(hit.point, hit.normal);
+    sliding_ = sliding_ || sliding;
+    if (sliding && marks) marks->addMark(hit.point, hit.normal);
   }
 }
 

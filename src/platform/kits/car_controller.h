@@ -47,6 +47,8 @@ class CarController : public VehicleController {
   // The steer angle now (degrees).
   [[nodiscard]] float steerAngle() const { return steerAngle_; }
   [[nodiscard]] int groundedWheels() const;
+  // A wheel slid in the last frame (what leaves skid marks and squeals).
+  [[nodiscard]] bool sliding() const { return sliding_; }
   // The steer angle the driver gets at this speed with full lock.
   [[nodiscard]] float steerLimit() const;
 
@@ -58,6 +60,7 @@ class CarController : public VehicleController {
   void drive(Rigidbody& body, float dt) override;
 
  private:
+  bool sliding_ = false;
   void keepUpright(Rigidbody& body);
   void markSkids();
 

@@ -1,5 +1,7 @@
 #include "platform/kits/fps_camera_shake.h"
 
+#include <algorithm>
+
 #include "platform/core/game_object.h"
 #include "platform/core/reflect.h"
 #include "platform/core/runtime.h"
@@ -7,9 +9,15 @@
 
 namespace bv::kits {
 
-void FpsCameraShake::Shake() {
-  if (!shaking()) rest_ = transform().localPosition();
-  remaining_ = duration;
+void FpsCameraShake::Shake() { shake(amplitude, duration); }
+
+void FpsCameraShake::shake(float strength, float seconds) {
+  if (!shaking()) {
+    rest_ = transform().localPosition();
+    strength_ = 0.0f;
+  }
+  strength_ = std::max(strength_, strength);
+  remaining_ = std::max(remaining_, seconds);
 }
 
 void FpsCameraShake::lateUpdate() {
@@ -17,7 +25,9 @@ void FpsCameraShake::lateUpdate() {
   remaining_ -= runtime().time().deltaTime();
   if (remaining_ <= 0.0f) return settle();
   auto& random = runtime().service<RandomSource>();
-  Vector3 offset{random.range(-amplitude, amplitude), random.range(-amplitude, amplitude), 0.0f};
+  // Dies away over the shake, so it ends without a jump.
+  float a = strength_ * std::min(1.0f, remaining_ / std::max(duration, 1e-3f));
+  Vector3 offset{random.range(-a, a), random.range(-a, a), 0.0f};
   transform().setLocalPosition(rest_ + offset);
 }
 

@@ -15,6 +15,8 @@ class FpsCameraShake : public Behaviour {
   float duration = 0.1f;
 
   void Shake();
+  // A shake of its own strength (a nearby blast); a stronger or longer one under way is kept.
+  void shake(float strength, float seconds);
   [[nodiscard]] bool shaking() const { return remaining_ > 0.0f; }
 
   void lateUpdate() override;
@@ -26,6 +28,7 @@ class FpsCameraShake : public Behaviour {
   void settle();
 
   float remaining_ = 0.0f;
+  float strength_ = 0.0f;  // the amplitude of the shake under way
   Vector3 rest_;
 };
 

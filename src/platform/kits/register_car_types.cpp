@@ -4,6 +4,7 @@
 #include "platform/kits/car_boat_controller.h"
 #include "platform/kits/car_camera.h"
 #include "platform/kits/car_controller.h"
+#include "platform/kits/car_sounds.h"
 #include "platform/kits/skidmarks_manager.h"
 
 namespace bv::kits {
@@ -14,6 +15,7 @@ void registerCarKitTypes() {
   registerType<CarAIDriver>();
   registerType<VehicleCamera>();
   registerType<SkidmarksManager>();
+  registerType<CarSounds>();
 }
 
 }  // namespace bv::kits

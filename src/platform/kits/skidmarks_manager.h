@@ -36,6 +36,8 @@ class SkidmarksManager : public Behaviour {
   // Oldest first.
   [[nodiscard]] std::vector<SkidMark> marks() const;
   [[nodiscard]] int markCount() const { return static_cast<int>(ring_.size()); }
+  // The ring itself, in no particular order: what a front end draws each frame, no copy.
+  [[nodiscard]] const std::vector<SkidMark>& markRing() const { return ring_; }
 
   static void reflect(TypeBuilder<SkidmarksManager>& t);
 

@@ -60,6 +60,12 @@ class Collider : public Behaviour {
   // is not worked out again.
   std::uint32_t syncedVersion_ = UINT32_MAX;
   std::uint32_t syncedBodyVersion_ = UINT32_MAX;
+  // Whether a behaviour here or on the body's object takes trigger contacts, as last told to
+  // the world, and the component versions of the two objects it was worked out from.
+  bool heard_ = true;
+  const GameObject* heardBodyObject_ = nullptr;
+  std::uint32_t heardVersion_ = UINT32_MAX;
+  std::uint32_t heardBodyVersion_ = UINT32_MAX;
 };
 
 }  // namespace bv

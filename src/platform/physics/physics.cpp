@@ -123,6 +123,9 @@ void Physics::createShape(Collider& collider) {
   collider.syncedPose_ = desc.pose;
   collider.syncedScale_ = desc.shape.scale;
   collider.syncedLayer_ = desc.layer;
+  // A new world collider is heard until the next sync works it out.
+  collider.heard_ = true;
+  collider.heardVersion_ = UINT32_MAX;
 }
 
 void Physics::attach(Collider& collider) {

@@ -137,6 +137,7 @@ class Physics final : public Subsystem {
   void reattachBelow(Rigidbody& body);
   Rigidbody* bodyFor(const Collider& collider) const;
   void syncCollider(Collider& collider);
+  void syncHeard(Collider& collider);
   void syncWheel(WheelCollider& wheel);
   void syncBody(Rigidbody& body);
   void sync2D();

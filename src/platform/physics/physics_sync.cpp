@@ -84,6 +84,31 @@ void Physics::syncCollider(Collider& collider) {
     world_.setColliderLayer(collider.id_, layer);
     collider.syncedLayer_ = layer;
   }
+  syncHeard(collider);
+}
+
+// Trigger contacts go to the behaviours of the collider's object and of its body's object:
+// a trigger pair with none on either side is not paired at all.
+void Physics::syncHeard(Collider& collider) {
+  const GameObject& own = collider.gameObject();
+  const GameObject* bodyObject = collider.body_ ? &collider.body_->gameObject() : nullptr;
+  const std::uint32_t bodyVersion = bodyObject ? bodyObject->componentsVersion() : 0;
+  if (own.componentsVersion() == collider.heardVersion_ && bodyObject == collider.heardBodyObject_ &&
+      bodyVersion == collider.heardBodyVersion_)
+    return;
+  collider.heardVersion_ = own.componentsVersion();
+  collider.heardBodyObject_ = bodyObject;
+  collider.heardBodyVersion_ = bodyVersion;
+  auto listens = [](const GameObject& object) {
+    for (const auto& c : object.components()) {
+      if (c->typeInfo().callbacks & kCallsTriggerContacts) return true;
+    }
+    return false;
+  };
+  const bool heard = listens(own) || (bodyObject && listens(*bodyObject));
+  if (heard == collider.heard_) return;
+  collider.heard_ = heard;
+  world_.setColliderHeard(collider.id_, heard);
 }
 
 void Physics::syncWheel(WheelCollider& wheel) {

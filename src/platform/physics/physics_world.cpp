@@ -48,9 +48,10 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0,
   }
   if (a.body >= 0 && a.body == b.body) return false;
   if ((a.layerBits & b.collideMask) == 0 || (b.layerBits & a.collideMask) == 0) return false;
-  // Triggers need something that moves; solid pairs need something the solver moves.
+  // Triggers need something that moves and someone who hears them; solid pairs need
+  // something the solver moves.
   if (a.trigger || b.trigger)
-    return a.mobility != Mobility::Static || b.mobility != Mobility::Static;
+    return (a.heard || b.heard) && (a.mobility != Mobility::Static || b.mobility != Mobility::Static);
   return a.mobility == Mobility::Dynamic || b.mobility == Mobility::Dynamic;
 }
 
@@ -90,6 +91,11 @@ ObjectInfo PhysicsWorld::Impl::info(const btCollisionObject* object) const {
     out.layerBits = b->layerBits;
     out.collideMask = b->collideMask;
     out.body = index;
+    out.heard = false;
+    for (ColliderId id : b->children) {
+      const ColliderRecord* child = colliders.get(id);
+      if (child && child->heard) out.heard = true;
+    }
     return out;
   }
   const ColliderRecord* c = colliders.atIndex(index);
@@ -97,6 +103,7 @@ ObjectInfo PhysicsWorld::Impl::info(const btCollisionObject* object) const {
   out.ours = true;
   out.mobility = mobility(*c);
   out.trigger = c->isTrigger;
+  out.heard = c->heard;
   out.layerBits = 1u << c->layer;
   out.collideMask = layerMatrix[c->layer];
   if (c->placement == Placement::BodyTrigger) out.body = c->body.index;

@@ -110,6 +110,9 @@ class PhysicsWorld {
   int colliderLayer(ColliderId collider) const;
   void setColliderLayer(ColliderId collider, int layer);
   std::uint64_t colliderUser(ColliderId collider) const;
+  // Whether anyone takes the collider's trigger contacts (on by default). A trigger pair
+  // neither of whose sides is heard is never paired: no narrowphase work, no events.
+  void setColliderHeard(ColliderId collider, bool heard);
   void setColliderUser(ColliderId collider, std::uint64_t user);
   ShapeDesc colliderShape(ColliderId collider) const;
   void setColliderShape(ColliderId collider, const ShapeDesc& shape);

@@ -169,6 +169,20 @@ std::uint64_t PhysicsWorld::colliderUser(ColliderId id) const {
   return c ? c->user : 0;
 }
 
+void PhysicsWorld::setColliderHeard(ColliderId id, bool heard) {
+  Impl& m = *impl_;
+  ColliderRecord* c = m.colliders.get(id);
+  if (!c || c->heard == heard) return;
+  c->heard = heard;
+  // The broadphase filters pairs when they form: pair the object afresh.
+  btCollisionObject* object = c->object.get();
+  if (c->placement == Placement::BodyChild) {
+    BodyRecord* b = m.bodies.get(c->body);
+    object = b ? b->rigid.get() : nullptr;
+  }
+  if (object && object->getBroadphaseHandle()) m.world.refreshBroadphaseProxy(object);
+}
+
 void PhysicsWorld::setColliderUser(ColliderId id, std::uint64_t user) {
   if (ColliderRecord* c = impl_->colliders.get(id)) c->user = user;
 }

@@ -51,6 +51,7 @@ struct ColliderRecord {
   std::uint64_t user = 0;
   BodyId body;
   ControllerId controller;
+  bool heard = true;  // someone takes this collider's trigger contacts
 
   Placement placement = Placement::Detached;
   ScaledShape scaled;
@@ -108,6 +109,7 @@ struct ObjectInfo {
   bool ours = false;
   Mobility mobility = Mobility::Static;
   bool trigger = false;
+  bool heard = true;  // some collider of the object has a listener for trigger contacts
   std::uint32_t layerBits = 0;
   std::uint32_t collideMask = 0;
   std::int64_t body = -1;  // owning body's slot index

@@ -57,18 +57,6 @@ bool isStaticCollider(const PhysicsWorld::Impl& impl, const btCollisionObject* o
   return c && c->placement == Placement::Static;
 }
 
-// The broadphase's candidates for a segment, but for the static colliders (which the static
-// tree answers).
-struct MovingOnly final : btBroadphaseRayCallback {
-  MovingOnly(const PhysicsWorld::Impl& impl, btBroadphaseRayCallback& inner) : impl(impl), inner(inner) {}
-  bool process(const btBroadphaseProxy* proxy) override {
-    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (object->getUserPointer() == &impl && isStaticCollider(impl, object)) return true;
-    return inner.process(proxy);
-  }
-  const PhysicsWorld::Impl& impl;
-  btBroadphaseRayCallback& inner;
-};
 
 struct AabbCollector final : btBroadphaseAabbCallback {
   bool process(const btBroadphaseProxy* proxy) override {
@@ -135,53 +123,22 @@ const btBroadphaseProxy* PhysicsWorld::Impl::proxyOf(const Mover& mover) const {
   return proxy && proxy->stage == btDbvtBroadphase::STAGECOUNT ? proxy : nullptr;
 }
 
-void PhysicsWorld::Impl::walkMovers(const btVector3& from, const btVector3& to,
-                                    btBroadphaseRayCallback& walk) const {
+// The moving objects whose boxes pass `touches`: the broadphase's set of moving proxies
+// (what changed in the last steps; its few static colliders are the static tree's), then the
+// movers at rest listed after the step.
+template <class Touches, class Visit>
+void forEachMovingProxy(const PhysicsWorld::Impl& impl, Touches&& touches, Visit&& visit) {
   // Without a single moving object the broadphase holds only static colliders.
-  if (moverCount == 0) return;
-  const SegmentTest segment(from, to);
-  MovingOnly moving(*this, walk);
-  // The moving set: proxies that changed in the last steps (few static ones among them).
+  if (impl.moverCount == 0) return;
   thread_local std::vector<const btDbvtNode*> stack;
-  const btDbvt& tree = broadphase.m_sets[0];
+  const btDbvt& tree = impl.broadphase.m_sets[0];
   if (tree.m_root) {
     stack.clear();
     stack.push_back(tree.m_root);
     while (!stack.empty()) {
       const btDbvtNode* node = stack.back();
       stack.pop_back();
-      if (!segment.touches(node->volume.Mins(), node->volume.Maxs())) continue;
-      if (node->isinternal()) {
-        stack.push_back(node->childs[0]);
-        stack.push_back(node->childs[1]);
-      } else {
-        moving.process(static_cast<const btBroadphaseProxy*>(node->data));
-      }
-    }
-  }
-  // Movers at rest, listed after the step.
-  for (const Mover& mover : restingMovers) {
-    const btBroadphaseProxy* proxy = proxyOf(mover);
-    if (proxy && segment.touches(proxy->m_aabbMin, proxy->m_aabbMax)) walk.process(proxy);
-  }
-}
-
-void PhysicsWorld::Impl::moversInBox(const btVector3& lo, const btVector3& hi,
-                                     std::vector<const btCollisionObject*>& out) const {
-  auto overlaps = [&](const btVector3& mins, const btVector3& maxs) {
-    return !(mins.x() > hi.x() || mins.y() > hi.y() || mins.z() > hi.z() || maxs.x() < lo.x() ||
-             maxs.y() < lo.y() || maxs.z() < lo.z());
-  };
-  if (moverCount == 0) return;
-  thread_local std::vector<const btDbvtNode*> stack;
-  const btDbvt& tree = broadphase.m_sets[0];
-  if (tree.m_root) {
-    stack.clear();
-    stack.push_back(tree.m_root);
-    while (!stack.empty()) {
-      const btDbvtNode* node = stack.back();
-      stack.pop_back();
-      if (!overlaps(node->volume.Mins(), node->volume.Maxs())) continue;
+      if (!touches(node->volume.Mins(), node->volume.Maxs())) continue;
       if (node->isinternal()) {
         stack.push_back(node->childs[0]);
         stack.push_back(node->childs[1]);
@@ -189,15 +146,35 @@ void PhysicsWorld::Impl::moversInBox(const btVector3& lo, const btVector3& hi,
       }
       const auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
       const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      if (object->getUserPointer() == this && isStaticCollider(*this, object)) continue;
-      out.push_back(object);
+      if (object->getUserPointer() == &impl && isStaticCollider(impl, object)) continue;
+      visit(proxy);
     }
   }
-  for (const Mover& mover : restingMovers) {
-    const btBroadphaseProxy* proxy = proxyOf(mover);
-    if (proxy && overlaps(proxy->m_aabbMin, proxy->m_aabbMax))
-      out.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+  for (const PhysicsWorld::Impl::Mover& mover : impl.restingMovers) {
+    const btBroadphaseProxy* proxy = impl.proxyOf(mover);
+    if (proxy && touches(proxy->m_aabbMin, proxy->m_aabbMax)) visit(proxy);
   }
+}
+
+void PhysicsWorld::Impl::walkMovers(const btVector3& from, const btVector3& to,
+                                    btBroadphaseRayCallback& walk) const {
+  const SegmentTest segment(from, to);
+  forEachMovingProxy(
+      *this, [&](const btVector3& mins, const btVector3& maxs) { return segment.touches(mins, maxs); },
+      [&](const btBroadphaseProxy* proxy) { walk.process(proxy); });
+}
+
+void PhysicsWorld::Impl::moversInBox(const btVector3& lo, const btVector3& hi,
+                                     std::vector<const btCollisionObject*>& out) const {
+  forEachMovingProxy(
+      *this,
+      [&](const btVector3& mins, const btVector3& maxs) {
+        return !(mins.x() > hi.x() || mins.y() > hi.y() || mins.z() > hi.z() || maxs.x() < lo.x() ||
+                 maxs.y() < lo.y() || maxs.z() < lo.z());
+      },
+      [&](const btBroadphaseProxy* proxy) {
+        out.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+      });
 }
 
 namespace {

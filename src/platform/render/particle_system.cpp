@@ -7,6 +7,7 @@
 #include "platform/core/reflect.h"
 #include "platform/core/runtime.h"
 #include "platform/render/render_system.h"
+#include "platform/render/texture.h"
 
 namespace bv::render {
 
@@ -25,7 +26,24 @@ void ParticleSystem::reflect(TypeBuilder<ParticleSystem>& t) {
       .field("emissionRate", &ParticleSystem::emissionRate)
       .field("maxParticles", &ParticleSystem::maxParticles)
       .field("simulationSpeed", &ParticleSystem::simulationSpeed)
-      .field("useUnscaledTime", &ParticleSystem::useUnscaledTime);
+      .field("useUnscaledTime", &ParticleSystem::useUnscaledTime)
+      .field("burst", &ParticleSystem::burst)
+      .field("direction", &ParticleSystem::direction)
+      .field("spread", &ParticleSystem::spread)
+      .field("startSpeed", &ParticleSystem::startSpeed)
+      .field("speedVariation", &ParticleSystem::speedVariation)
+      .field("gravity", &ParticleSystem::gravity)
+      .field("emitRadius", &ParticleSystem::emitRadius)
+      .field("startSize", &ParticleSystem::startSize)
+      .field("endSize", &ParticleSystem::endSize)
+      .field("startColor", &ParticleSystem::startColor)
+      .field("endColor", &ParticleSystem::endColor)
+      .field("blend", &ParticleSystem::blend)
+      .field("shape", &ParticleSystem::shape)
+      .field("texture", &ParticleSystem::texture)
+      .field("sheetColumns", &ParticleSystem::sheetColumns)
+      .field("sheetRows", &ParticleSystem::sheetRows)
+      .field("sheetCell", &ParticleSystem::sheetCell);
 }
 
 template <class F>
@@ -43,11 +61,13 @@ void ParticleSystem::each(bool withChildren, F&& call) {
 void ParticleSystem::play(bool withChildren) {
   each(withChildren, [](ParticleSystem& s) {
     if (s.state_ == State::Playing) return;
-    if (s.state_ == State::Stopped) {
+    bool restart = s.state_ == State::Stopped;
+    if (restart) {
       s.time_ = 0.0;
       s.emissionDebt_ = 0.0;
     }
     s.state_ = State::Playing;
+    if (restart && s.burst > 0) s.spawn(s.burst);
   });
 }
 

@@ -28,6 +28,11 @@ class RenderSystem : public Subsystem {
   void remove(ParticleSystem& system);
   void add(TrailRenderer& trail);
   void remove(TrailRenderer& trail);
+  // The enabled particle systems (what a front end draws), in the order they joined.
+  template <class F>
+  void forEachParticleSystem(F&& visit) {
+    particles_.forEach(visit);
+  }
 
  private:
   Runtime& runtime_;

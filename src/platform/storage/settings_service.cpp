@@ -15,6 +15,8 @@ bool Settings::openFile(const std::filesystem::path& path) {
     // The log outlives every service, so the sink may hold the runtime.
     Runtime& runtime = runtime_;
     store_ = SettingsStore(path, [&runtime](const std::string& message) { runtime.log().error(message); });
+    // Frame commits go to the store's writer thread: a commit never stalls a frame.
+    store_.startBackgroundWriter();
     return store_.isPersistent();
 }
 

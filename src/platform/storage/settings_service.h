@@ -7,8 +7,10 @@
 // - Starts as a fresh in-memory store (what tests want); the player calls openFile() or
 //   openDefaultFile() once, before anything reads or writes. Opening replaces the store:
 //   keys held in memory until then are dropped (with a warning when there were any).
-// - Writes are visible at once; they are committed at the end of every frame, and saved
-//   (commit plus a sync to disk) when the application pauses and when it quits.
+// - Writes are visible at once; at the end of every frame they are handed to the store's
+//   writer thread, which commits them (a kill loses only frames it has not committed yet),
+//   and they are saved (every frame committed, then a sync to disk; the main thread waits)
+//   when the application pauses and when it quits.
 // - Open and commit problems are written to the runtime log as errors; nothing throws.
 //
 // File locations are a service too: `runtime.service<storage::FileLocations>()` gives the

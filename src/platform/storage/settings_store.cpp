@@ -7,6 +7,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <ctime>
 #include <limits>
 #include <unistd.h>
 #include <system_error>
@@ -229,13 +235,104 @@ void SettingsStore::openReadOnly() {
 }
 
 
+// One frame's changes, copied out of the cache for the writer thread.
+struct SettingsStore::Batch {
+    bool clearAll = false;
+    std::vector<std::pair<std::string, std::optional<SettingValue>>> changes;  // nullopt: delete
+};
+
+// The writer thread and what it shares with the main thread, all under `mutex`. It owns the
+// database while it runs; the main thread touches the database only once the writer is idle
+// (flush) or gone.
+struct SettingsStore::Writer {
+    SqliteDatabase* db = nullptr;
+    std::filesystem::path path;
+    ErrorSink onError;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable idle;
+    std::deque<Batch> queue;  // handed over, not yet taken
+    std::vector<Batch> retry;  // taken, commit failed: first in the next transaction
+    bool busy = false;
+    bool stop = false;
+    bool failing = false;
+    bool damageFound = false;  // a commit found the file damaged
+    std::string damageMessage;
+    std::string lastFailure;  // the report of the last failed commit
+    std::uint64_t committed = 0;  // frames committed
+    std::uint64_t retried = 0;    // frames in `retry`
+    std::thread thread;
+
+    void run() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return stop || !queue.empty(); });
+            if (queue.empty() && stop) break;
+            std::vector<Batch> work = std::move(retry);
+            retry.clear();
+            std::uint64_t frames = retried;
+            while (!queue.empty()) {
+                // An empty batch only asks for a retry; it is no frame of its own.
+                if (queue.front().clearAll || !queue.front().changes.empty()) {
+                    ++frames;
+                    work.push_back(std::move(queue.front()));
+                }
+                queue.pop_front();
+            }
+            busy = true;
+            lock.unlock();
+            const bool ok = commitAll(work);
+            lock.lock();
+            busy = false;
+            if (ok) {
+                committed += frames;
+                retried = 0;
+                failing = false;
+            } else {
+                retry = std::move(work);
+                retried = frames;
+            }
+            idle.notify_all();
+            // A failed commit waits for the next frame's hand-over (or the stop) to retry.
+            if (!ok && stop) break;
+        }
+    }
+
+    // The frames in one transaction, in order.
+    bool commitAll(const std::vector<Batch>& work) {
+        Batch merged;
+        for (const Batch& b : work) {
+            if (b.clearAll) {
+                merged.clearAll = true;
+                merged.changes.clear();
+            }
+            merged.changes.insert(merged.changes.end(), b.changes.begin(), b.changes.end());
+        }
+        std::string message;
+        bool damaged = false;
+        if (SettingsStore::writeBatch(*db, merged, message, damaged)) return true;
+        std::lock_guard lock(mutex);
+        if (damaged) {
+            // The main thread replaces the file at its next commit (recoverFromDamage).
+            damageFound = true;
+            damageMessage = message;
+            return false;
+        }
+        lastFailure = "settings store: commit to " + path.string() + " failed (" + message + "); retrying next frame";
+        if (!failing && onError) onError(lastFailure);
+        failing = true;
+        return false;
+    }
+};
+
 SettingsStore SettingsStore::inMemory() { return SettingsStore(); }
 
 SettingsStore::SettingsStore(SettingsStore&& other) noexcept = default;
 
 SettingsStore& SettingsStore::operator=(SettingsStore&& other) noexcept {
     if (this != &other) {
-        if (db_ && hasPendingChanges()) commitFrame();
+        if (db_ && cacheDirty()) commitFrame();
+        stopWriter();
         path_ = std::move(other.path_);
         onError_ = std::move(other.onError_);
         db_ = std::move(other.db_);
@@ -247,12 +344,68 @@ SettingsStore& SettingsStore::operator=(SettingsStore&& other) noexcept {
         lastOpenError_ = std::move(other.lastOpenError_);
         lastError_ = std::move(other.lastError_);
         setAsidePath_ = std::move(other.setAsidePath_);
+        writer_ = std::move(other.writer_);
+        framesHanded_ = std::exchange(other.framesHanded_, 0);
     }
     return *this;
 }
 
 SettingsStore::~SettingsStore() {
-    if (db_ && hasPendingChanges()) commitFrame();
+    if (db_ && cacheDirty()) commitFrame();
+    stopWriter();
+}
+
+// Lets the writer commit what it holds (a failed commit is tried once more) and ends it.
+void SettingsStore::stopWriter() {
+    if (!writer_) return;
+    {
+        std::lock_guard lock(writer_->mutex);
+        writer_->stop = true;
+        askWriterToRetry();
+    }
+    writer_->wake.notify_all();
+    writer_->thread.join();
+    writer_.reset();
+}
+
+void SettingsStore::startBackgroundWriter() {
+    if (writer_ || !db_ || readOnly_) return;
+    if (cacheDirty()) commitFrame();
+    writer_ = std::make_unique<Writer>();
+    writer_->db = db_.get();
+    writer_->path = path_;
+    writer_->onError = onError_;
+    Writer* w = writer_.get();
+    writer_->thread = std::thread([w] { w->run(); });
+}
+
+// Asks the writer to try a failed commit again; the writer's lock is held.
+void SettingsStore::askWriterToRetry() {
+    if (writer_->retry.empty() || !writer_->queue.empty()) return;
+    writer_->queue.emplace_back();
+    writer_->wake.notify_one();
+}
+
+bool SettingsStore::flush() {
+    if (!writer_) return !cacheDirty() || commitFrame();
+    std::unique_lock lock(writer_->mutex);
+    askWriterToRetry();
+    writer_->idle.wait(lock, [this] { return writer_->queue.empty() && !writer_->busy; });
+    if (!writer_->retry.empty() && !writer_->lastFailure.empty()) lastError_ = writer_->lastFailure;
+    return writer_->retry.empty();
+}
+
+bool SettingsStore::hasPendingChanges() const {
+    if (cacheDirty()) return true;
+    if (!writer_) return false;
+    std::lock_guard lock(writer_->mutex);
+    return writer_->busy || !writer_->queue.empty() || !writer_->retry.empty();
+}
+
+std::uint64_t SettingsStore::committedFrames() const {
+    if (!writer_) return framesHanded_;
+    std::lock_guard lock(writer_->mutex);
+    return writer_->committed;
 }
 
 void SettingsStore::report(std::string message) {
@@ -409,8 +562,22 @@ void SettingsStore::deleteAll() {
     clearAll_ = true;
 }
 
-bool SettingsStore::writePending() {
-    SqliteDatabase& db = *db_;
+SettingsStore::Batch SettingsStore::takeBatch() {
+    Batch batch;
+    batch.clearAll = clearAll_;
+    batch.changes.reserve(dirty_.size());
+    for (Map::value_type* node : dirty_) {
+        const auto& [key, slot] = *node;
+        if (slot.present) {
+            batch.changes.emplace_back(key, slot.value);
+        } else {
+            batch.changes.emplace_back(key, std::nullopt);
+        }
+    }
+    return batch;
+}
+
+bool SettingsStore::writeBatch(SqliteDatabase& db, const Batch& batch, std::string& message, bool& damaged) {
     const auto run = [](SqliteStatement& statement) {
         const bool done = statement.step() == SQLITE_DONE;
         statement.reset();
@@ -418,32 +585,68 @@ bool SettingsStore::writePending() {
     };
     const bool begun = run(db.begin);
     bool ok = begun;
-    if (ok && clearAll_) ok = run(db.clear);
-    for (std::size_t i = 0; ok && i < dirty_.size(); ++i) {
-        const auto& [key, slot] = *dirty_[i];
-        if (!slot.present) {
+    if (ok && batch.clearAll) ok = run(db.clear);
+    for (std::size_t i = 0; ok && i < batch.changes.size(); ++i) {
+        const auto& [key, value] = batch.changes[i];
+        if (!value) {
             db.remove.bindText(1, key);
             ok = run(db.remove);
             continue;
         }
         db.upsert.bindText(1, key);
-        if (const auto* number = std::get_if<std::int32_t>(&slot.value)) {
+        if (const auto* number = std::get_if<std::int32_t>(&*value)) {
             db.upsert.bindInt(2, *number);
         } else {
-            db.upsert.bindText(2, std::get<std::string>(slot.value));
+            db.upsert.bindText(2, std::get<std::string>(*value));
         }
         ok = run(db.upsert);
     }
     if (ok) ok = run(db.commit);
     if (ok) return true;
-
-    const std::string message = db.connection.errorMessage();
+    message = db.connection.errorMessage();
+    damaged = isSqliteDamaged(db.connection.errorCode());
     if (begun) run(db.rollback);
+    return false;
+}
+
+bool SettingsStore::writePending(bool& damaged) {
+    std::string message;
+    if (writeBatch(*db_, takeBatch(), message, damaged)) return true;
+    if (damaged) {
+        lastError_ = message;  // the caller replaces the file and reports it with this cause
+        return false;
+    }
     if (!commitFailing_) {
         report("settings store: commit to " + path_.string() + " failed (" + message +
                "); retrying next frame");
     }
     return false;
+}
+
+// A file that passed the checks at open and that SQLite finds damaged when writing would fail
+// every commit: it is set aside as at open, and every value held goes into a fresh store.
+bool SettingsStore::replaceDamagedFile() {
+    const std::string cause = lastError_;
+    closeDatabase(*db_);
+    db_.reset();
+    std::string moveError;
+    std::filesystem::path aside = setAside(path_, moveError);
+    auto db = std::make_unique<SqliteDatabase>();
+    const auto bad = aside.empty() ? std::optional<OpenFailure>(OpenFailure{moveError}) : openDatabase(*db, path_);
+    if (bad) {
+        report("settings store: " + path_.string() + " is damaged (" + cause + ") and could not be replaced (" +
+               bad->message + "); changes this run are kept in memory only");
+        return false;
+    }
+    db_ = std::move(db);
+    setAsidePath_ = aside;
+    clearAll_ = false;
+    for (auto& node : map_) {
+        if (node.second.present) markDirty(node);
+    }
+    report("settings store: " + path_.string() + " is damaged (" + cause + "); moved it to " + aside.string() +
+           " and saved every value into a fresh store");
+    return true;
 }
 
 void SettingsStore::finishCommit() {
@@ -455,25 +658,64 @@ void SettingsStore::finishCommit() {
     clearAll_ = false;
 }
 
+// The writer found the file damaged: end it, put every value held into a fresh file (as a
+// commit on this thread does) and start a writer on that.
+void SettingsStore::recoverFromDamage() {
+    std::uint64_t committed = 0;
+    {
+        std::lock_guard lock(writer_->mutex);
+        if (!writer_->damageFound) return;
+        lastError_ = writer_->damageMessage;
+        writer_->retry.clear();  // it would only fail again; every value goes into the new file
+        committed = writer_->committed + writer_->retried;
+    }
+    stopWriter();
+    if (!replaceDamagedFile()) return;
+    startBackgroundWriter();  // commits every value held before it starts
+    if (writer_) writer_->committed = committed;  // the lost frames are in the fresh file now
+}
+
 bool SettingsStore::commitFrame() {
-    if (!hasPendingChanges()) return true;
+    if (writer_) recoverFromDamage();
+    if (writer_ && !cacheDirty()) {
+        // Nothing new: a commit that failed is still tried again this frame.
+        std::lock_guard lock(writer_->mutex);
+        askWriterToRetry();
+        return writer_->retry.empty();
+    }
+    if (!cacheDirty()) return true;
     if (db_ && readOnly_) {
         if (!commitFailing_) report("settings store: " + path_.string() + " is read-only; changes are not saved");
         commitFailing_ = true;
         return false;
     }
-    if (db_ && !writePending()) {
+    if (writer_) {
+        // The writer takes the frame; the cache is clean at once.
+        Batch batch = takeBatch();
+        finishCommit();
+        {
+            std::lock_guard lock(writer_->mutex);
+            writer_->queue.push_back(std::move(batch));
+        }
+        writer_->wake.notify_one();
+        ++framesHanded_;
+        return true;
+    }
+    bool damaged = false;
+    if (db_ && !writePending(damaged) && !(damaged && replaceDamagedFile() && writePending(damaged))) {
         commitFailing_ = true;
         return false;
     }
     commitFailing_ = false;
     finishCommit();
+    ++framesHanded_;
     return true;
 }
 
 bool SettingsStore::save() {
     if (!commitFrame()) return false;
     if (!db_) return true;
+    if (writer_ && !flush()) return false;
     // In WAL mode a checkpoint syncs the log before copying it into the main file.
     // The rows are committed to the log already: a failed checkpoint only delays durability
     // against power loss, so it is a warning and save() still succeeds.

@@ -16,6 +16,12 @@
 // - save(): a checkpoint that fails after a successful commit is reported as a warning.
 // - Reading a key as the other type (getInt on a string, getString on an integer) yields the
 //   caller's default, the same as an absent key.
+// - With the background writer (startBackgroundWriter()), commitFrame() hands the frame's
+//   changes to a writer thread and returns at once; the writer commits them in order, one
+//   transaction per wake-up, and retries a failed commit with the next. A change is
+//   acknowledged once committedFrames() counts its frame: acknowledged changes survive a
+//   kill, and a kill loses only the frames not yet acknowledged. flush() waits for every
+//   frame handed over; save() flushes first, so what save() acknowledges is durable as before.
 
 #include <cstdint>
 #include <filesystem>
@@ -77,7 +83,17 @@ public:
     bool commitFrame();
     // commitFrame() plus a checkpoint that syncs the file to disk.
     bool save();
-    bool hasPendingChanges() const { return clearAll_ || !dirty_.empty(); }
+
+    // Commits on a thread of the store's own from now on (a file-backed, writable store only).
+    void startBackgroundWriter();
+    bool hasBackgroundWriter() const { return writer_ != nullptr; }
+    // Waits until every frame handed to the writer is committed; false when a commit failed
+    // (its changes are retried with the next frame).
+    bool flush();
+    // Frames committed to the file so far (each commitFrame() with changes is one frame).
+    std::uint64_t committedFrames() const;
+    // Changes not yet in the file: in the cache, or handed to the writer and not committed.
+    bool hasPendingChanges() const;
 
     std::vector<std::string> keys() const;       // sorted
     std::vector<SettingEntry> entries() const;   // sorted by key
@@ -117,8 +133,18 @@ private:
     const Slot* findPresent(std::string_view key) const;
     Map::value_type& nodeFor(std::string_view key);
     void markDirty(Map::value_type& node);
-    bool writePending();
+    // False when the commit failed; `damaged` when SQLite found the file itself damaged.
+    bool writePending(bool& damaged);
+    bool replaceDamagedFile();
     void finishCommit();
+    struct Batch;
+    struct Writer;
+    Batch takeBatch();
+    void stopWriter();
+    void askWriterToRetry();
+    static bool writeBatch(SqliteDatabase& db, const Batch& batch, std::string& message, bool& damaged);
+    void recoverFromDamage();
+    bool cacheDirty() const { return clearAll_ || !dirty_.empty(); }
 
     std::filesystem::path path_;
     ErrorSink onError_;
@@ -132,6 +158,8 @@ private:
     std::string lastOpenError_;
     std::string lastError_;
     std::filesystem::path setAsidePath_;
+    std::unique_ptr<Writer> writer_;
+    std::uint64_t framesHanded_ = 0;
 };
 
 }  // namespace bv::storage

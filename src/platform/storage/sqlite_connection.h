@@ -74,5 +74,7 @@ private:
 // True for result codes that mean "someone else holds the file right now", as opposed to a
 // file that is damaged or unusable.
 bool isSqliteBusy(int code);
+// SQLITE_CORRUPT or SQLITE_NOTADB: the file is damaged, a retry cannot succeed.
+bool isSqliteDamaged(int code);
 
 }  // namespace bv::storage

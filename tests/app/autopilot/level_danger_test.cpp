@@ -1,5 +1,6 @@
 // The on-foot levels fight back: a player who enters a level of modes 1 and 2 from level 3 on
-// and touches nothing loses it, killed or out of time, well within the game-time limit.
+// and touches nothing loses it, killed, out of time or outrun by a getaway car, well within
+// the game-time limit.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -28,7 +29,9 @@ TEST_P(LevelDangerTest, StandingStillLoses) {
                             << (outcome.won ? "won" : outcome.why) << " after "
                             << outcome.seconds << " s, health " << outcome.healthLeft;
   if (outcome.lost) {
-    EXPECT_TRUE(outcome.cause == "killed" || outcome.cause == "time") << outcome.cause;
+    // A ridden chase left alone is lost when its getaway car gets away.
+    EXPECT_TRUE(outcome.cause == "killed" || outcome.cause == "time" || outcome.cause == "got away")
+        << outcome.cause;
   }
   std::printf("mode %d level %d standing still: %s (%s) in %.1f s of game time\n", c.mode,
               c.level, outcome.lost ? "lost" : "not lost", outcome.cause.c_str(), outcome.seconds);

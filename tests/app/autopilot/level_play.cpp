@@ -12,6 +12,7 @@
 #include "app/command_line.h"
 #include "app/game_setup.h"
 #include "combat/playercontroller.h"
+#include "level/check_distance.h"
 #include "level/game_manager.h"
 #include "platform/core/runtime.h"
 #include "platform/input/input.h"
@@ -41,6 +42,11 @@ void traceLevel(Runtime& runtime, int mode, int levelNumber) {
     line += " player (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) +
             ") facing (" + std::to_string(f.x) + ", " + std::to_string(f.z) + ") health " +
             std::to_string(static_cast<int>(playerHealth(runtime, 0.0f)));
+  } else if (GameObject* root = runtime.findIncludingInactive("PlayerMain"); root && root->transform().parent()) {
+    const Transform& ride = *root->transform().parent();
+    const Vector3 p = ride.position();
+    line += " riding " + ride.gameObject().name() + " (" + std::to_string(p.x) + ", " + std::to_string(p.y) +
+            ", " + std::to_string(p.z) + ") facing (" + std::to_string(ride.forward().x) + ", " + std::to_string(ride.forward().z) + ")";
   } else {
     line += " player hidden";
   }
@@ -69,6 +75,20 @@ void traceLevel(Runtime& runtime, int mode, int levelNumber) {
 
 }  // namespace
 
+// A checkpoint run's finish line, a chase or an escort (a catch distance) among the level's
+// missions. Read before play: a caught chase goes with its car.
+bool hasRiddenMission(Runtime& runtime, int mode, int levelNumber) {
+  GameObject* level = runtime.findIncludingInactive("Levels/Mode" + std::to_string(mode) + "/Level" +
+                                                    std::to_string(levelNumber));
+  if (!level) return false;
+  for (Transform* mission : level->transform().children()) {
+    for (Transform* item : mission->children()) {
+      if (item->gameObject().name() == "Finish" || item->gameObject().getComponent<CheckDistance>()) return true;
+    }
+  }
+  return false;
+}
+
 LevelOutcome playLevel(int mode, int levelNumber, bool piloted, double limitSeconds) {
   // The game's own runtime set-up (navigation bake, physics step, services), with a fresh
   // player data folder for each level.
@@ -94,6 +114,7 @@ LevelOutcome playLevel(int mode, int levelNumber, bool piloted, double limitSeco
     outcome.why = "the gameplay scene did not load";
     return outcome;
   }
+  outcome.ridden = hasRiddenMission(runtime, mode, levelNumber);
   app::ScriptHooks hooks = app::makeScriptHooks(runtime);
   app::autopilot::PilotContext context{runtime, hooks, mode, levelNumber};
   std::unique_ptr<app::autopilot::LevelPilot> pilot =
@@ -119,6 +140,7 @@ LevelOutcome playLevel(int mode, int levelNumber, bool piloted, double limitSeco
   }
   outcome.seconds = runtime.time().time() - start;
   outcome.cause = game.lossCause;
+  outcome.how = pilot ? pilot->playedHow() : "on foot";
   if (trace) {
     for (const LogLine& line : runtime.log().captured()) {
       if (line.level >= LogLevel::Warning) std::printf("log: %s\n", line.text.c_str());

@@ -15,6 +15,8 @@ struct LevelOutcome {
   std::string cause;       // the game's loss cause ("killed", "time", "fell"), when lost
   float healthLeft = 0;    // the player's hit points at the end
   float healthAtStart = 0;
+  std::string how;         // the pilot's account: "on foot", "by bike", "by car"
+  bool ridden = false;     // the level has a ridden mission (checkpoint run, chase, escort)
 };
 
 // `piloted` false: nobody touches the controls. Stops after `limitSeconds` of game time.

@@ -1,4 +1,5 @@
-// The soldier pilot wins every level of modes 1 and 2, playing through the input layer only.
+// The pilot of modes 1 and 2 wins every level, playing through the input layer only: it
+// rides the ridden missions on the level's vehicle and fights the rest on foot.
 // Each level is launched as the menus launch it and played until a level-end panel shows.
 #include <gtest/gtest.h>
 
@@ -26,9 +27,15 @@ TEST_P(SoldierPilotTest, WinsTheLevel) {
   test::LevelOutcome outcome = test::playLevel(c.mode, c.level, true, limit);
   EXPECT_TRUE(outcome.won) << "mode " << c.mode << " level " << c.level << ": " << outcome.why
                            << " (" << outcome.cause << ") after " << outcome.seconds << " s";
-  std::printf("mode %d level %d: %s in %.1f s of game time, health %.0f of %.0f\n", c.mode,
-              c.level, outcome.won ? "won" : "lost", outcome.seconds, outcome.healthLeft,
-              outcome.healthAtStart);
+  std::printf("mode %d level %d: %s in %.1f s of game time, %s, health %.0f of %.0f\n", c.mode,
+              c.level, outcome.won ? "won" : "lost", outcome.seconds, outcome.how.c_str(),
+              outcome.healthLeft, outcome.healthAtStart);
+  // Checkpoint runs, chases and escorts are ridden on the level's vehicle; the other levels
+  // are fought on foot.
+  if (outcome.won) {
+    EXPECT_EQ(outcome.how, outcome.ridden ? (c.mode == 1 ? "by bike" : "by car") : "on foot")
+        << "mode " << c.mode << " level " << c.level;
+  }
 }
 
 std::vector<LevelCase> allLevels() {

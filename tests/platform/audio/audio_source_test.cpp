@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 #include "platform/audio/audio_listener.h"
@@ -68,6 +69,24 @@ TEST_F(AudioTest, TimeScaleDoesNotSlowPlayback) {
     runtime.time().setTimeScale(0.0f);
     runtime.advance(1.0);
     EXPECT_NEAR(source.time(), 1.0f, 0.02f);
+}
+
+TEST_F(AudioTest, PlacedSoundsFadeWithDistanceAndFlatOnesDoNot) {
+    AudioSource& source = addSource(1.0f);
+    source.minDistance = 2.0f;
+    source.maxDistance = 42.0f;
+    struct Case {
+        float blend, distance, gain;
+    };
+    for (Case c : {Case{0.0f, 100.0f, 1.0f}, Case{1.0f, 1.0f, 1.0f}, Case{1.0f, 4.0f, 0.5f},
+                   Case{1.0f, 20.0f, 0.1f}, Case{1.0f, 37.0f, 2.0f / 37.0f * 0.5f},
+                   Case{1.0f, 42.0f, 0.0f}, Case{1.0f, 1e9f, 0.0f}, Case{0.5f, 42.0f, 0.5f},
+                   Case{1.0f, -3.0f, 1.0f}}) {
+        source.spatialBlend = c.blend;
+        EXPECT_NEAR(c.gain, source.distanceGain(c.distance), 1e-5f) << c.blend << " at " << c.distance;
+    }
+    source.spatialBlend = 1.0f;
+    EXPECT_EQ(0.0f, source.distanceGain(std::numeric_limits<float>::quiet_NaN()));
 }
 
 TEST_F(AudioTest, PauseFreezesAndUnPauseResumes) {

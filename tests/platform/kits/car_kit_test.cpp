@@ -6,6 +6,10 @@
 #include "platform/kits/car_ai_driver.h"
 #include "platform/kits/car_boat_controller.h"
 #include "platform/kits/car_camera.h"
+#include "platform/kits/car_sounds.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/register_audio_types.h"
 #include "platform/kits/skidmarks_manager.h"
 
 namespace bv::kits {
@@ -194,6 +198,37 @@ TEST_F(CarKitTest, SlidingWheelsMarkTheRoadUnlessTheMarksAreSwitchedOff) {
   c.setInputs(0.0f, 1.0f, 1.0f);
   runtime.advance(0.5);
   EXPECT_EQ(marks->markCount(), before);
+}
+
+TEST_F(CarKitTest, TheEngineRisesWithSpeedAndTheTyresSquealOnlyWhileSliding) {
+  audio::registerAudioTypes();
+  registerType<CarSounds>();
+  ground();
+  CarController& c = car();
+  auto* sounds = c.gameObject().addComponent<CarSounds>();
+  auto clip = std::make_shared<audio::AudioClip>();
+  clip->length = 1.0f;
+  for (const char* part : {"Engine", "Tyres"}) {
+    auto* source = runtime.createObject(part, &c.transform()).addComponent<audio::AudioSource>();
+    source->playOnAwake = false;
+    source->loop = true;
+    source->setClip(clip);
+    (std::string(part) == "Engine" ? sounds->engine : sounds->tyres) = Ref<audio::AudioSource>(source);
+  }
+  runtime.advance(1.0);
+  EXPECT_TRUE(sounds->engine->isPlaying());
+  EXPECT_NEAR(sounds->idlePitch, sounds->engine->pitch, 0.05f);
+  c.aiDriven = true;
+  c.setInputs(1.0f, 0.0f, 0.0f);
+  runtime.advance(5.0);
+  EXPECT_GT(sounds->engine->pitch, sounds->idlePitch + 0.3f);
+  EXPECT_GT(sounds->engine->volume, sounds->idleVolume);
+  EXPECT_FALSE(sounds->tyres->isPlaying());
+  c.setInputs(0.0f, 1.0f, 1.0f);  // a locked brake slides
+  runtime.advance(0.3);
+  EXPECT_TRUE(sounds->tyres->isPlaying());
+  runtime.advance(5.0);  // stopped
+  EXPECT_FALSE(sounds->tyres->isPlaying());
 }
 
 TEST_F(CarKitTest, SkidmarkRingKeepsTheNewestMarks) {

@@ -79,6 +79,36 @@ TEST(Contacts, DisablingOrDestroyingAColliderInsideATriggerExits) {
   EXPECT_FALSE(world.isValid(world.contactEvents()[0].b));
 }
 
+// A trigger pair is paired only while one of its sides is heard: unheard, the pair costs no
+// narrowphase and reports nothing; heard again, it enters at the next step.
+TEST(Contacts, TriggerPairsNobodyHearsAreNeverPaired) {
+  PhysicsWorld world;
+  ColliderId trigger = addStaticTrigger(world, {0, 0, 0}, {4, 4, 4}, 10);
+  BoxBody inside = addKinematicSphere(world, {0, 0, 0}, 20);
+  EventLog log;
+  log.step(world);
+  EXPECT_EQ(log.take(), (Lines{"TriggerEnter 10 20"}));
+  struct Step {
+    const char* what;
+    bool triggerHeard, sphereHeard;
+    Lines expected;
+  };
+  const Step steps[] = {
+      {"only the trigger heard", true, false, {"TriggerStay 10 20"}},
+      {"neither: the pair goes", false, false, {"TriggerExit 10 20"}},
+      {"still neither", false, false, {}},
+      {"the sphere heard: back", false, true, {"TriggerEnter 10 20"}},
+      {"both", true, true, {"TriggerStay 10 20"}},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    world.setColliderHeard(trigger, s.triggerHeard);
+    world.setColliderHeard(inside.collider, s.sphereHeard);
+    log.step(world);
+    EXPECT_EQ(log.take(), s.expected);
+  }
+}
+
 TEST(Contacts, WhichPairsReport) {
   PhysicsWorld world;
   addGround(world);                                                 // user 1000, static solid

@@ -48,6 +48,29 @@ TEST_F(EffectsTest,
   EXPECT_EQ(10, system.totalEmitted());
 }
 
+TEST_F(EffectsTest, BurstComesAtEachStartOnlyAndStaysWithinTheCap) {
+  ParticleSystem& system = makeSystem();
+  system.playOnAwake = false;
+  system.loop = false;
+  system.emissionRate = 0.0f;
+  system.startLifetime = 0.1f;
+  system.duration = 0.05f;
+  system.burst = 6;
+  system.maxParticles = 4;
+  system.stop(false, true);  // it played on awake, before the burst was set
+  system.play();
+  EXPECT_EQ(4, system.particleCount());  // the burst, capped
+  system.play();                         // already playing: no second burst
+  EXPECT_EQ(4, system.totalEmitted());
+  runtime.advanceFrames(10);  // 0.2 s: the burst has died and the system stopped
+  EXPECT_TRUE(system.isStopped());
+  system.play();
+  EXPECT_EQ(8, system.totalEmitted());
+  // Death times are what a front end ages the particles by.
+  ASSERT_EQ(4u, system.deathTimes().size());
+  EXPECT_NEAR(system.clock() + 0.1, system.deathTimes().front(), 1e-6);
+}
+
 TEST_F(EffectsTest, LoopingSystemPlaysUntilStoppedThenItsParticlesDieOut) {
   ParticleSystem& system = makeSystem();
   system.startLifetime = 1.0f;

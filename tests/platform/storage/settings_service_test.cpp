@@ -57,6 +57,10 @@ TEST(SettingsService, CommitsAtFrameEndAndSavesOnPauseAndQuit) {
     EXPECT_EQ(settings.getInt("Coins"), 10);
     EXPECT_EQ(onDisk(file, "Coins"), std::nullopt);
     runtime.advanceFrames(1);
+    // The frame's commit runs on the store's writer thread; flush waits for it.
+    ASSERT_TRUE(settings.store().hasBackgroundWriter());
+    EXPECT_TRUE(settings.store().flush());
+    EXPECT_EQ(settings.store().committedFrames(), 1u);
     EXPECT_EQ(onDisk(file, "Coins"), 10);
 
     settings.setInt("Coins", 20);

@@ -3,6 +3,8 @@
 #include "platform/storage/temp_dir.h"
 
 #include <gtest/gtest.h>
+
+#include <mutex>
 #include <sqlite3.h>
 
 #include <csignal>
@@ -146,6 +148,54 @@ TEST(SettingsStore, CommitBlockedByAnotherWriterStaysPendingAndRetries) {
 
     EXPECT_TRUE(store.commitFrame());
     EXPECT_EQ(SettingsStore(path).getInt("Coins"), 3);
+}
+
+// The same with the background writer: the frame is handed over at once, the failure shows
+// in flush() and the error sink, and the next frame (even one without changes) retries it.
+TEST(SettingsStore, BackgroundCommitBlockedByAnotherWriterIsRetried) {
+    TempDir dir;
+    const auto path = dir / "settings.db";
+    std::vector<std::string> errors;
+    std::mutex errorsLock;
+    SettingsStore store(path, [&](const std::string& e) {
+        std::lock_guard lock(errorsLock);
+        errors.push_back(e);
+    });
+    store.startBackgroundWriter();
+    ASSERT_TRUE(store.hasBackgroundWriter());
+    store.setInt("Coins", 3);
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_TRUE(store.commitFrame());  // handed over
+    EXPECT_FALSE(store.flush());
+    EXPECT_TRUE(store.hasPendingChanges());  // not in the file yet
+    EXPECT_NE(store.lastError().find("commit"), std::string::npos) << store.lastError();
+    EXPECT_EQ(store.committedFrames(), 0u);
+    EXPECT_EQ(store.getInt("Coins"), 3);
+    {
+        std::lock_guard lock(errorsLock);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("commit"), std::string::npos) << errors[0];
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    store.commitFrame();  // nothing new: the failed frame goes again
+    EXPECT_TRUE(store.flush());
+    EXPECT_FALSE(store.hasPendingChanges());
+    EXPECT_EQ(store.committedFrames(), 1u);
+    EXPECT_EQ(SettingsStore(path).getInt("Coins"), 3);
+    // Later frames, a delete among them, and save() acknowledges them all.
+    store.setInt("Gems", 7);
+    store.commitFrame();
+    store.deleteKey("Coins");
+    store.setString("Name", "Ada");
+    EXPECT_TRUE(store.save());
+    EXPECT_EQ(store.committedFrames(), 3u);
+    SettingsStore reopened(path);
+    EXPECT_EQ(reopened.keys(), (std::vector<std::string>{"Gems", "Name"}));
 }
 
 TEST(SettingsStore, ValuesOfOtherTypesInTheFileAreSkippedNotFatal) {
@@ -390,11 +440,15 @@ TEST(SettingsStore, UnwritableLocationFallsBackToMemory) {
 }
 
 // A writer killed at random moments, often inside a commit: every acknowledged frame must be
-// there on reopen, and every frame must be all-or-nothing.
+// there on reopen, and every frame must be all-or-nothing. Committing on the main thread a
+// frame is acknowledged when commitFrame() returns; with the background writer, when
+// committedFrames() counts it.
 TEST(SettingsStore, KilledWriterKeepsEveryCommittedFrame) {
     constexpr int kKeysPerFrame = 40;
-    for (int round = 0; round < 5; ++round) {
-        SCOPED_TRACE(numbered("round ", round));
+    for (int run = 0; run < 10; ++run) {
+        const bool background = run >= 5;
+        const int round = run % 5;
+        SCOPED_TRACE(numbered(background ? "background writer, round " : "round ", round));
         TempDir dir;
         const auto path = dir / "settings.db";
         int acks[2];
@@ -404,13 +458,18 @@ TEST(SettingsStore, KilledWriterKeepsEveryCommittedFrame) {
         if (child == 0) {
             close(acks[0]);
             SettingsStore store(path);
+            if (background) store.startBackgroundWriter();
+            int reported = 0;
             for (int frame = 1; frame < 1000000; ++frame) {
                 for (int k = 0; k < kKeysPerFrame; ++k) store.setInt(numbered("k", k), frame);
                 store.setString("text", std::string(static_cast<std::size_t>(frame % 300), 'x'));
                 if (frame % 3 == 0) store.deleteKey("odd"); else store.setInt("odd", frame);
                 store.setInt("frame", frame);
                 if (!store.commitFrame()) _exit(3);
-                if (write(acks[1], &frame, sizeof frame) != sizeof frame) _exit(4);
+                const int acknowledged = background ? static_cast<int>(store.committedFrames()) : frame;
+                if (acknowledged == reported) continue;
+                reported = acknowledged;
+                if (write(acks[1], &acknowledged, sizeof acknowledged) != sizeof acknowledged) _exit(4);
             }
             _exit(0);
         }
@@ -431,7 +490,9 @@ TEST(SettingsStore, KilledWriterKeepsEveryCommittedFrame) {
         ASSERT_TRUE(reopened.lastOpenError().empty()) << reopened.lastOpenError();
         const int frame = reopened.getInt("frame");
         EXPECT_GE(frame, acked);
-        EXPECT_LE(frame, acked + 1);  // the frame being acknowledged when killed
+        if (!background) {
+            EXPECT_LE(frame, acked + 1);  // the frame being acknowledged when killed
+        }
         for (int k = 0; k < kKeysPerFrame; ++k) EXPECT_EQ(reopened.getInt(numbered("k", k)), frame);
         EXPECT_EQ(reopened.getString("text").size(), static_cast<std::size_t>(frame % 300));
         EXPECT_EQ(reopened.hasKey("odd"), frame % 3 != 0);
