@@ -14,7 +14,9 @@ double smooth(double edge0, double edge1, double x) {
 
 // Value noise on a small fixed lattice, for the lumps of smoke and splashes.
 double lattice(int x, int y, int seed) {
-  unsigned h = static_cast<unsigned>(x * 374761393 + y * 668265263 + seed * 2147483647u);
+  // Unsigned arithmetic: the hash wraps by design.
+  unsigned h = static_cast<unsigned>(x) * 374761393u + static_cast<unsigned>(y) * 668265263u +
+              static_cast<unsigned>(seed) * 2147483647u;
   h = (h ^ (h >> 13)) * 1274126177u;
   return static_cast<double>((h ^ (h >> 16)) & 0xFFFF) / 65535.0;
 }
