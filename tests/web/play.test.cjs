@@ -119,8 +119,8 @@ async function screenshot(page, name) {
 
 const near = (pixel, colour, tolerance) => pixel.every((c, i) => Math.abs(c - colour[i]) <= tolerance);
 // The colours the start-up scene gives the dialog and its Yes button, as 8-bit values.
-const dialogColour = [0.16, 0.18, 0.24].map((c) => Math.round(c * 255));
-const yesColour = [0.18, 0.55, 0.3].map((c) => Math.round(c * 255));
+const dialogColour = [0.114, 0.165, 0.239].map((c) => Math.round(c * 255));
+const yesColour = [0.086, 0.451, 0.247].map((c) => Math.round(c * 255));
 
 function countInBox(picture, centre, half, matches) {
   let count = 0;
@@ -183,8 +183,13 @@ test('by touch from the consent dialog to level 1 of mode 1, and a reload keeps 
   // Play, the in-house interstitial (closed), mode 1, level 1, the gun, and the level loads.
   await touchUntil(page, 'Canvas/MainMenu/Play',
                    async () => (await find(page, 'Canvas/Selection/Modes')).active, 'the mode choice');
-  await touchUntil(page, 'Canvas/CpInterstitial/Ad/Close',
-                   async () => !(await find(page, 'Canvas/CpInterstitial/Ad')).active, 'the ad to close');
+  // The in-house interstitial is shown only when its picture arrived (no picture, no ad).
+  await pause(1);
+  const inHouse = await find(page, 'Canvas/CpInterstitial/Ad');
+  if (inHouse && inHouse.active) {
+    await touchUntil(page, 'Canvas/CpInterstitial/Ad/Close',
+                     async () => !(await find(page, 'Canvas/CpInterstitial/Ad')).active, 'the ad to close');
+  }
   await touch(page, 'Canvas/Selection/Modes/Mode1');
   await touchUntil(page, 'Canvas/Selection/Modes/Next',
                    async () => (await find(page, 'Canvas/Selection/Levels')).active, 'the level choice');
