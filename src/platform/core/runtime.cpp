@@ -292,27 +292,33 @@ std::vector<GameObject*> Runtime::findGameObjectsWithTag(std::string_view tag) c
 
 // ---------------------------------------------------------------- application
 
-void Runtime::setApplicationPaused(bool paused) {
-  paused_ = paused;
+// The behaviours of the loaded scenes that override the callback, active and enabled, in
+// scene order. Only objects holding one are looked at closely.
+template <class F>
+void Runtime::tellBehaviours(std::uint32_t callback, const char* name, F&& call) {
   for (GameObject* o : objectsInScenes()) {
-    if (!o->activeInHierarchy()) continue;
+    bool any = false;
+    for (const auto& c : o->components()) any = any || (c->typeInfo().callbacks & callback) != 0;
+    if (!any) continue;
     for (const auto& c : o->components()) {
-      auto* b = dynamic_cast<Behaviour*>(c.get());
-      if (b && b->isActiveAndEnabled()) guarded(*b, "onApplicationPause", [&] { b->onApplicationPause(paused); });
+      // The bit is set only for behaviour types, so the cast is safe.
+      if (!(c->typeInfo().callbacks & callback)) continue;
+      auto* b = static_cast<Behaviour*>(c.get());
+      if (b->isActiveAndEnabled()) guarded(*b, name, [&] { call(*b); });
     }
   }
+}
+
+void Runtime::setApplicationPaused(bool paused) {
+  paused_ = paused;
+  tellBehaviours(kCallsApplicationPause, "onApplicationPause", [paused](Behaviour& b) { b.onApplicationPause(paused); });
   for (Subsystem* s : sortedSubsystems()) s->applicationPause(paused);
 }
 
 void Runtime::quit() {
   if (quitRequested_) return;
   quitRequested_ = true;
-  for (GameObject* o : objectsInScenes()) {
-    for (const auto& c : o->components()) {
-      auto* b = dynamic_cast<Behaviour*>(c.get());
-      if (b && b->isActiveAndEnabled()) guarded(*b, "onApplicationQuit", [b] { b->onApplicationQuit(); });
-    }
-  }
+  tellBehaviours(kCallsApplicationQuit, "onApplicationQuit", [](Behaviour& b) { b.onApplicationQuit(); });
   for (Subsystem* s : sortedSubsystems()) s->applicationQuit();
 }
 

@@ -69,9 +69,14 @@ bool PhysicsWorld::Impl::measureTriggerPair(const btCollisionObject& o0, const b
   });
   if (!supported) return false;
   if (!dispatcher.needsCollision(&o0, &o1)) return true;
-  const float threshold =
-      std::min(o0.getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold),
-               o1.getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold));
+  // The pair's threshold costs two bounds computations: worked out only for shapes apart.
+  float threshold = -1.0f;
+  auto pairThreshold = [&] {
+    if (threshold < 0.0f)
+      threshold = std::min(o0.getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold),
+                           o1.getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold));
+    return threshold;
+  };
   const bool compound = o0.getCollisionShape()->getShapeType() == COMPOUND_SHAPE_PROXYTYPE ||
                         o1.getCollisionShape()->getShapeType() == COMPOUND_SHAPE_PROXYTYPE;
   btVector3 lo0, hi0, lo1, hi1;
@@ -91,8 +96,8 @@ bool PhysicsWorld::Impl::measureTriggerPair(const btCollisionObject& o0, const b
       const std::optional<float> distance = analyticDistance(a, ta, b, tb);
       // The engine's sphere pair makes a point only where the spheres meet.
       const bool spheres = a.getShapeType() == SPHERE_SHAPE_PROXYTYPE && b.getShapeType() == SPHERE_SHAPE_PROXYTYPE;
-      const float reach = spheres ? std::min(threshold, 0.0f) : threshold;
-      if (distance && *distance <= reach) triggerPoints.push_back({&o0, childA, &o1, childB, *distance});
+      if (!distance || (*distance > 0.0f && (spheres || *distance > pairThreshold()))) return;
+      triggerPoints.push_back({&o0, childA, &o1, childB, *distance});
     });
   });
   return true;
