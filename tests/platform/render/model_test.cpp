@@ -159,6 +159,15 @@ std::string triangleGlb(std::uint16_t i0, std::uint16_t i1, std::uint16_t i2, co
   return glbOf(json, bin);
 }
 
+TEST_F(ModelFileTest, AMeshWithoutNormalsLeavesThemToBeComputed) {
+  write("models/plain.glb", triangleGlb(0, 1, 2));
+  std::string error;
+  auto plain = mesh("models/plain.glb#T", error);
+  ASSERT_NE(nullptr, plain) << error;
+  EXPECT_EQ(3, plain->vertexCount());
+  EXPECT_TRUE(plain->normals.empty()) << "zero normals would light as NaN";
+}
+
 TEST_F(ModelFileTest, BrokenFilesAreNamedErrors) {
   std::string fine = models::writeGlb(fixture());
   std::string deep = R"({"asset":{"version":"2.0"},"extras":)" + std::string(200, '[') + std::string(200, ']') + "}";
