@@ -27,7 +27,6 @@ namespace {
 constexpr std::size_t kMaxModelBytes = 32u << 20;
 constexpr std::size_t kMaxVertices = 1u << 20;
 constexpr int kMaxJsonNesting = 64;
-constexpr int kMaxBones = 255;
 
 Vector3 mirrored(Vector3 v) { return {v.x, v.y, -v.z}; }
 Quaternion mirrored(Quaternion q) { return {-q.x, -q.y, q.z, q.w}; }
@@ -332,8 +331,8 @@ class ModelReader {
       return false;
     }
     const tinygltf::Skin& skin = gltf_.skins[static_cast<std::size_t>(index)];
-    if (skin.joints.empty() || skin.joints.size() > static_cast<std::size_t>(kMaxBones)) {
-      error = "skin '" + skin.name + "' has no joints or too many";
+    if (skin.joints.empty() || skin.joints.size() > kMaxSkinJoints) {
+      error = "skin '" + skin.name + "' has no joints or more than " + std::to_string(kMaxSkinJoints);
       return false;
     }
     for (int joint : skin.joints) {
