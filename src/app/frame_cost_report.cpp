@@ -50,6 +50,15 @@ void FrameCostReport::add(double seconds, bool sceneLoad, std::int64_t frame, co
                 f);
 }
 
+void FrameCostReport::clocks(double wallSeconds, double gameSeconds) {
+  if (clockFrames_++ == 0) {
+    firstWall_ = wallSeconds;
+    firstGame_ = gameSeconds;
+  }
+  lastWall_ = wallSeconds;
+  lastGame_ = gameSeconds;
+}
+
 void FrameCostReport::write(std::ostream& out) const {
   std::vector<double> sorted = costs_;
   std::sort(sorted.begin(), sorted.end());
@@ -65,6 +74,15 @@ void FrameCostReport::write(std::ostream& out) const {
   if (!loads_.empty())
     out << "frame costs: the costliest scene load " << microseconds(*std::max_element(loads_.begin(), loads_.end()))
         << "\n";
+  const double wall = lastWall_ - firstWall_, game = lastGame_ - firstGame_;
+  if (clockFrames_ > 1 && wall > 0.0) {
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "frame costs: game time %.2f s in %.2f s of wall time (%.2f%%), %lld frames at %.1f a second\n",
+                  game, wall, 100.0 * game / wall, static_cast<long long>(clockFrames_ - 1),
+                  static_cast<double>(clockFrames_ - 1) / wall);
+    out << text;
+  }
 }
 
 }  // namespace bv::app

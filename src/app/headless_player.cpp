@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <optional>
+#include <chrono>
 #include <csignal>
 #include <iostream>
 
@@ -165,6 +166,8 @@ bool PlayerRun::frame() {
     runtime.tick(s.pacer->beginFrame());
     s.frameCosts->add(FrameCostReport::threadSeconds() - started, loading || runtime.sceneLoadPending() || runtime.activeScene().handle != scene,
                       runtime.time().frameCount(), runtime.activeScene().name);
+    s.frameCosts->clocks(std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(),
+                         runtime.time().realSeconds());
   } else {
     runtime.tick(s.pacer->beginFrame());
   }

@@ -27,5 +27,15 @@ TEST(FrameCostReport, PercentilesAndTheWorstFramesLeaveSceneLoadsOut) {
             "frame costs: the costliest scene load 80000 us\n");
 }
 
+TEST(FrameCostReport, GameTimeAgainstWallTime) {
+  FrameCostReport report;
+  for (int i = 0; i <= 120; ++i) report.clocks(100.0 + i * 0.1, 5.0 + i * 0.099);
+  std::ostringstream out;
+  report.write(out);
+  EXPECT_NE(out.str().find("frame costs: game time 11.88 s in 12.00 s of wall time (99.00%), 120 frames at 10.0 a second\n"),
+            std::string::npos)
+      << out.str();
+}
+
 }  // namespace
 }  // namespace bv::app

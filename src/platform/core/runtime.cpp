@@ -293,19 +293,22 @@ std::vector<GameObject*> Runtime::findGameObjectsWithTag(std::string_view tag) c
 // ---------------------------------------------------------------- application
 
 // The behaviours of the loaded scenes that override the callback, active and enabled, in
-// scene order. Only objects holding one are looked at closely.
+// scene order, found in the component index rather than by a walk of every object.
 template <class F>
 void Runtime::tellBehaviours(std::uint32_t callback, const char* name, F&& call) {
-  for (GameObject* o : objectsInScenes()) {
-    bool any = false;
-    for (const auto& c : o->components()) any = any || (c->typeInfo().callbacks & callback) != 0;
-    if (!any) continue;
-    for (const auto& c : o->components()) {
-      // The bit is set only for behaviour types, so the cast is safe.
-      if (!(c->typeInfo().callbacks & callback)) continue;
-      auto* b = static_cast<Behaviour*>(c.get());
-      if (b->isActiveAndEnabled()) guarded(*b, name, [&] { call(*b); });
-    }
+  std::vector<Component*> found;
+  componentIndex_.forEachWithCallbacks(callback, [&](Component& c) {
+    if (inScenes(&c.gameObject()) && !c.destroyed()) found.push_back(&c);
+  });
+  std::sort(found.begin(), found.end(),
+            [](const Component* a, const Component* b) { return ComponentIndex::before(*a, *b); });
+  std::vector<Ref<Behaviour>> behaviours;
+  behaviours.reserve(found.size());
+  // The bit is set only for behaviour types, so the cast is safe.
+  for (Component* c : found) behaviours.emplace_back(static_cast<Behaviour*>(c));
+  for (const Ref<Behaviour>& ref : behaviours) {
+    Behaviour* b = ref.get();
+    if (b && b->isActiveAndEnabled()) guarded(*b, name, [&] { call(*b); });
   }
 }
 
