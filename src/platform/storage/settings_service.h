@@ -63,7 +63,8 @@ public:
         if (store_.commitFrame() && pending) afterWrite();
     }
     void applicationPause(bool paused) override {
-        if (paused) save();
+        // The game may not come back from a pause, but the frame need not wait for the disk.
+        if (paused) afterSave(store_.saveInBackground());
     }
     void applicationQuit() override { save(); }
 

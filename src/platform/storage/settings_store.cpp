@@ -261,13 +261,18 @@ struct SettingsStore::Writer {
     std::string lastFailure;  // the report of the last failed commit
     std::uint64_t committed = 0;  // frames committed
     std::uint64_t retried = 0;    // frames in `retry`
+    bool checkpointAsked = false;  // saveInBackground: checkpoint once the queue is committed
     std::thread thread;
 
     void run() {
         std::unique_lock lock(mutex);
         for (;;) {
-            wake.wait(lock, [this] { return stop || !queue.empty(); });
+            wake.wait(lock, [this] { return stop || !queue.empty() || checkpointAsked; });
             if (queue.empty() && stop) break;
+            if (queue.empty()) {
+                checkpoint(lock);
+                continue;
+            }
             std::vector<Batch> work = std::move(retry);
             retry.clear();
             std::uint64_t frames = retried;
@@ -292,10 +297,29 @@ struct SettingsStore::Writer {
                 retry = std::move(work);
                 retried = frames;
             }
+            if (ok && checkpointAsked) {
+                checkpoint(lock);
+                continue;
+            }
             idle.notify_all();
             // A failed commit waits for the next frame's hand-over (or the stop) to retry.
             if (!ok && stop) break;
         }
+    }
+
+    // The checkpoint saveInBackground asked for, with the lock released while it runs.
+    void checkpoint(std::unique_lock<std::mutex>& lock) {
+        checkpointAsked = false;
+        busy = true;
+        lock.unlock();
+        std::string failure;
+        if (db->connection.exec("PRAGMA wal_checkpoint(PASSIVE)") != SQLITE_OK)
+            failure = "settings store: warning: checkpoint of " + path.string() + " failed (" +
+                      db->connection.errorMessage() + "); the changes are committed";
+        lock.lock();
+        busy = false;
+        idle.notify_all();
+        if (!failure.empty() && onError) onError(failure);
     }
 
     // The frames in one transaction, in order.
@@ -390,7 +414,9 @@ bool SettingsStore::flush() {
     if (!writer_) return !cacheDirty() || commitFrame();
     std::unique_lock lock(writer_->mutex);
     askWriterToRetry();
-    writer_->idle.wait(lock, [this] { return writer_->queue.empty() && !writer_->busy; });
+    writer_->idle.wait(lock, [this] {
+        return writer_->queue.empty() && !writer_->busy && !writer_->checkpointAsked;
+    });
     if (!writer_->retry.empty() && !writer_->lastFailure.empty()) lastError_ = writer_->lastFailure;
     return writer_->retry.empty();
 }
@@ -723,6 +749,18 @@ bool SettingsStore::save() {
         report("settings store: warning: checkpoint of " + path_.string() + " failed (" +
                db_->connection.errorMessage() + "); the changes are committed");
     }
+    return true;
+}
+
+bool SettingsStore::saveInBackground() {
+    if (!writer_) return save();
+    // The changes themselves are committed before this returns: only the disk sync waits.
+    if (!commitFrame() || !flush()) return false;
+    {
+        std::lock_guard lock(writer_->mutex);
+        writer_->checkpointAsked = true;
+    }
+    writer_->wake.notify_one();
     return true;
 }
 

@@ -83,6 +83,10 @@ public:
     bool commitFrame();
     // commitFrame() plus a checkpoint that syncs the file to disk.
     bool save();
+    // save() with its checkpoint left to the writer thread: the changes are committed to the
+    // log when it returns (a kill loses nothing), but the frame does not wait for the disk sync
+    // (a pause). Without the writer thread, save().
+    bool saveInBackground();
 
     // Commits on a thread of the store's own from now on (a file-backed, writable store only).
     void startBackgroundWriter();

@@ -442,7 +442,7 @@ TEST(SettingsStore, UnwritableLocationFallsBackToMemory) {
 // A writer killed at random moments, often inside a commit: every acknowledged frame must be
 // there on reopen, and every frame must be all-or-nothing. Committing on the main thread a
 // frame is acknowledged when commitFrame() returns; with the background writer, when
-// committedFrames() counts it.
+// committedFrames() counts it. Checkpoints run now and then, on the writer thread with it.
 TEST(SettingsStore, KilledWriterKeepsEveryCommittedFrame) {
     constexpr int kKeysPerFrame = 40;
     for (int run = 0; run < 10; ++run) {
@@ -465,7 +465,8 @@ TEST(SettingsStore, KilledWriterKeepsEveryCommittedFrame) {
                 store.setString("text", std::string(static_cast<std::size_t>(frame % 300), 'x'));
                 if (frame % 3 == 0) store.deleteKey("odd"); else store.setInt("odd", frame);
                 store.setInt("frame", frame);
-                if (!store.commitFrame()) _exit(3);
+                // Now and then a pause's save, its checkpoint on the writer thread if there is one.
+                if (!(frame % 7 == 0 ? store.saveInBackground() : store.commitFrame())) _exit(3);
                 const int acknowledged = background ? static_cast<int>(store.committedFrames()) : frame;
                 if (acknowledged == reported) continue;
                 reported = acknowledged;
