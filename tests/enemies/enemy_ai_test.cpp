@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "enemies/enemy_shot.h"
+#include "combat/set_auto_aim.h"
 #include "enemies_fixture.h"
 #include "platform/audio/audio_source.h"
 
@@ -108,6 +109,7 @@ TEST_F(GunmanTest, DamageFillsTheBarDownAndExactlyZeroKillsThenTheGunmanIsRemove
   EXPECT_FALSE(shooter.isDie);
   body->sendMessageUpwards("Damage", 40.0f);
   EXPECT_TRUE(shooter.isDie);
+  EXPECT_FALSE(shooter.getComponent<SetAutoAim>()->enabled());  // the aim assist lets go of the body
   EXPECT_FALSE(shooter.HealthCanves->activeSelf());
   EXPECT_TRUE(animatorBool(*body, "Die"));
   EXPECT_TRUE(body->getComponent<audio::AudioSource>()->isPlaying());

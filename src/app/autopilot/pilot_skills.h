@@ -70,6 +70,8 @@ class PilotSkills {
   // between the view and the point, in degrees (180 when the player is not visible).
   float aimAt(Vector3 point);
   void holdFire(bool held) { fire_ = held; }
+  // Holds "Aim" this frame: the scope's tighter spread (and its slower look).
+  void holdAim() { aim_ = true; }
   void reload() { reload_ = true; }
   // The ammunition shown on the HUD ("12 / 60": in the magazine, in reserve); nullopt when
   // the counter is not shown.
@@ -131,8 +133,8 @@ class PilotSkills {
   mutable std::optional<Transform*> seenPlayerBody_;
   float lookX_ = 0, lookY_ = 0, moveX_ = 0, moveY_ = 0;
   bool fire_ = false, reload_ = false;
-  bool run_ = false;
-  bool fireSent_ = false, reloadSent_ = false, runSent_ = false, buttonsSent_ = false;
+  bool run_ = false, aim_ = false;
+  bool fireSent_ = false, reloadSent_ = false, runSent_ = false, aimSent_ = false, buttonsSent_ = false;
   Vector3 walkDirection_;
   std::vector<Vector3> path_;
   size_t corner_ = 0;

@@ -13,8 +13,9 @@ namespace bv::app::autopilot {
 
 namespace {
 
-// Creatures stop 15 m short to attack; closer than this the pistol's spread still lands.
-constexpr float kSoldierCreatureRange = 20.0f;
+// Creatures are shot from this far: the aim assist takes the view within 20 m, at a point low on
+// the body, so the first shots from further off buy time.
+constexpr float kSoldierCreatureRange = 28.0f;
 // A creature's head catches a player who stands against it.
 constexpr float kSoldierCreatureKeepAway = 10.0f;
 // Closer than this it turns and runs (at walking pace backwards a creature could still close).
@@ -44,6 +45,17 @@ bool guardAlive(GameObject* guard) {
   GameObject* bar = soldierActiveChild(guard, "HealthBar");
   GameObject* fill = soldierActiveChild(bar, "Fill");
   return fill && fill->transform().localScale().x > 0.001f;
+}
+
+// The aim assist holds the view on the enemy nearest in range (a little above its feet): a
+// view that rests there is held, and the shots go there whatever the pilot would rather aim at.
+constexpr float kSoldierAssistHeight = 0.7f;
+constexpr float kSoldierHeldDegrees = 1.0f;
+
+bool viewRestsOn(const PlayerView& view, GameObject* enemy) {
+  Vector3 to = enemy->transform().position() + Vector3{0, kSoldierAssistHeight, 0} - view.eye;
+  if (to.sqrMagnitude() < 1e-4f) return false;
+  return Vector3::dot(to.normalized(), view.forward) > std::cos(kSoldierHeldDegrees / 57.3f);
 }
 
 float soldierFlatDistance(Vector3 a, Vector3 b) {
@@ -129,18 +141,22 @@ SoldierPilot::Target SoldierPilot::chooseTarget(const PlayerView& view) {
       } else if (soldierStartsWith(enemy->name(), "Guard") && !soldierStartsWith(enemy->name(), "GuardRoute")) {
         // A guard is fought when it comes near (it shoots within 10 m), while its bar shows.
         aim = enemy->transform().position() + Vector3{0, 1.1f, 0};
-        if (Vector3::distance(view.eye, aim) > kSoldierGuardNotice || !guardAlive(enemy)) continue;
+        if (!guardAlive(enemy)) continue;
+        if (Vector3::distance(view.eye, aim) > kSoldierGuardNotice && !viewRestsOn(view, enemy)) continue;
       } else {
         continue;
       }
+      const bool held = viewRestsOn(view, enemy);
       Target candidate{enemy, aim, Vector3::distance(view.eye, aim),
-                       skills_.clearLineOfSight(aim, enemy, 0.6f)};
+                       held || skills_.clearLineOfSight(aim, enemy, 0.6f), held};
       // Stay on the enemy being fought: it counts as seen for a second after it was, and as
-      // nearer than it is, so two enemies at much the same distance do not take turns.
+      // nearer than it is, so two enemies at much the same distance do not take turns. The
+      // one the view is held on comes first: no other can be aimed at meanwhile.
       bool current = enemy->name() == currentTarget_;
       if (current && candidate.inSight) currentTargetSeen_ = skills_.now();
       bool seen = candidate.inSight || (current && skills_.now() - currentTargetSeen_ < 1.0);
-      float score = candidate.distance + (seen ? 0.0f : 1000.0f) - (current ? 20.0f : 0.0f);
+      float score = candidate.distance + (seen ? 0.0f : 1000.0f) - (current ? 20.0f : 0.0f) -
+                    (held ? 100.0f : 0.0f);
       if (!best.object || score < bestScore) {
         best = candidate;
         bestScore = score;
@@ -158,14 +174,16 @@ SoldierPilot::Target SoldierPilot::chooseTarget(const PlayerView& view) {
 void SoldierPilot::engage(const Target& target) {
   bool creature = soldierStartsWith(target.object->name(), "Creature");
   float range = creature ? kSoldierCreatureRange : kSoldierGunmanRange;
-  float error = skills_.aimAt(target.aimPoint);
+  // Held by the assist, the view is where it holds it; the ranges stay measured to the chest.
+  const Vector3 assistPoint = target.object->transform().position() + Vector3{0, kSoldierAssistHeight, 0};
+  float error = skills_.aimAt(target.held ? assistPoint : target.aimPoint);
   Vector3 feet = skills_.playerBody()->position();
   Vector3 away = feet - target.object->transform().position();
   away.y = 0;
   // Creatures this close come before anything else: back away from them (the nearest pushes
   // hardest) while shooting the target, since their jaws catch a player who lets them in.
   const bool threatened = creatureRetreat_.sqrMagnitude() > 1e-6f;
-  if (!threatened && skills_.context().mode == 2 &&
+  if (!threatened && !target.held && skills_.context().mode == 2 &&
       std::abs(std::atan2(-away.x, -away.z)) * 57.3f > 80.0f) {
     // Off the jeep in mode 2 the view still turns only a quarter turn from north: get to the
     // south of an enemy that is out of that reach.
@@ -190,6 +208,7 @@ void SoldierPilot::engage(const Target& target) {
     if (view) lookAlong(*view, goal);
     return;
   }
+  bool standing = false;
   if (threatened && away.sqrMagnitude() > 0.01f) {
     skills_.walkTo(retreatSpot(feet, away), 0.5f);  // back off while shooting
   } else if (!creature && target.distance > range) {
@@ -198,11 +217,15 @@ void SoldierPilot::engage(const Target& target) {
     if (target.distance > 2.0f * range) skills_.run();
   } else {
     skills_.stopWalking();  // creatures come to the player
+    standing = true;
   }
   // Fire once the crosshair sits on the body: its half width as seen from here.
   float tolerance = std::max(0.8f, std::atan2(0.5f, target.distance) * 57.3f);
   if (error <= tolerance && target.distance <= range * 1.05f) {
     skills_.holdFire(true);
+    // Held on it by the assist and standing, the view needs no turning: the scope tightens
+    // the shots (it slows the walk, so not while backing away).
+    if (target.held && standing) skills_.holdAim();
   }
   // The view cannot come round to it (too steep below a high camera, or past the turn
   // limit): a few steps back change the angle.

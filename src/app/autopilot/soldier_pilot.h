@@ -29,6 +29,7 @@ class SoldierPilot : public LevelPilot {
     Vector3 aimPoint;
     float distance = 0;
     bool inSight = false;
+    bool held = false;  // the aim assist holds the view on it
   };
 
   bool closeBriefing();
