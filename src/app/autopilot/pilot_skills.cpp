@@ -1,6 +1,7 @@
 #include "app/autopilot/pilot_skills.h"
 
 #include "app/autopilot/screen_reading.h"
+#include "app/autopilot/gameplay_panels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include "platform/math/mathf.h"
 #include "platform/navigation/navigation_system.h"
 #include "platform/physics/physics.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
 namespace bv::app::autopilot {
@@ -242,6 +244,13 @@ std::optional<int> PilotSkills::reserveShown() const {
   size_t slash = text->find('/');
   if (slash == std::string::npos) return std::nullopt;
   return std::atoi(text->c_str() + slash + 1);
+}
+
+std::optional<float> PilotSkills::healthShown() const {
+  GameObject* bar = visibleObject(panels::kHealthBar);
+  const auto* image = bar ? bar->getComponent<ui::Image>() : nullptr;
+  if (!image) return std::nullopt;
+  return image->fillAmount();
 }
 
 std::optional<float> PilotSkills::pathLength(Vector3 goal) const {

@@ -78,6 +78,8 @@ class PilotSkills {
   std::optional<int> magazineShown() const;
   // The reserve of the same counter (the number after the slash).
   std::optional<int> reserveShown() const;
+  // The health bar of the HUD, 0 to 1, when it is shown.
+  std::optional<float> healthShown() const;
 
   // --- Walking ----------------------------------------------------------------------------
   // Walks towards `goal` along a nav-mesh path with "Horizontal" / "Vertical" (strafing, so

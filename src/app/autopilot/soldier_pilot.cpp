@@ -23,9 +23,17 @@ constexpr float kSoldierCreatureFlee = 5.0f;
 constexpr float kSoldierRetreatStep = 6.0f;
 // Gunmen stand still: walk in until the spread lands most shots.
 constexpr float kSoldierGunmanRange = 8.0f;
+constexpr float kSoldierHeldRange = 18.0f;
 // Guards patrol the streets: fought once this close (they shoot from 10 m); a run goes on past
 // those further off.
 constexpr float kSoldierGuardNotice = 15.0f;
+// Cover from a shooter: sought after a hit with the gun empty (a reload in the open is a
+// free target) or with health below this, held for a few seconds, not sought again at once.
+constexpr float kSoldierLowHealth = 0.6f;
+constexpr double kSoldierHitLately = 2.0;
+constexpr double kSoldierCoverSeconds = 3.0;
+constexpr double kSoldierCoverPause = 4.0;
+constexpr float kSoldierChestHeight = 1.3f;  // where shooters aim
 constexpr float kSoldierPickupDetour = 25.0f;  // path metres worth a gun pick-up
 constexpr float kSoldierCoinDetour = 14.0f;    // straight metres worth a coin
 
@@ -52,7 +60,10 @@ bool guardAlive(GameObject* guard) {
 constexpr float kSoldierAssistHeight = 0.7f;
 constexpr float kSoldierHeldDegrees = 1.0f;
 
+constexpr float kSoldierAssistRange = 20.0f;  // from the body to the enemy
+
 bool viewRestsOn(const PlayerView& view, GameObject* enemy) {
+  if (Vector3::distance(view.feet, enemy->transform().position()) > kSoldierAssistRange) return false;
   Vector3 to = enemy->transform().position() + Vector3{0, kSoldierAssistHeight, 0} - view.eye;
   if (to.sqrMagnitude() < 1e-4f) return false;
   return Vector3::dot(to.normalized(), view.forward) > std::cos(kSoldierHeldDegrees / 57.3f);
@@ -76,6 +87,7 @@ void SoldierPilot::step(PilotContext& context) {
   if (!closeBriefing()) {
     std::optional<PlayerView> view = skills_.playerView();
     if (view) {
+      noticeHits();
       Target target = chooseTarget(*view);
       const bool creatureNear = nearestCreature_ < kSoldierCreatureRange;
       if (!creatureNear && collectNearbyGun(*view)) {
@@ -173,7 +185,11 @@ SoldierPilot::Target SoldierPilot::chooseTarget(const PlayerView& view) {
 
 void SoldierPilot::engage(const Target& target) {
   bool creature = soldierStartsWith(target.object->name(), "Creature");
-  float range = creature ? kSoldierCreatureRange : kSoldierGunmanRange;
+  // Under mode 2's high camera, held on a shooter by the assist, it shoots through the scope
+  // from where it stands rather than walking down the street to it (the creatures that follow
+  // would find it there).
+  const bool fromAfar = !creature && target.held && skills_.context().mode == 2;
+  float range = creature ? kSoldierCreatureRange : fromAfar ? kSoldierHeldRange : kSoldierGunmanRange;
   // Held by the assist, the view is where it holds it; the ranges stay measured to the chest.
   const Vector3 assistPoint = target.object->transform().position() + Vector3{0, kSoldierAssistHeight, 0};
   float error = skills_.aimAt(target.held ? assistPoint : target.aimPoint);
@@ -190,6 +206,8 @@ void SoldierPilot::engage(const Target& target) {
     skills_.walkTo(target.object->transform().position() + Vector3{0, 0, -12.0f}, 1.0f);
     return;
   }
+  // Cover holds until its time is up, also once the shooter is out of sight (that is the point).
+  if (!creature && !threatened && takeCover(target)) return;
   if (!target.inSight && !threatened) {
     // Out of sight (round a corner, in an alley, behind a body): go where it can be seen,
     // at a distance, since a creature's head catches a player who stands against it.
@@ -208,7 +226,7 @@ void SoldierPilot::engage(const Target& target) {
     if (view) lookAlong(*view, goal);
     return;
   }
-  bool standing = false;
+  bool steady = false;  // standing: the view can take the scope (backing away it cannot)
   if (threatened && away.sqrMagnitude() > 0.01f) {
     skills_.walkTo(retreatSpot(feet, away), 0.5f);  // back off while shooting
   } else if (!creature && target.distance > range) {
@@ -217,15 +235,14 @@ void SoldierPilot::engage(const Target& target) {
     if (target.distance > 2.0f * range) skills_.run();
   } else {
     skills_.stopWalking();  // creatures come to the player
-    standing = true;
+    steady = true;
   }
   // Fire once the crosshair sits on the body: its half width as seen from here.
   float tolerance = std::max(0.8f, std::atan2(0.5f, target.distance) * 57.3f);
   if (error <= tolerance && target.distance <= range * 1.05f) {
     skills_.holdFire(true);
-    // Held on it by the assist and standing, the view needs no turning: the scope tightens
-    // the shots (it slows the walk, so not while backing away).
-    if (target.held && standing) skills_.holdAim();
+    // Held on it by the assist, the view needs no turning: the scope tightens the shots.
+    if (target.held && steady) skills_.holdAim();
   }
   // The view cannot come round to it (too steep below a high camera, or past the turn
   // limit): a few steps back change the angle.
@@ -236,6 +253,66 @@ void SoldierPilot::engage(const Target& target) {
   } else {
     aimSettled_ = skills_.now();
   }
+}
+
+// The health bar going down is a hit: the player is under fire.
+void SoldierPilot::noticeHits() {
+  std::optional<float> health = skills_.healthShown();
+  if (!health) return;
+  if (*health < health_ - 1e-4f) lastHit_ = skills_.now();
+  health_ = *health;
+}
+
+// Under fire from a gunman or a guard with the gun empty, or low on health: run to the nearest
+// spot its shots cannot reach (a building, a car, a wall between) and reload there, then come
+// out and fight on. True while the pilot is taking cover.
+bool SoldierPilot::takeCover(const Target& target) {
+  const double now = skills_.now();
+  if (now >= coverUntil_) {
+    const bool hitLately = now - lastHit_ < kSoldierHitLately;
+    const bool dry = skills_.magazineShown() == 0;
+    if (!hitLately || !(dry || health_ < kSoldierLowHealth) || now < nextCover_) return false;
+    cover_ = coverSpot(target);
+    if (!cover_) {
+      nextCover_ = now + 1.0;  // nowhere to hide here: fight, and look again soon
+      return false;
+    }
+    coverUntil_ = now + kSoldierCoverSeconds;
+    nextCover_ = coverUntil_ + kSoldierCoverPause;
+  }
+  if (!skills_.walkTo(*cover_, 0.5f)) {
+    if (std::optional<PlayerView> view = skills_.playerView()) lookAlong(*view, *cover_);
+  }
+  // A dry gun reloads by itself (and the step's own check presses Reload): a press with rounds
+  // left would empty the magazine into the reserve for nothing.
+  return true;
+}
+
+// The spot nearest by path, a few metres round the player, from which the shooter's gun cannot
+// see the player's chest.
+std::optional<Vector3> SoldierPilot::coverSpot(const Target& target) {
+  Transform* body = skills_.playerBody();
+  if (!body) return std::nullopt;
+  const Vector3 feet = body->position();
+  const Vector3 gun = target.object->transform().position() + Vector3{0, 1.4f, 0};
+  std::optional<Vector3> best;
+  float bestPath = 0;
+  for (float radius : {2.5f, 4.0f, 6.0f, 8.0f}) {
+    for (int k = 0; k < 16; ++k) {
+      const float angle = static_cast<float>(k) * 22.5f / 57.3f;
+      const Vector3 spot = feet + Vector3{std::sin(angle), 0, std::cos(angle)} * radius;
+      const Vector3 chest = spot + Vector3{0, kSoldierChestHeight, 0};
+      if (skills_.clearLineFrom(chest, gun, target.object)) continue;  // still in its sights
+      std::optional<float> path = skills_.pathLength(spot);
+      if (!path || *path > radius * 1.6f) continue;  // not a quick dash
+      if (!best || *path < bestPath) {
+        best = spot;
+        bestPath = *path;
+      }
+    }
+    if (best) break;  // the nearest ring with a spot will do
+  }
+  return best;
 }
 
 // A spot a few metres off that the player can walk to straight (a wall or a building behind
