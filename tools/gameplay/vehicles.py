@@ -1,13 +1,15 @@
 """The player's vehicles in the gameplay scene: the switcher between foot and vehicle
 (`ChangePlayerMode`) with the level's vehicle hand-over (`LevelVehicle`), the garage's bikes
 and cars it parks at a level's start, the chase camera, the on-screen driving and flying
-sticks, the city-car buttons, the bindings of the four switch buttons, and the player's reach
+sticks with the brake and reverse buttons, the city-car buttons, the bindings of the four switch buttons, and the player's reach
 for city cars (`BikeEnter` on a trigger that follows the walking body).
 
 The levels say where their vehicle stands (a `VehicleSpot` child, story_levels.py) or bring
 their own (`Vehicle`); this module only writes the parts every level shares.
 """
 from scene_tools import find
+from hud_style import rgba
+from ui_style import ROUND_SPRITE, TYPE
 
 SWITCHER = "Vehicles/Switcher"
 GARAGE_ITEMS = 5
@@ -32,6 +34,22 @@ def stick(name, anchor, position, horizontal, vertical, text):
         "children": [label(text, 22)]}
 
 
+def pedal(name, text, position, size):
+    """A round touch button at the bottom right holding the virtual button `name` (the car
+    kit's "Brake" and "Reverse"), drawn as the on-foot touch buttons are; left of the switch
+    buttons (Get out, Leave car) at the right edge."""
+    caption = label(text, TYPE["small"] + 4)
+    caption["components"][1]["color"] = rgba("text")
+    return {"name": name, "components": [
+        rect([1, 0], [size, size], position),
+        {"type": "Image", "color": rgba("touch"), "sprite": ROUND_SPRITE},
+        {"type": "FpsTouchButton", "button": name}], "children": [caption]}
+
+
+def pedals():
+    return [pedal("Brake", "BRAKE", [-340, 170], 190), pedal("Reverse", "REVERSE", [-550, 130], 160)]
+
+
 def switch_button(name, text, position, method):
     return {"name": name, "active": False, "components": [
         rect([0.5, 0.5], [160, 100], position), {"type": "Image", "color": [0.15, 0.45, 0.85, 1]},
@@ -52,7 +70,7 @@ def controls_sets():
     full = {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0],
             "anchoredPosition": [0, 0]}
     drive = {"name": "Drive", "active": False, "components": [full], "children": [
-        stick("Stick", [0, 0], [200, 200], "Horizontal", "Vertical", "STEER / THROTTLE")]}
+        stick("Stick", [0, 0], [200, 200], "Horizontal", "Vertical", "STEER / THROTTLE")] + pedals()}
     fly = {"name": "Fly", "active": False, "components": [full], "children": [
         stick("LiftYaw", [0, 0], [200, 200], "Horizontal", "Vertical", "YAW / LIFT"),
         stick("PitchRoll", [1, 0], [-420, 200], "Mouse X", "Mouse Y", "FORWARD / ROLL")]}
@@ -102,5 +120,5 @@ def apply(scene):
                 {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize",
                  "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5}],
              "children": [stick("Stick", [0, 0], [200, 200], "Horizontal", "Vertical",
-                                "STEER / THROTTLE")]}]},
+                                "STEER / THROTTLE")] + pedals()}]},
         {"name": "Garage", "children": garage("Bike", "bike") + garage("Car", "car")}]})

@@ -69,6 +69,29 @@ TEST_F(CarKitTest, PlayerCarAcceleratesToItsTopSpeedSteersAndStopsWithinItsBraki
   EXPECT_GE(c.speed(), -c.maxReverseSpeed - 2.0f);
 }
 
+// The touch HUD's pedals: Brake stops the car whatever the throttle stick says; Reverse
+// pulls back as the stick does, braking first and then backing.
+TEST_F(CarKitTest, TheBrakeButtonOverridesTheThrottleAndTheReverseButtonBacksUp) {
+  ground();
+  CarController& c = car();
+  runtime.advance(1.0);
+  sticks().setAxis("Vertical", 1.0f);
+  runtime.advance(3.0);
+  ASSERT_GT(c.speed(), 30.0f);
+  sticks().hold("Brake");
+  runtime.advance(0.1);
+  EXPECT_EQ(c.throttleInput, 0.0f);
+  EXPECT_EQ(c.brakeInput, 1.0f);
+  runtime.advance(4.0);
+  EXPECT_LT(std::fabs(c.speed()), 0.5f);
+  sticks().release("Brake");
+  sticks().setAxis("Vertical", 0.0f);
+  sticks().hold("Reverse");
+  runtime.advance(4.0);
+  EXPECT_LT(c.speed(), -5.0f);
+  sticks().release("Reverse");
+}
+
 TEST_F(CarKitTest, WheelModelsFollowTheirCollidersAndAParkedCarIgnoresTheSticks) {
   ground();
   CarController& c = car();
