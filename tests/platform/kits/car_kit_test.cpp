@@ -283,6 +283,13 @@ TEST_F(CarKitTest, VehicleCameraJumpsBehindANewTargetAndFollowsIt) {
   EXPECT_GT(toCar.x, follow->distance * 0.8f);
   EXPECT_LT(toCar.x, follow->distance * 2.0f);
   EXPECT_GT(Vector3::dot(cam.transform().forward(), toCar.normalized()), 0.95f);
+
+  // A vehicle twice the long-vehicle length is followed from twice as far and as high.
+  c.getComponent<BoxCollider>()->setSize({1.8f, 0.6f, follow->longVehicle * 2.0f});
+  follow->setTarget(&c.gameObject());
+  const Vector3 back = c.transform().position() - cam.transform().position();
+  EXPECT_NEAR(std::hypot(back.x, back.z), follow->distance * 2.0f, 0.05f);
+  EXPECT_NEAR(-back.y, follow->height * 2.0f, 0.05f);
 }
 
 class BoatTest : public CarKitTest {
