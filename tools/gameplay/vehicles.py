@@ -13,6 +13,11 @@ from ui_style import ROUND_SPRITE, TYPE
 
 SWITCHER = "Vehicles/Switcher"
 GARAGE_ITEMS = 5
+# The switch buttons stand at the bottom middle (the style pass anchors them there), clear of
+# the on-foot buttons and the driving pedals at the bottom right and of the sticks at the left;
+# each pair shows one button at a time.
+LEVEL_VEHICLE_BUTTONS = [-110, -420]
+CITY_CAR_BUTTONS = [110, -420]
 
 
 def rect(anchor, size, position):
@@ -89,8 +94,10 @@ def apply(scene):
     bind(find(scene, "HUD/Weapons/GetIn"), "GetIn")
     bind(find(scene, "HUD/Weapons/GetOut"), "GetOut")
     weapons["children"].extend([
-        switch_button("CarIn", "TAKE CAR", [860, -180], "inRccCar"),
-        switch_button("CarOut", "LEAVE CAR", [860, -300], "OutFromRcc")])
+        switch_button("CarIn", "TAKE CAR", CITY_CAR_BUTTONS, "inRccCar"),
+        switch_button("CarOut", "LEAVE CAR", CITY_CAR_BUTTONS, "OutFromRcc")])
+    for name in ("GetIn", "GetOut"):
+        find(scene, f"HUD/Weapons/{name}")["components"][0]["anchoredPosition"] = LEVEL_VEHICLE_BUTTONS
 
     find(scene, "LevelManager")["components"][0]["carControlls"] = "Vehicles/CityCar"
 
