@@ -43,6 +43,8 @@ constexpr float kMissionCarWalk = 120.0f;
 constexpr float kMissionParkedMetres = 0.01f;
 // The switch buttons' routines run for a while: one press per this many seconds.
 constexpr double kMissionSwitchPressSeconds = 0.5;
+// Leave car not pressable this long after a chase: the pilot says so.
+constexpr double kMissionCannotLeaveSeconds = 5.0;
 // The city car's reach trigger: the button shows this close to the car.
 constexpr float kMissionCarReach = 2.5f;
 // A walker that gains less than this in the stuck time steps aside for a moment.
@@ -315,7 +317,14 @@ bool MissionPilot::takeCityCar() {
 void MissionPilot::leaveCityCar() {
   driver_.reset();
   skills_.setSticks(0.0f, 0.0f);
-  pressSwitch(kCarOut);
+  if (pressSwitch(kCarOut)) {
+    leavingSince_ = -1.0;
+    return;
+  }
+  // The button hidden or covered for long: a player could not get out either.
+  if (leavingSince_ < 0.0) leavingSince_ = skills_.now();
+  if (skills_.now() - leavingSince_ > kMissionCannotLeaveSeconds)
+    problem_ = std::string("cannot leave the city car: ") + kCarOut + " cannot be pressed";
 }
 
 // The HUD's ammunition counter reads "in the gun / in reserve".

@@ -84,6 +84,7 @@ class MissionPilot : public LevelPilot {
   bool streetsRead_ = false;
   bool drove_ = false;
   double lastSwitchPress_ = -1.0;
+  double leavingSince_ = -1.0;  // trying to get out of the city car since then
   int trigger_ = 0;
   // Walking around what the nav mesh does not know of (a parked vehicle, a passer-by).
   Vector3 progressFeet_;
