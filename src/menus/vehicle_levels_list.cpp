@@ -1,8 +1,10 @@
 #include "menus/vehicle_levels_list.h"
 
+#include <algorithm>
 #include <string>
 
 #include "level/game_manager.h"
+#include "menus/menu_common.h"
 #include "platform/core/reflect.h"
 #include "platform/core/runtime.h"
 
@@ -21,16 +23,36 @@ const char* vehicleOfMode(int mode) {
 }
 }  // namespace
 
-void VehicleLevelsList::start() { showSelection(); }
+void VehicleLevelsList::start() {
+  selectedLevel = showLocks();
+  showSelection();
+}
 
 void VehicleLevelsList::SelectMode(int mode) {
-  if (isVehicleMode(mode)) selectedMode = mode;
+  if (isVehicleMode(mode)) {
+    selectedMode = mode;
+    selectedLevel = showLocks();
+  }
   showSelection();
 }
 
 void VehicleLevelsList::SelectLevel(int level) {
-  if (level >= 1 && level <= 20) selectedLevel = level;
+  const int open = showLocks();
+  if (level >= 1 && level <= (Locked ? open : kLevels)) selectedLevel = level;
   showSelection();
+}
+
+int VehicleLevelsList::showLocks() {
+  const int stored = menus::settingsOf(runtime()).getInt(menus::keyOf("UnlockLevels", selectedMode - 1), 1);
+  // A migrated or edited key may hold 0, a negative number or more than the levels.
+  const int open = std::clamp(stored, 1, kLevels);
+  for (size_t i = 0; i < LevelButtons.size(); ++i) {
+    const bool selectable = !Locked || static_cast<int>(i) < open;
+    if (!LevelButtons[i]) continue;
+    LevelButtons[i]->interactable = selectable;
+    if (Transform* lock = LevelButtons[i]->transform().find("Lock")) lock->gameObject().setActive(!selectable);
+  }
+  return open;
 }
 
 void VehicleLevelsList::showSelection() {
@@ -60,6 +82,8 @@ void VehicleLevelsList::Play() {
 void VehicleLevelsList::reflect(TypeBuilder<VehicleLevelsList>& t) {
   t.field("Loading", &VehicleLevelsList::Loading)
       .field("Selection", &VehicleLevelsList::Selection)
+      .field("Locked", &VehicleLevelsList::Locked)
+      .field("LevelButtons", &VehicleLevelsList::LevelButtons)
       .method("SelectMode", &VehicleLevelsList::SelectMode)
       .method("SelectLevel", &VehicleLevelsList::SelectLevel)
       .method("Play", &VehicleLevelsList::Play);

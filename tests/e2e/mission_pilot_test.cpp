@@ -1,5 +1,6 @@
 // The free-mode pilot in the shipped city: it takes six calls in a row, one for each mission
-// template the call system cycles through, and completes every one through the input layer.
+// template the call system cycles through, and completes every one through the input layer;
+// the getaway car is chased in a city car taken from the kerb, the rest is done on foot.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -51,6 +52,8 @@ TEST(MissionPilotRun, CompletesEveryCallMissionOfTheCity) {
       ++done;
       runtime->log().info("mission " + pilot->missionsTaken().back() + " done in " +
                           std::to_string(runtime->time().time() - missionStart) + " s");
+      const bool chase = pilot->missionsTaken().back().find("GetawayCar") != std::string::npos;
+      EXPECT_EQ(pilot->playedHow(), chase ? "by car" : "on foot") << pilot->missionsTaken().back();
       missionStart = runtime->time().time();
       pilot->step(context);  // closes the pop-up
     }

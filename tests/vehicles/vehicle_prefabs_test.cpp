@@ -84,6 +84,115 @@ TEST_F(VehiclePrefabs, WheeledVehiclesRestLevelDriveStraightAndTurnUpright) {
   }
 }
 
+// A bike left standing (engine off, no hand on the brake) stays where it was, upright.
+TEST_F(VehiclePrefabs, BikesAtRestNeitherCreepNorTipOver) {
+  for (int i = 1; i <= 5; ++i) {
+    SCOPED_TRACE(i);
+    // Dropped from a metre up, as getting in puts it down at the player.
+    GameObject& bike = spawn("prefabs/bike_" + std::to_string(i) + ".json", {0, 1, 0});
+    bike.transform().setEulerAngles({0, 35.0f * i, 0});
+    bike.getComponent<kits::CarController>()->aiDriven = true;  // nobody at the sticks
+    runtime.advance(2.0);
+    const Vector3 settled = bike.transform().position();
+    runtime.advance(20.0);
+    EXPECT_LT(Vector3::distance(bike.transform().position(), settled), 0.05f);
+    EXPECT_GT(bike.transform().up().y, 0.99f);
+    runtime.destroy(&bike);
+    runtime.advanceFrames(1);
+  }
+}
+
+// A kerb (a 12 and a 20 cm step across the road) taken at town speed: the vehicle rolls over it with
+// most of its speed, wheels down and upright, neither launched nor stopped dead.
+TEST_F(VehiclePrefabs, AKerbIsCrossedWithoutALaunchOrADeadStop) {
+  const float kerbZ = 25.0f;
+  for (const float kerb : {0.12f, 0.2f})
+  for (const std::string& file : wheeledPrefabs()) {
+    SCOPED_TRACE(file + " over " + std::to_string(kerb));
+    std::string scene = R"({"objects": [
+     {"name": "Ground", "tag": "Road", "layer": 8, "position": [0, -0.5, 0],
+      "components": [{"type": "BoxCollider", "size": [2000, 1, 2000]}]},
+     {"name": "Kerb", "tag": "Road", "layer": 8, "position": [0, HALF, 1025],
+      "components": [{"type": "BoxCollider", "size": [40, FULL, 2000]}]}
+    ]})";
+    scene.replace(scene.find("HALF"), 4, std::to_string(kerb / 2));
+    scene.replace(scene.find("FULL"), 4, std::to_string(kerb));
+    load(scene.c_str());
+    GameObject& v = spawn(file);
+    auto* car = v.getComponent<kits::CarController>();
+    car->aiDriven = true;
+    runtime.advance(1.0);
+    const float restY = v.transform().position().y;
+    // Up to 30 km/h, then held there by the throttle alone.
+    float topHeight = 0;
+    float slowest = 1e9f;
+    float speedAtKerb = 0;
+    for (int step = 0; step < 60 * 20 && v.transform().position().z < kerbZ + 15.0f; ++step) {
+      car->setInputs(car->speed() < 30.0f ? 1.0f : 0.0f, 0.0f, 0.0f);
+      runtime.advanceFrames(1);
+      const float z = v.transform().position().z;
+      if (z < kerbZ - 6.0f) speedAtKerb = car->speed();
+      if (z > kerbZ - 6.0f) {
+        slowest = std::min(slowest, car->speed());
+        topHeight = std::max(topHeight, v.transform().position().y);
+        EXPECT_GT(v.transform().up().y, 0.9f);
+      }
+    }
+    EXPECT_GT(v.transform().position().z, kerbZ + 15.0f) << "stopped at the kerb";
+    EXPECT_GT(speedAtKerb, 25.0f);
+    EXPECT_GT(slowest, speedAtKerb * 0.6f);
+    EXPECT_LT(topHeight, restY + kerb + 0.25f) << "launched";
+    runtime.destroy(&v);
+    runtime.advanceFrames(1);
+  }
+}
+
+// Full throttle on a straight for 8 s: each kind reaches a speed of its own band; at town
+// speed (20 km/h) on full lock it turns within a circle that fits the city's crossings.
+TEST_F(VehiclePrefabs, EachKindReachesItsSpeedBandAndTurnsWithinItsCircle) {
+  struct Band {
+    const char* file;
+    float low, high;  // km/h after 8 s
+    float circle;     // m, the widest turning circle at 20 km/h
+  };
+  const Band bands[] = {
+      {"prefabs/bike_1.json", 70, 120, 14},  {"prefabs/bike_5.json", 90, 180, 14},
+      {"prefabs/car_1.json", 70, 130, 16},   {"prefabs/car_5.json", 80, 190, 16},
+      {"prefabs/jeep.json", 60, 110, 16},    {"prefabs/city_car_1.json", 45, 65, 16},
+      {"prefabs/truck_1.json", 40, 80, 24},  {"prefabs/truck_5.json", 45, 115, 24},
+  };
+  for (const Band& band : bands) {
+    SCOPED_TRACE(band.file);
+    GameObject& v = spawn(band.file);
+    auto* car = v.getComponent<kits::CarController>();
+    car->aiDriven = true;
+    runtime.advance(1.0);
+    car->setInputs(1.0f, 0.0f, 0.0f);
+    runtime.advance(8.0);
+    EXPECT_GT(car->speed(), band.low);
+    EXPECT_LT(car->speed(), band.high);
+    EXPECT_GT(v.transform().up().y, 0.95f);
+    // Down to town speed, then full lock to the right for half a turn and more: the widest
+    // sideways distance from the line it turned off is the circle's diameter.
+    for (int step = 0; step < 60 * 10 && car->speed() > 20.0f; ++step) {
+      car->setInputs(0.0f, 1.0f, 0.0f);
+      runtime.advanceFrames(1);
+    }
+    const float startX = v.transform().position().x;
+    float widest = 0;
+    for (int step = 0; step < 60 * 12; ++step) {
+      car->setInputs(car->speed() < 20.0f ? 0.6f : 0.0f, 0.0f, 1.0f);
+      runtime.advanceFrames(1);
+      widest = std::max(widest, v.transform().position().x - startX);
+      EXPECT_GT(v.transform().up().y, 0.8f);
+    }
+    EXPECT_GT(widest, 3.0f);  // it did turn
+    EXPECT_LT(widest, band.circle);
+    runtime.destroy(&v);
+    runtime.advanceFrames(1);
+  }
+}
+
 TEST_F(VehiclePrefabs, BoatsFloatAtTheRiversSurfaceAndHelicoptersSitOnTheirSkids) {
   runtime.destroy(&object("Ground"));
   runtime.advanceFrames(1);

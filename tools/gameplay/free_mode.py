@@ -224,7 +224,9 @@ def getaway_car():
     for component in car["components"]:
         if component["type"] == "CarAIDriver":
             component.update(cruiseSpeed=12.0, cornerSpeed=8.0, waypoints=road_loop_from(GETAWAY_START))
-    car["components"] += [{"type": "CheckDistance", "Dis": 8.0},
+    # A marker over the car, seen from the chasing car's camera down the street; caught, it goes.
+    car["children"].append({"prefab": "prefabs/waypoint_arrow.json", "name": "Arrow", "position": [0, 3.0, 0]})
+    car["components"] += [{"type": "CheckDistance", "Dis": 8.0, "Arrow": f"{path}/Arrow"},
                           {"type": "MiniMapItem", "color": [0.85, 0.1, 0.1, 1], "size": 1.2}]
     for child in car["children"]:
         if child["name"] == "Body":

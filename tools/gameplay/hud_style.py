@@ -87,10 +87,10 @@ def word(name, value, pos, size=(400, 44)):
                                                            "color": rgba("text_muted"), "alignment": "MiddleCenter"}]}
 
 
-DESKTOP_CONTROLS = ("Move: W A S D or the arrows    Look: mouse    Fire: left button    Aim: right button\n"
-                    "Reload: R    Grenade: G    Knife: V    Jump: Space    Crouch: C    Pause: Esc")
-TOUCH_CONTROLS = ("Move: the stick at the bottom left    Pause: the button at the top right\n"
-                  "Fire, Aim, Reload, Grenade, Knife, Jump: the round buttons at the bottom right")
+DESKTOP_CONTROLS = ("Move and drive: W A S D or the arrows    Look: mouse    Fire: left button    Aim: right button\n"
+                    "Reload: R   Grenade: G   Knife: V   Jump (brake when driving): Space   Reverse: X   Crouch: C   Pause: Esc")
+TOUCH_CONTROLS = ("Move and drive: the stick at the bottom left    Pause: the button at the top right\n"
+                  "Fire, Aim, Reload, Grenade, Knife, Jump; Brake and Reverse when driving: the round buttons at the bottom right")
 
 
 def controls(pos, always):

@@ -1,16 +1,23 @@
 """The player's vehicles in the gameplay scene: the switcher between foot and vehicle
 (`ChangePlayerMode`) with the level's vehicle hand-over (`LevelVehicle`), the garage's bikes
 and cars it parks at a level's start, the chase camera, the on-screen driving and flying
-sticks, the city-car buttons, the bindings of the four switch buttons, and the player's reach
+sticks with the brake and reverse buttons, the city-car buttons, the bindings of the four switch buttons, and the player's reach
 for city cars (`BikeEnter` on a trigger that follows the walking body).
 
 The levels say where their vehicle stands (a `VehicleSpot` child, story_levels.py) or bring
 their own (`Vehicle`); this module only writes the parts every level shares.
 """
 from scene_tools import find
+from hud_style import rgba
+from ui_style import ROUND_SPRITE, TYPE
 
 SWITCHER = "Vehicles/Switcher"
 GARAGE_ITEMS = 5
+# The switch buttons stand at the bottom middle (the style pass anchors them there), clear of
+# the on-foot buttons and the driving pedals at the bottom right and of the sticks at the left;
+# each pair shows one button at a time.
+LEVEL_VEHICLE_BUTTONS = [-110, -420]
+CITY_CAR_BUTTONS = [110, -420]
 
 
 def rect(anchor, size, position):
@@ -30,6 +37,22 @@ def stick(name, anchor, position, horizontal, vertical, text):
         rect(anchor, [260, 260], position), {"type": "Image", "color": [1, 1, 1, 0.25]},
         {"type": "FpsTouchJoystick", "horizontalAxis": horizontal, "verticalAxis": vertical}],
         "children": [label(text, 22)]}
+
+
+def pedal(name, text, position, size):
+    """A round touch button at the bottom right holding the virtual button `name` (the car
+    kit's "Brake" and "Reverse"), drawn as the on-foot touch buttons are; left of the switch
+    buttons (Get out, Leave car) at the right edge."""
+    caption = label(text, TYPE["small"] + 4)
+    caption["components"][1]["color"] = rgba("text")
+    return {"name": name, "components": [
+        rect([1, 0], [size, size], position),
+        {"type": "Image", "color": rgba("touch"), "sprite": ROUND_SPRITE},
+        {"type": "FpsTouchButton", "button": name}], "children": [caption]}
+
+
+def pedals():
+    return [pedal("Brake", "BRAKE", [-340, 170], 190), pedal("Reverse", "REVERSE", [-550, 130], 160)]
 
 
 def switch_button(name, text, position, method):
@@ -52,7 +75,7 @@ def controls_sets():
     full = {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0],
             "anchoredPosition": [0, 0]}
     drive = {"name": "Drive", "active": False, "components": [full], "children": [
-        stick("Stick", [0, 0], [200, 200], "Horizontal", "Vertical", "STEER / THROTTLE")]}
+        stick("Stick", [0, 0], [200, 200], "Horizontal", "Vertical", "STEER / THROTTLE")] + pedals()}
     fly = {"name": "Fly", "active": False, "components": [full], "children": [
         stick("LiftYaw", [0, 0], [200, 200], "Horizontal", "Vertical", "YAW / LIFT"),
         stick("PitchRoll", [1, 0], [-420, 200], "Mouse X", "Mouse Y", "FORWARD / ROLL")]}
@@ -71,8 +94,10 @@ def apply(scene):
     bind(find(scene, "HUD/Weapons/GetIn"), "GetIn")
     bind(find(scene, "HUD/Weapons/GetOut"), "GetOut")
     weapons["children"].extend([
-        switch_button("CarIn", "TAKE CAR", [860, -180], "inRccCar"),
-        switch_button("CarOut", "LEAVE CAR", [860, -300], "OutFromRcc")])
+        switch_button("CarIn", "TAKE CAR", CITY_CAR_BUTTONS, "inRccCar"),
+        switch_button("CarOut", "LEAVE CAR", CITY_CAR_BUTTONS, "OutFromRcc")])
+    for name in ("GetIn", "GetOut"):
+        find(scene, f"HUD/Weapons/{name}")["components"][0]["anchoredPosition"] = LEVEL_VEHICLE_BUTTONS
 
     find(scene, "LevelManager")["components"][0]["carControlls"] = "Vehicles/CityCar"
 
@@ -102,5 +127,5 @@ def apply(scene):
                 {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize",
                  "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5}],
              "children": [stick("Stick", [0, 0], [200, 200], "Horizontal", "Vertical",
-                                "STEER / THROTTLE")]}]},
+                                "STEER / THROTTLE")] + pedals()}]},
         {"name": "Garage", "children": garage("Bike", "bike") + garage("Car", "car")}]})

@@ -110,7 +110,7 @@ void Driver::drive(PilotSkills& skills, Vector3 position, Vector3 forward, float
     Vector3 heading = forward.normalized();
     Vector3 ahead = goal - position;
     ahead.y = 0;
-    if (goal_set_ && std::abs(flatAngle(forward, ahead)) > kCornerDegrees) {
+    if (roundsCorners_ && goal_set_ && std::abs(flatAngle(forward, ahead)) > kCornerDegrees) {
       via_ = goal_ + heading * kCornerOvershoot;
       viaActive_ = true;
     } else {

@@ -32,6 +32,9 @@ class Driver {
   void driveTo(PilotSkills& skills, GameObject& vehicle, Vector3 goal, bool flying);
   // Hands off the sticks (on foot again).
   void reset() { lastTime_ = -1.0; }
+  // Whether a new goal far off the nose is driven to through the middle of the crossing just
+  // passed (on by default: gates round a corner); a caller that plans its own turns clears it.
+  void setRoundsCorners(bool on) { roundsCorners_ = on; }
 
  private:
   // A boat (`floating`) turns on its rudder alone; a wheeled vehicle may back round.
@@ -42,6 +45,7 @@ class Driver {
   bool goal_set_ = false;
   Vector3 via_;  // a point to pass first, on the way round a corner
   bool viaActive_ = false;
+  bool roundsCorners_ = true;
   Vector3 lastPosition_;
   double lastTime_ = -1.0;
   Vector3 velocity_;

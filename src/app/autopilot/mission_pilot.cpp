@@ -32,6 +32,21 @@ constexpr int kMissionLowAmmunition = 60;
 // A walker heads this many seconds ahead of a fleeing vehicle, at most.
 constexpr float kMissionLeadSeconds = 4.0f;
 constexpr float kMissionRunSpeed = 8.0f;
+// A driver heads for where a fleeing vehicle will be when it closes in at this speed (m/s).
+constexpr float kMissionClosingSpeed = 10.0f;
+// A car of the traffic this close ahead and within a lane of the nose is overtaken.
+constexpr float kMissionOvertakeAhead = 9.0f;
+constexpr float kMissionLane = 3.0f;
+// A city car standing within this many metres is worth walking to for a chase.
+constexpr float kMissionCarWalk = 120.0f;
+// A city car that moved less than this since the last step stands still (parked).
+constexpr float kMissionParkedMetres = 0.01f;
+// The switch buttons' routines run for a while: one press per this many seconds.
+constexpr double kMissionSwitchPressSeconds = 0.5;
+// Leave car not pressable this long after a chase: the pilot says so.
+constexpr double kMissionCannotLeaveSeconds = 5.0;
+// The city car's reach trigger: the button shows this close to the car.
+constexpr float kMissionCarReach = 2.5f;
 // A walker that gains less than this in the stuck time steps aside for a moment.
 constexpr float kMissionProgressMetres = 0.5f;
 constexpr double kMissionStuckSeconds = 1.5;
@@ -63,12 +78,17 @@ void MissionPilot::act() {
   if (handlePanels()) return;
   GameObject* mission = runningMission();
   if (!mission) return;  // roaming: the next call has not come, or its mission is not up yet
+  if (Driver::riddenVehicle(skills_) && objectivesOf(*mission).runners.empty()) {
+    leaveCityCar();  // the chase is over: the rest is done on foot
+    return;
+  }
   if (!inMission_) {
     inMission_ = true;
     done_ = false;
     problem_.clear();
     visited_.clear();
     runnerSeen_ = false;
+    drove_ = false;
     missionStart_ = skills_.now();
   }
   if (skills_.now() - missionStart_ > kMissionTooLongSeconds) {
@@ -200,18 +220,111 @@ void MissionPilot::visit(const std::vector<GameObject*>& places) {
   walk(centre, kMissionPlaceReached * 0.5f, true);
 }
 
-// Heads for where a fleeing vehicle will be, seen from its last moves, and stands in its way.
-void MissionPilot::runDown(GameObject& runner) {
-  Transform* body = skills_.playerBody();
-  if (!body) return;
+Vector3 MissionPilot::runnerAhead(GameObject& runner, float ahead) {
   const Vector3 here = runner.transform().position();
   const float dt = static_cast<float>(skills_.context().runtime.time().deltaTime());
   if (dt > 0 && runnerSeen_) runnerVelocity_ = missionFlat(here - runnerLast_) / dt;
   runnerLast_ = here;
   runnerSeen_ = true;
-  const float distance = missionFlat(here - body->position()).magnitude();
-  const float lead = std::min(distance / kMissionRunSpeed, kMissionLeadSeconds);
-  walk(here + runnerVelocity_ * lead, 0.5f, true);
+  return here + runnerVelocity_ * ahead;
+}
+
+// A fleeing vehicle is chased in a city car: the one the player sits in, else the nearest
+// standing at the kerb. With none in reach the walker heads for where the vehicle will be and
+// stands in its way.
+void MissionPilot::runDown(GameObject& runner) {
+  if (GameObject* car = Driver::riddenVehicle(skills_)) {
+    // Along the streets to where the car will be by the time this one gets there.
+    drove_ = true;
+    if (!streetsRead_) {
+      streets_ = StreetGrid::read(skills_.context().runtime);
+      streetsRead_ = true;
+      driver_.setRoundsCorners(!streets_);
+    }
+    const Transform& driven = car->transform();
+    const float distance = missionFlat(runner.transform().position() - driven.position()).magnitude();
+    const Vector3 target = runnerAhead(runner, std::min(distance / kMissionClosingSpeed, kMissionLeadSeconds));
+    const Vector3 goal = streets_ ? streets_->next(driven.position(), driven.forward(), target) : target;
+    driver_.driveTo(skills_, *car, overtaking(*car, runner, goal), false);
+    return;
+  }
+  driver_.reset();
+  if (takeCityCar()) return;
+  Transform* body = skills_.playerBody();
+  if (!body) return;
+  const float distance = missionFlat(runner.transform().position() - body->position()).magnitude();
+  walk(runnerAhead(runner, std::min(distance / kMissionRunSpeed, kMissionLeadSeconds)), 0.5f, true);
+}
+
+// A car of the traffic just ahead, between the driver and the one it chases (or in the way
+// of a turn), is passed on its left: the goal moves across by a lane while it is there.
+Vector3 MissionPilot::overtaking(const GameObject& car, const GameObject& runner, Vector3 goal) const {
+  const Transform& driven = car.transform();
+  Vector3 forward = missionFlat(driven.forward());
+  if (forward.magnitude() < 1e-3f) return goal;
+  forward = forward.normalized();
+  for (GameObject* other : skills_.visibleWithTag("ItsCar")) {
+    if (other == &car || other == &runner) continue;
+    const Vector3 to = missionFlat(other->transform().position() - driven.position());
+    const float ahead = Vector3::dot(to, forward);
+    const float aside = Vector3::dot(to, Vector3{forward.z, 0, -forward.x});  // to the right
+    if (ahead > 0.0f && ahead < kMissionOvertakeAhead && std::abs(aside) < kMissionLane) {
+      const Vector3 left{-forward.z, 0, forward.x};
+      return driven.position() + forward * kMissionOvertakeAhead + left * kMissionLane;
+    }
+  }
+  return goal;
+}
+
+bool MissionPilot::pressSwitch(const char* button) {
+  if (!skills_.buttonReady(button)) return false;
+  if (skills_.now() - lastSwitchPress_ >= kMissionSwitchPressSeconds) {
+    lastSwitchPress_ = skills_.now();
+    skills_.press(button);
+  }
+  return true;
+}
+
+bool MissionPilot::takeCityCar() {
+  if (pressSwitch(kCarIn)) {
+    skills_.stopWalking();
+    return true;
+  }
+  Transform* body = skills_.playerBody();
+  if (!body) return false;
+  // The cars standing still since the last look are parked; the traffic drives on.
+  std::vector<std::pair<const GameObject*, Vector3>> seen;
+  GameObject* parked = nullptr;
+  float parkedDistance = kMissionCarWalk;
+  for (GameObject* car : skills_.visibleWithTag("ItsCar")) {
+    const Vector3 at = car->transform().position();
+    seen.emplace_back(car, at);
+    auto before = std::find_if(carsSeen_.begin(), carsSeen_.end(), [&](const auto& c) { return c.first == car; });
+    if (before == carsSeen_.end() || Vector3::distance(before->second, at) > kMissionParkedMetres) continue;
+    const float distance = missionFlat(at - body->position()).magnitude();
+    if (distance < parkedDistance) {
+      parked = car;
+      parkedDistance = distance;
+    }
+  }
+  carsSeen_ = std::move(seen);
+  if (!parked) return false;
+  walk(parked->transform().position(), kMissionCarReach, true);
+  return true;
+}
+
+// Rolls to a stop and gets out (the car is left standing where it stops).
+void MissionPilot::leaveCityCar() {
+  driver_.reset();
+  skills_.setSticks(0.0f, 0.0f);
+  if (pressSwitch(kCarOut)) {
+    leavingSince_ = -1.0;
+    return;
+  }
+  // The button hidden or covered for long: a player could not get out either.
+  if (leavingSince_ < 0.0) leavingSince_ = skills_.now();
+  if (skills_.now() - leavingSince_ > kMissionCannotLeaveSeconds)
+    problem_ = std::string("cannot leave the city car: ") + kCarOut + " cannot be pressed";
 }
 
 // The HUD's ammunition counter reads "in the gun / in reserve".

@@ -1,9 +1,11 @@
 #include "platform/kits/car_camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/reflect.h"
 #include "platform/core/runtime.h"
+#include "platform/physics/box_collider.h"
 
 namespace bv::kits {
 
@@ -18,11 +20,19 @@ Vector3 VehicleCamera::restingPosition() const {
   const Transform& car = targetCar->transform();
   Vector3 heading = Vector3::projectOnPlane(car.forward(), Vector3::up());
   heading = heading.sqrMagnitude() > 1e-6f ? heading.normalized() : Vector3::forward();
-  return car.position() - heading * distance + Vector3::up() * height;
+  const float scale = sizeScale();
+  return car.position() - heading * (distance * scale) + Vector3::up() * (height * scale);
+}
+
+float VehicleCamera::sizeScale() const {
+  const auto* box = targetCar->getComponent<BoxCollider>();
+  if (!box || longVehicle <= 0.0f) return 1.0f;
+  const float length = box->size().z * std::fabs(targetCar->transform().lossyScale().z);
+  return std::max(1.0f, length / longVehicle);
 }
 
 void VehicleCamera::lookAtTarget() {
-  transform().lookAt(targetCar->transform().position() + Vector3::up() * lookHeight);
+  transform().lookAt(targetCar->transform().position() + Vector3::up() * (lookHeight * sizeScale()));
 }
 
 void VehicleCamera::lateUpdate() {
@@ -38,7 +48,8 @@ void VehicleCamera::reflect(TypeBuilder<VehicleCamera>& t) {
       .field("distance", &VehicleCamera::distance)
       .field("height", &VehicleCamera::height)
       .field("lookHeight", &VehicleCamera::lookHeight)
-      .field("followSpeed", &VehicleCamera::followSpeed);
+      .field("followSpeed", &VehicleCamera::followSpeed)
+      .field("longVehicle", &VehicleCamera::longVehicle);
 }
 
 }  // namespace bv::kits

@@ -4,7 +4,9 @@
 // level heading, so it does not swing with the body's pitch and roll) with a smoothing of
 // `followSpeed` per second, and looks at the car `lookHeight` above its origin. Without a
 // target it stays where it is. `setTarget` places it at once, so a switch never shows a
-// long glide from the last target.
+// long glide from the last target. A target longer than `longVehicle` (its box collider, a
+// truck or a long boat) is followed from further back and higher up in proportion, so it
+// does not fill the view.
 
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
@@ -19,6 +21,7 @@ class VehicleCamera : public Behaviour {
   float height = 2.5f;
   float lookHeight = 1.0f;
   float followSpeed = 6.0f;
+  float longVehicle = 5.0f;  // m
 
   void setTarget(GameObject* car);
   // Where the camera settles behind the target.
@@ -30,6 +33,8 @@ class VehicleCamera : public Behaviour {
 
  private:
   void lookAtTarget();
+  // The target's length over `longVehicle`, at least 1.
+  [[nodiscard]] float sizeScale() const;
 };
 
 }  // namespace bv::kits

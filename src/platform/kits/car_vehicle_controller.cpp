@@ -42,6 +42,11 @@ void VehicleController::readPlayerInputs() {
   auto& in = runtime().service<input::Input>();
   float pedal = in.hasAxis(throttleAxis) ? in.getAxis(throttleAxis) : 0.0f;
   float steer = in.hasAxis(steerAxis) ? in.getAxis(steerAxis) : 0.0f;
+  if (in.hasButton(brakeButton) && in.getButton(brakeButton)) {
+    setInputs(0.0f, 1.0f, steer);
+    return;
+  }
+  if (in.hasButton(reverseButton) && in.getButton(reverseButton)) pedal = -1.0f;
   float current = speed();
   if (pedal < 0.0f && current > 1.0f) {
     setInputs(0.0f, -pedal, steer);  // rolling forwards: pulling back brakes
@@ -64,7 +69,9 @@ void VehicleController::reflect(TypeBuilder<VehicleController>& t) {
       .field("maxReverseSpeed", &VehicleController::maxReverseSpeed)
       .field("aiDriven", &VehicleController::aiDriven)
       .field("throttleAxis", &VehicleController::throttleAxis)
-      .field("steerAxis", &VehicleController::steerAxis);
+      .field("steerAxis", &VehicleController::steerAxis)
+      .field("brakeButton", &VehicleController::brakeButton)
+      .field("reverseButton", &VehicleController::reverseButton);
 }
 
 }  // namespace bv::kits

@@ -5,7 +5,9 @@
 // - AI-driven: an AI driver (CarAIDriver) writes the inputs each fixed step;
 // - player-driven (flag cleared, body not kinematic): the inputs come from the virtual
 //   axes `throttleAxis` and `steerAxis` of the touch controls. Pulling back on the throttle
-//   axis brakes while the vehicle rolls forward and reverses once it has stopped.
+//   axis brakes while the vehicle rolls forward and reverses once it has stopped; the
+//   virtual button `brakeButton` brakes fully whatever the throttle, and `reverseButton`
+//   pulls back as the throttle axis does (the touch HUD's brake and reverse buttons).
 // A parked vehicle (kinematic body) reads nothing. Speeds are km/h, signed along the
 // vehicle's forward axis. Main thread; the driving runs in fixedUpdate.
 
@@ -27,6 +29,8 @@ class VehicleController : public Behaviour {
   bool aiDriven = false;
   std::string throttleAxis = "Vertical";
   std::string steerAxis = "Horizontal";
+  std::string brakeButton = "Brake";
+  std::string reverseButton = "Reverse";
 
   // ---- the driver's inputs, kept between -1 and 1 (brake 0 to 1)
   float throttleInput = 0.0f;  // negative: reverse

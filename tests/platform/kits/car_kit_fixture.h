@@ -27,6 +27,7 @@ class CarKitTest : public ::testing::Test {
       axis.gravity = 1000.0f;
       config.axes.push_back(axis);
     }
+    for (const char* name : {"Brake", "Reverse"}) config.buttons.push_back({name, {}});
     runtime.setService(std::make_unique<input::Input>(runtime, config));
   }
 

@@ -69,6 +69,29 @@ TEST_F(CarKitTest, PlayerCarAcceleratesToItsTopSpeedSteersAndStopsWithinItsBraki
   EXPECT_GE(c.speed(), -c.maxReverseSpeed - 2.0f);
 }
 
+// The touch HUD's pedals: Brake stops the car whatever the throttle stick says; Reverse
+// pulls back as the stick does, braking first and then backing.
+TEST_F(CarKitTest, TheBrakeButtonOverridesTheThrottleAndTheReverseButtonBacksUp) {
+  ground();
+  CarController& c = car();
+  runtime.advance(1.0);
+  sticks().setAxis("Vertical", 1.0f);
+  runtime.advance(3.0);
+  ASSERT_GT(c.speed(), 30.0f);
+  sticks().hold("Brake");
+  runtime.advance(0.1);
+  EXPECT_EQ(c.throttleInput, 0.0f);
+  EXPECT_EQ(c.brakeInput, 1.0f);
+  runtime.advance(4.0);
+  EXPECT_LT(std::fabs(c.speed()), 0.5f);
+  sticks().release("Brake");
+  sticks().setAxis("Vertical", 0.0f);
+  sticks().hold("Reverse");
+  runtime.advance(4.0);
+  EXPECT_LT(c.speed(), -5.0f);
+  sticks().release("Reverse");
+}
+
 TEST_F(CarKitTest, WheelModelsFollowTheirCollidersAndAParkedCarIgnoresTheSticks) {
   ground();
   CarController& c = car();
@@ -260,6 +283,13 @@ TEST_F(CarKitTest, VehicleCameraJumpsBehindANewTargetAndFollowsIt) {
   EXPECT_GT(toCar.x, follow->distance * 0.8f);
   EXPECT_LT(toCar.x, follow->distance * 2.0f);
   EXPECT_GT(Vector3::dot(cam.transform().forward(), toCar.normalized()), 0.95f);
+
+  // A vehicle twice the long-vehicle length is followed from twice as far and as high.
+  c.getComponent<BoxCollider>()->setSize({1.8f, 0.6f, follow->longVehicle * 2.0f});
+  follow->setTarget(&c.gameObject());
+  const Vector3 back = c.transform().position() - cam.transform().position();
+  EXPECT_NEAR(std::hypot(back.x, back.z), follow->distance * 2.0f, 0.05f);
+  EXPECT_NEAR(-back.y, follow->height * 2.0f, 0.05f);
 }
 
 class BoatTest : public CarKitTest {
