@@ -71,6 +71,9 @@ struct Look {
   Json startColor = rgba(1, 1, 1, 1), endColor = rgba(1, 1, 1, 0);
   double speed = 0.0, spread = 180.0, gravity = 0.0, radius = 0.0;
   Json direction = Json::array({0, 1, 0});
+  // A soft round dot worked out by the front end instead of a cell of the sheet: glows, which
+  // are the biggest sprites, cost far less to fill that way.
+  bool dot = false;
 };
 
 Json particleSystem(const Timing& t, const Look& l) {
@@ -93,6 +96,7 @@ Json particleSystem(const Timing& t, const Look& l) {
   ps["endColor"] = l.endColor;
   ps["blend"] = l.blend;
   ps["shape"] = l.shape;
+  if (l.dot) return ps;
   ps["texture"] = kSheetAsset;
   ps["sheetColumns"] = bv::tools::kEffectSheetColumns;
   ps["sheetRows"] = bv::tools::kEffectSheetRows;
@@ -154,8 +158,8 @@ Json muzzleFlash(const Gun& gun) {
   Timing t{.loop = false, .playOnAwake = true, .duration = 0.05, .lifetime = 0.06, .rate = 0, .maxParticles = 8, .burst = gun.stars};
   Look star{.sprite = EffectSprite::Flash, .blend = "Additive", .startSize = gun.flash, .endSize = gun.flash * 1.3,
             .startColor = gun.color, .endColor = gun.color};
-  Look glow{.sprite = EffectSprite::Glow, .blend = "Additive", .startSize = gun.flash * 1.7, .endSize = gun.flash * 1.8,
-            .startColor = rgba(1.0, 0.7, 0.35, 0.55), .endColor = rgba(1.0, 0.6, 0.3, 0.4)};
+  Look glow{.sprite = EffectSprite::Glow, .blend = "Additive", .startSize = gun.flash * 1.4, .endSize = gun.flash * 1.5,
+            .startColor = rgba(1.0, 0.7, 0.35, 0.55), .endColor = rgba(1.0, 0.6, 0.3, 0.4), .dot = true};
   Timing one = t;
   one.burst = 1;
   Json children = Json::array({object("Glow", Json::array({particleSystem(one, glow)}))});
@@ -253,8 +257,8 @@ Json impact(const Surface& s) {
   }
   if (name == "metal") {
     Timing flash{.loop = false, .playOnAwake = true, .duration = 0.05, .lifetime = 0.08, .rate = 0, .maxParticles = 1, .burst = 1};
-    Look glow{.sprite = EffectSprite::Glow, .blend = "Additive", .startSize = 0.6, .endSize = 0.3,
-              .startColor = rgba(1, 0.9, 0.6, 0.9), .endColor = rgba(1, 0.7, 0.4, 0)};
+    Look glow{.sprite = EffectSprite::Glow, .blend = "Additive", .startSize = 0.5, .endSize = 0.25,
+              .startColor = rgba(1, 0.9, 0.6, 0.9), .endColor = rgba(1, 0.7, 0.4, 0), .dot = true};
     children.push_back(object("Flash", Json::array({particleSystem(flash, glow)})));
   }
   if (name == "water") {
@@ -294,17 +298,18 @@ Json explosion() {
                                                audioClip("explosion_c", 1.8)})}};
   Json source = {{"type", "AudioSource"}, {"playOnAwake", false}, {"spatialBlend", 1.0}, {"minDistance", 5},
                  {"maxDistance", 120}};
-  // Smoke, as tuned: 80 a second for 1 s, each 1.5 s; it billows up and thins.
-  Timing smokeTiming{.loop = false, .playOnAwake = true, .duration = 1.0, .lifetime = 1.5, .rate = 80, .maxParticles = 1000};
-  Look smoke{.sprite = EffectSprite::Smoke, .startSize = 0.8, .endSize = 3.6, .startColor = rgba(0.22, 0.2, 0.19, 0.75),
+  // Smoke for 1 s, each puff 1.5 s, as tuned; it billows up and thins. Fewer, denser puffs
+  // than the 80 a second it was tuned with: the same cloud at under half the fill.
+  Timing smokeTiming{.loop = false, .playOnAwake = true, .duration = 1.0, .lifetime = 1.5, .rate = 32, .maxParticles = 1000};
+  Look smoke{.sprite = EffectSprite::Smoke, .startSize = 0.8, .endSize = 3.2, .startColor = rgba(0.22, 0.2, 0.19, 0.85),
              .endColor = rgba(0.45, 0.44, 0.43, 0), .speed = 2.6, .spread = 75, .gravity = -1.2, .radius = 0.8};
-  Timing quick{.loop = false, .playOnAwake = true, .duration = 0.05, .lifetime = 0.6, .rate = 0, .maxParticles = 40, .burst = 16};
-  Look fire{.sprite = EffectSprite::Glow, .blend = "Additive", .startSize = 1.4, .endSize = 3.4,
+  Timing quick{.loop = false, .playOnAwake = true, .duration = 0.05, .lifetime = 0.6, .rate = 0, .maxParticles = 40, .burst = 7};
+  Look fire{.sprite = EffectSprite::Glow, .blend = "Additive", .startSize = 1.1, .endSize = 2.4,
             .startColor = rgba(1, 0.72, 0.3, 1), .endColor = rgba(1, 0.25, 0.05, 0), .speed = 4.5, .spread = 70,
-            .gravity = -3, .radius = 0.4};
+            .gravity = -3, .radius = 0.4, .dot = true};
   Timing flashTiming{.loop = false, .playOnAwake = true, .duration = 0.05, .lifetime = 0.18, .rate = 0, .maxParticles = 1, .burst = 1};
-  Look flash{.sprite = EffectSprite::Glow, .blend = "Additive", .startSize = 5, .endSize = 6,
-             .startColor = rgba(1, 0.9, 0.7, 0.9), .endColor = rgba(1, 0.6, 0.3, 0)};
+  Look flash{.sprite = EffectSprite::Glow, .blend = "Additive", .startSize = 3.0, .endSize = 3.6,
+             .startColor = rgba(1, 0.9, 0.7, 0.9), .endColor = rgba(1, 0.6, 0.3, 0), .dot = true};
   Timing ringTiming{.loop = false, .playOnAwake = true, .duration = 0.05, .lifetime = 0.45, .rate = 0, .maxParticles = 1, .burst = 1};
   Look ring{.sprite = EffectSprite::Ring, .blend = "Additive", .shape = "Flat", .startSize = 1, .endSize = 13,
             .startColor = rgba(1, 0.9, 0.75, 0.9), .endColor = rgba(1, 0.75, 0.5, 0)};
@@ -337,13 +342,13 @@ Json gateGlow(const char* name, double halfWidth, Json color) {
   Timing motes{.loop = true, .playOnAwake = true, .duration = 1, .lifetime = 1.6, .rate = 14, .maxParticles = 30};
   Json end = color;
   end[3] = 0.0;
-  Look mote{.sprite = EffectSprite::Glow, .blend = "Additive", .startSize = 0.9, .endSize = 0.25, .startColor = color,
-            .endColor = end, .speed = 1.6, .spread = 12, .gravity = -0.3, .radius = 0.35};
+  Look mote{.sprite = EffectSprite::Glow, .blend = "Additive", .startSize = 0.75, .endSize = 0.2, .startColor = color,
+            .endColor = end, .speed = 1.6, .spread = 12, .gravity = -0.3, .radius = 0.35, .dot = true};
   Timing steady{.loop = true, .playOnAwake = true, .duration = 1, .lifetime = 1.0, .rate = 3, .maxParticles = 4};
   Json halo = color;
   halo[3] = 0.35;
-  Look base{.sprite = EffectSprite::Glow, .blend = "Additive", .startSize = 2.2, .endSize = 2.6, .startColor = halo,
-            .endColor = end, .radius = 0.1};
+  Look base{.sprite = EffectSprite::Glow, .blend = "Additive", .startSize = 1.8, .endSize = 2.1, .startColor = halo,
+            .endColor = end, .radius = 0.1, .dot = true};
   Json children = Json::array();
   for (double side : {-1.0, 1.0}) {
     const char* post = side < 0 ? "Left" : "Right";
