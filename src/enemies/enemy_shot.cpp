@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "combat/enemy_fire_feedback.h"
 #include "combat/incoming_damage.h"
 #include "platform/core/game_object.h"
 #include "platform/core/runtime.h"
@@ -33,8 +34,11 @@ bool shootAtBody(Component& shooter, Vector3 muzzle, const Transform& body, floa
   // Shots pass through trigger volumes (pick-ups, gates, the sound of the player's shots).
   if (!Physics::of(shooter).raycast(muzzle, direction, hit, range, kAllLayers,
                                     QueryTriggerInteraction::Ignore)) {
+    EnemyFireFeedback::shot(shooter.runtime(), muzzle, muzzle + direction * range, nullptr);
     return false;
   }
+  // Seen and heard by the player, hit or missed.
+  EnemyFireFeedback::shot(shooter.runtime(), muzzle, hit.point, hit.gameObject());
   // The player's HUD shows where the shot came from, if it is the player it hurts.
   IncomingDamage::report(shooter.runtime(), muzzle);
   if (GameObject* struck = hit.gameObject()) struck->sendMessageUpwards("Damage", damage);

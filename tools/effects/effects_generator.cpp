@@ -289,6 +289,31 @@ Json tracer() {
   return prefab(object("Tracer", Json::array({line})));
 }
 
+// ---- enemies' fire ---------------------------------------------------------------------------
+
+// A gunman's or guard's shot as the player sees and hears it: the rifle's flash at the gun with
+// its report heard from there; the shooter removes it after a moment.
+Json enemyShot() {
+  Json flash = muzzleFlash(guns()[1]);  // the assault rifle's
+  Json& root = flash["objects"][0];
+  root["name"] = "EnemyShot";
+  root["components"].push_back(spatialSound("assaultrifle_shot", 0.4, 0.9, 3, 80));
+  return flash;
+}
+
+// The shot's streak: bright where it leaves the gun, faint where it reaches the player, so it
+// reads as coming from the shooter and does not flash over the player's view.
+Json enemyTracer() {
+  Json line = {{"type", "LineRenderer"},          {"startWidth", 0.035},
+               {"endWidth", 0.01},                {"startColor", rgba(1, 0.85, 0.5, 0.9)},
+               {"endColor", rgba(1, 0.92, 0.65, 0.1)}, {"useWorldSpace", true},
+               {"materials", Json::array({{{"type", "Material"}, {"name", "tracer"}, {"color", rgba(1, 0.85, 0.4, 1)}}})}};
+  return prefab(object("EnemyTracer", Json::array({line})));
+}
+
+// A bullet passing close to the player: the crack and whizz, heard where it passed.
+Json nearMiss() { return prefab(object("NearMiss", Json::array({spatialSound("near_miss", 0.35, 1.0, 1, 12)}))); }
+
 // ---- the grenade's explosion --------------------------------------------------------------
 
 Json explosion() {
@@ -436,6 +461,9 @@ std::map<std::string, std::string> textFiles() {
   put("prefabs/effects/boat_wake.json", boatWake());
   put("prefabs/effects/hit_spray.json", hitSpray());
   put("prefabs/effects/blood_spurt.json", bloodSpurt());
+  put("prefabs/effects/enemy_shot.json", enemyShot());
+  put("prefabs/effects/enemy_tracer.json", enemyTracer());
+  put("prefabs/effects/near_miss.json", nearMiss());
   for (const Surface& s : surfaces()) put(std::string("prefabs/player_impact_") + s.name + ".json", impact(s));
   put("prefabs/player_explosion.json", explosion());
   put("prefabs/player_tracer.json", tracer());
