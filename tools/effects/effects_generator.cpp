@@ -291,10 +291,11 @@ Json tracer() {
 
 // ---- enemies' fire ---------------------------------------------------------------------------
 
-// A gunman's or guard's shot as the player sees and hears it: the rifle's flash at the gun with
-// its report heard from there; the shooter removes it after a moment.
+// A gunman's or guard's shot as the player sees and hears it: a rifle's flash at the gun, big
+// enough to catch the eye 10 to 30 m off, with its report heard from there; removed after a
+// moment.
 Json enemyShot() {
-  Json flash = muzzleFlash(guns()[1]);  // the assault rifle's
+  Json flash = muzzleFlash(Gun{"enemy", 0.45, 3, rgba(1.0, 0.8, 0.42, 1), false});
   Json& root = flash["objects"][0];
   root["name"] = "EnemyShot";
   root["components"].push_back(spatialSound("assaultrifle_shot", 0.4, 0.9, 3, 80));
