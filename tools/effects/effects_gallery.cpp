@@ -21,6 +21,7 @@
 #include "platform/core/runtime.h"
 #include "platform/core/transform.h"
 #include "platform/kits/skidmarks_manager.h"
+#include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 
 namespace {
@@ -33,7 +34,7 @@ struct Gallery {
   std::filesystem::path out;
   Vector3 eye, forward, right;
   int failures = 0;
-  float creatureAhead = 15.0f;
+  float creatureAhead = 12.0f;
   std::vector<EnemyAIAgent*> held;
 
   // A point `x` to the right, `y` up from the eye and `z` ahead.
@@ -67,12 +68,21 @@ struct Gallery {
     }
     return first;
   }
-  // A shot of the player's landing on the creature ahead, as the player sees it.
+  // A shot of the player's landing on the creature ahead, as the player sees it: the blood
+  // where a ray at its chest strikes it.
   void shotLanding(ShotResult result, const char* name) {
-    const Quaternion facing = Quaternion::fromToRotation(Vector3::up(), -forward);
-    place("prefabs/player_impact_blood.json", at(0.0f, -0.6f, creatureAhead - 1.2f), facing);
+    Vector3 chest = at(0.0f, -1.2f, creatureAhead);
+    Vector3 where = chest, normal = -forward;
+    RaycastHit hit;
+    if (!held.empty() && Physics::of(*held.front()).raycast(eye, (chest - eye).normalized(), hit, 100.0f)) {
+      // The creature's model reaches far ahead of its body's collider: the strike is shown
+      // where the shot meets the model, not inside it.
+      where = hit.point - forward * 3.5f;
+      normal = hit.normal;
+    }
+    place("prefabs/player_impact_blood.json", where, Quaternion::fromToRotation(Vector3::up(), normal));
     if (HitFeedback* hud = HitFeedback::Instance(runtime)) hud->shotLanded(result);
-    picture(name, 4);
+    picture(name, 5);
   }
   // A hit on the player from a gun `side` metres to the right (negative: left).
   void damageFrom(float side, const char* name) {
@@ -124,6 +134,7 @@ int main(int argc, char** argv) {
   Gallery g{*runtime, *window, argv[1], view.position(), forward, Vector3::cross(Vector3::up(), forward)};
 
   g.holdCreatures(g.creatureAhead);
+  runtime->advanceFrames(1);  // the creature's collider follows it
   g.shotLanding(ShotResult::Body, "19e_fx_body_hit.png");
   g.shotLanding(ShotResult::Head, "19f_fx_head_shot.png");
   g.shotLanding(ShotResult::Kill, "19g_fx_kill.png");

@@ -214,7 +214,7 @@ const std::vector<Surface>& surfaces() {
       {"concrete", true, rgba(0.3, 0.3, 0.3, 0.95), dust(rgba(0.72, 0.7, 0.66, 0.85), 0.65), "impact_concrete", 0.3},
       {"wood", true, rgba(0.3, 0.2, 0.1, 0.95), chips(rgba(0.55, 0.38, 0.2, 1), EffectSprite::Splat, 0.09, 2.2),
        "impact_wood", 0.3},
-      {"blood", false, rgba(0, 0, 0, 0), chips(rgba(0.55, 0.02, 0.02, 0.95), EffectSprite::Splat, 0.15, 1.8),
+      {"blood", false, rgba(0, 0, 0, 0), chips(rgba(0.72, 0.04, 0.04, 0.95), EffectSprite::Splat, 0.2, 1.8),
        "impact_flesh", 0.3},
       {"water", false, rgba(0, 0, 0, 0), chips(rgba(0.85, 0.92, 1.0, 0.85), EffectSprite::Splat, 0.13, 3.2),
        "splash_small", 0.5},
@@ -269,8 +269,9 @@ Json impact(const Surface& s) {
   }
   if (name == "blood") {
     Timing mist{.loop = false, .playOnAwake = true, .duration = 0.05, .lifetime = 0.35, .rate = 0, .maxParticles = 3, .burst = 3};
-    Look cloud{.sprite = EffectSprite::Smoke, .startSize = 0.15, .endSize = 0.7,
-               .startColor = rgba(0.6, 0.03, 0.03, 0.6), .endColor = rgba(0.5, 0.02, 0.02, 0), .speed = 0.6, .spread = 60};
+    // Bright and big enough to read on a dark hide 10 to 20 m away.
+    Look cloud{.sprite = EffectSprite::Smoke, .startSize = 0.3, .endSize = 0.9,
+               .startColor = rgba(0.75, 0.05, 0.04, 0.75), .endColor = rgba(0.55, 0.02, 0.02, 0), .speed = 0.6, .spread = 60};
     children.push_back(object("Mist", Json::array({particleSystem(mist, cloud)})));
   }
   std::string root = std::string("Impact_") + s.name;
