@@ -8,6 +8,7 @@
 #include "support/bench_main.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -24,6 +25,7 @@
 #include "platform/core/runtime.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
+#include "platform/math/vector4.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
@@ -144,11 +146,55 @@ std::unique_ptr<Runtime> gameRuntime(const char* folder) {
   return app::makeGameRuntime(options);
 }
 
+// The screen area the sprites cover, in screens (1 = every pixel once): what software GL fills
+// and blends, before the clear texels are discarded. Each triangle is clipped to the view in
+// clip space (one through the near plane counts its visible part).
+double screensFilled(const frontend::ParticleGeometry& geometry, const Matrix4x4& viewProjection) {
+  double total = 0.0;
+  for (std::size_t q = 0; q + 2 < geometry.vertices.size(); q += 3) {
+    const Vector3 corners[3] = {geometry.vertices[q].position, geometry.vertices[q + 1].position,
+                                geometry.vertices[q + 2].position};
+    std::vector<Vector4> polygon, clipped;
+    for (const Vector3& c : corners) polygon.push_back(viewProjection * Vector4{c.x, c.y, c.z, 1.0f});
+    // Sutherland-Hodgman against w > 0.01 and |x|, |y| <= w.
+    auto clip = [&](auto distance) {
+      clipped.clear();
+      for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const Vector4& a = polygon[i];
+        const Vector4& b = polygon[(i + 1) % polygon.size()];
+        float da = distance(a), db = distance(b);
+        if (da >= 0) clipped.push_back(a);
+        if ((da >= 0) != (db >= 0)) {
+          float t = da / (da - db);
+          clipped.push_back({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t});
+        }
+      }
+      polygon.swap(clipped);
+    };
+    clip([](const Vector4& v) { return v.w - 0.01f; });
+    clip([](const Vector4& v) { return v.w - v.x; });
+    clip([](const Vector4& v) { return v.w + v.x; });
+    clip([](const Vector4& v) { return v.w - v.y; });
+    clip([](const Vector4& v) { return v.w + v.y; });
+    double area = 0.0;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+      const Vector4& a = polygon[i];
+      const Vector4& b = polygon[(i + 1) % polygon.size()];
+      area += static_cast<double>(a.x / a.w) * (b.y / b.w) - static_cast<double>(b.x / b.w) * (a.y / a.w);
+    }
+    total += std::fabs(area) * 0.5 / 4.0;  // the view is 2 x 2 in normalised coordinates
+  }
+  return total;
+}
+
 // One camera's particle quads for the storm: placing, sorting and batching them on the CPU.
+// `screens_filled` is the area the quads cover at a person's eye with a 60 degree view.
 void BM_PrepareEffectStorm(benchmark::State& state) {
   auto runtime = gameRuntime("bv_bench_effects");
   GameObject& eye = runtime->createObject("Eye");
   eye.transform().setPosition({0, 1.75f, 0});
+  auto* lens = eye.addComponent<render::Camera>();
+  lens->setAspect(1280.0f / 720.0f);
   startEffectStorm(*runtime, eye.transform());
   std::vector<frontend::ParticleEmitterItem> emitters;
   frontend::ParticleGeometryBuilder builder;
@@ -163,6 +209,7 @@ void BM_PrepareEffectStorm(benchmark::State& state) {
   state.counters["emitters"] = static_cast<double>(emitters.size());
   state.counters["quads"] = static_cast<double>(geometry.quadCount());
   state.counters["draws"] = static_cast<double>(geometry.runs.size());
+  state.counters["screens_filled"] = screensFilled(geometry, lens->projectionMatrix() * lens->worldToCameraMatrix());
 }
 BENCHMARK(BM_PrepareEffectStorm)->Unit(benchmark::kMicrosecond);
 
@@ -239,24 +286,34 @@ bool haveDisplay() {
   return x && *x;
 }
 
-// Whole frames: input, tick, draw and show.
-void runFrames(benchmark::State& state, Runtime& runtime, bool shadowsAndSky = true) {
+// Whole frames: input, tick, draw and show. Timing the particle pass on its own adds its
+// mean time and the processor time all threads spent on it to the counters (`particle_ms`,
+// `particle_cpu_ms`) and slows the frames it is part of.
+void runFrames(benchmark::State& state, Runtime& runtime, bool shadowsAndSky = true, bool timeParticles = false) {
   std::string error;
   frontend::FrontendOptions options;
   options.audio = false;
   options.shadowsAndSky = shadowsAndSky;
+  options.timeParticles = timeParticles;
   auto window = frontend::Frontend::open(runtime, options, error);
   if (!window) {
     state.SkipWithError(error.c_str());
     return;
   }
   int frames = 0;
+  double particleMs = 0.0, particleCpuMs = 0.0;
   auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     window->pumpEvents();
     runtime.tick(runtime.frameInterval());
     window->drawFrame();
+    particleMs += window->particleMilliseconds();
+    particleCpuMs += window->particleCpuMilliseconds();
     ++frames;
+  }
+  if (timeParticles && frames > 0) {
+    state.counters["particle_ms"] = particleMs / frames;
+    state.counters["particle_cpu_ms"] = particleCpuMs / frames;
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   state.counters["fps"] = seconds > 0 ? frames / seconds : 0.0;
@@ -305,7 +362,8 @@ void BM_WindowedGameplaySizedScene(benchmark::State& state) {
 BENCHMARK(BM_WindowedGameplaySizedScene)->Unit(benchmark::kMillisecond)->Iterations(bv::bench::iterations(60));
 
 // The shipped gameplay scene (mode 1 level 1) without (0) and with (1) the effect storm in
-// front of the player: the difference is what the effects add to its frames.
+// front of the player: the difference is what the effects add to its frames. With 2 the
+// storm's particle pass is timed on its own (particle_ms), apart from the rest of the frame.
 void BM_WindowedGameplayWithEffects(benchmark::State& state) {
   if (!haveDisplay()) {
     state.SkipWithError("skipped: no display");
@@ -320,12 +378,12 @@ void BM_WindowedGameplayWithEffects(benchmark::State& state) {
     return;
   }
   if (state.range(0) != 0) startEffectStorm(*runtime, eye->transform());
-  runFrames(state, *runtime);
+  runFrames(state, *runtime, true, state.range(0) == 2);
   runtime->quit();
   runtime.reset();
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_WindowedGameplayWithEffects)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_WindowedGameplayWithEffects)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)
     ->Iterations(bv::bench::iterations(120));
 
 // The real gameplay scene: free mode's city (the busiest level, bench/gameplay) after its

@@ -113,9 +113,8 @@ void raycastfire::singleRay(bool& handedOver) {
     if (Transform* first = target.transform().getChild(0)) first->gameObject().setActive(true);
     if (auto* look = target.getComponent<render::Renderer>()) look->setEnabled(false);
   }
-  if (target.compareTag("Flesh")) {
-    creatureHit(handedOver);
-  } else if (const Ref<GameObject>* effect = impactFor(target.tag()); effect && *effect) {
+  if (target.compareTag("Flesh")) creatureHit(handedOver);
+  if (const Ref<GameObject>* effect = impactFor(target.tag(), victim.found); effect && *effect) {
     placeImpact(**effect, hit);
   }
   markHit(runtime(), target, victim);
@@ -146,16 +145,19 @@ void raycastfire::drawTracer(Vector3 to) {
   }
 }
 
-const Ref<GameObject>* raycastfire::impactFor(const std::string& tag) const {
+// By the surface's tag. Creatures and people bleed whatever their tag (the creature's "Flesh", a
+// guard's "Enemy", an untagged civilian), and a surface with none of the tags below (a road,
+// the ground) shows the plain puff: a hit that shows nothing reads as a miss.
+const Ref<GameObject>* raycastfire::impactFor(const std::string& tag, bool someone) const {
+  if (tag == "MachineGun") return nullptr;  // the gun shows its own damage
+  if (someone || tag == "Flesh" || tag == "HitBox") return &impactblood;
   if (tag == "Wood") return &impactwood;
   if (tag == "water") return &impactwater;
   if (tag == "concrete") return &impactconcrete;
   if (tag == "nodecal") return &impactnodecal;
   if (tag == "metal") return &impactmetal;
   if (tag == "glass") return &impactglass;
-  if (tag == "Untagged") return &impactnormal;
-  if (tag == "HitBox") return &impactblood;
-  return nullptr;
+  return &impactnormal;
 }
 
 // Up along the surface normal, turned at random about its own up, stuck to what was hit, and

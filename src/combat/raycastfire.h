@@ -1,7 +1,8 @@
 #pragma once
 // The ray firer of the player's guns: prepares each frame the next shot's ray with spread, and on
 // `fire` casts it once per projectile: pushes the rigid body hit, sends "Damage" up the hit
-// object's parents, draws a tracer, places an impact effect by the surface's tag, and on a hunted
+// object's parents, draws a tracer, places an impact effect by the surface's tag (blood on
+// anyone a shot can hurt, a plain puff on any other surface), and on a hunted
 // creature tells a head shot (a collider carrying an "EnemyHitBox") from a body shot, reporting
 // it to the level controller and to the creature. The last objective creature's hit hands over to
 // the bullet camera once per shot; its score follows the flight 7 seconds later.
@@ -76,7 +77,7 @@ class raycastfire : public Behaviour {
   void singleRay(bool& handedOver);
   void pulseCrosshair();
   void drawTracer(Vector3 to);
-  [[nodiscard]] const Ref<GameObject>* impactFor(const std::string& tag) const;
+  [[nodiscard]] const Ref<GameObject>* impactFor(const std::string& tag, bool someone) const;
   void placeImpact(const GameObject& effect, const RaycastHit& where);
   void creatureHit(bool& handedOver);
   Vector3 spreadDirection(float spread);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "combat/enemy_fire_feedback.h"
 #include "combat/incoming_damage.h"
 #include "platform/core/game_object.h"
 #include "platform/core/runtime.h"
@@ -47,8 +48,10 @@ bool shootAtBody(Component& shooter, Vector3 muzzle, const Transform& body, floa
   // Shots pass through trigger volumes (pick-ups, gates, the sound of the player's shots).
   const bool landed = Physics::of(shooter).raycast(muzzle, direction, hit, range, kAllLayers,
                                                   QueryTriggerInteraction::Ignore);
-  shooter.runtime().service<EnemyShotEvents>().raise(
-      {&shooter, muzzle, landed ? hit.point : muzzle + direction * range, landed});
+  const Vector3 end = landed ? hit.point : muzzle + direction * range;
+  shooter.runtime().service<EnemyShotEvents>().raise({&shooter, muzzle, end, landed});
+  // Seen and heard by the player, hit or missed.
+  EnemyFireFeedback::shot(shooter.runtime(), muzzle, end, landed ? hit.gameObject() : nullptr);
   if (!landed) return false;
   // The player's HUD shows where the shot came from, if it is the player it hurts.
   IncomingDamage::report(shooter.runtime(), muzzle);

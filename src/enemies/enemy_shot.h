@@ -1,8 +1,9 @@
 #pragma once
 // One enemy shot at the player's body: a ray from the gun's height towards the body's chest,
 // turned aside by a random spread, that deals its damage to whatever it hits ("Damage" sent
-// upwards, so a wall in the way takes it and the player nothing). Gunmen and guards shoot
-// this way; their accuracy is the spread.
+// upwards, so a wall in the way takes it and the player nothing), shown and heard as the
+// player meets it (EnemyFireFeedback: the gun's flash, a streak, a crack when it passes close).
+// Gunmen and guards shoot this way; their accuracy is the spread.
 
 #include <functional>
 #include <utility>

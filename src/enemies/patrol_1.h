@@ -15,6 +15,7 @@
 #include "platform/core/transform.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "enemies/enemy_steps.h"
+#include "level/links/shot_target.h"
 
 namespace bv {
 
@@ -24,7 +25,7 @@ inline std::array<const char*, 7> bvEnumNames(State) {
   return {"Idle", "walk", "Run", "Attack", "Die", "Chase", "Retrieve"};
 }
 
-class Patrol_1 : public Behaviour {
+class Patrol_1 : public Behaviour, public ShotTarget {
   BV_COMPONENT(Patrol_1, Behaviour)
  public:
   static constexpr float kPatrolSpeed = 2.5f;
@@ -52,6 +53,9 @@ class Patrol_1 : public Behaviour {
   float StartingHealth = 0.0f;
   bool isDead = false;
   float a = 0.0f;
+
+  // The hit marker's and the impact's view of the guard: someone, alive until dead.
+  [[nodiscard]] bool isAlive() const override { return !isDead; }
 
   void OnHit();
   // "Damage" from the player's weapons: one hit, whatever the amount.

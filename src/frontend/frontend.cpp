@@ -97,6 +97,7 @@ std::unique_ptr<Frontend> Frontend::open(Runtime& runtime, const FrontendOptions
     p.cache = std::make_unique<GpuCache>();
     p.scene = std::make_unique<SceneRenderer>(p.window->shaderHeader(), *p.cache, *p.font);
     p.scene->setShadowsAndSky(options.shadowsAndSky);
+    p.scene->setTimeParticles(options.timeParticles);
     p.uiRenderer = std::make_unique<UiRenderer>(p.window->shaderHeader(), *p.cache, *p.font);
   } catch (const std::runtime_error& e) {
     error = e.what();
@@ -137,6 +138,9 @@ int Frontend::height() const { return parts_->window->drawableHeight(); }
 unsigned Frontend::windowId() const { return parts_->window->id(); }
 const std::vector<UiElement>& Frontend::ui() const { return parts_->ui; }
 bool Frontend::hasAudio() const { return parts_->audio != nullptr; }
+
+double Frontend::particleMilliseconds() const { return parts_->scene->particleMilliseconds(); }
+double Frontend::particleCpuMilliseconds() const { return parts_->scene->particleCpuMilliseconds(); }
 
 Vector2 Frontend::toWindowUnits(Vector2 pixels) const {
   float scale = parts_->window->pixelScale();

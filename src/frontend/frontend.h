@@ -38,6 +38,9 @@ struct FrontendOptions {
   bool shadowsAndSky = true;
   // Lay out the UI every frame (taps land where they would) but draw only for capture().
   bool drawOnDemand = false;
+  // Time the particle pass on its own each frame (particleMilliseconds()); for benchmarks,
+  // since the waits it needs slow the frame.
+  bool timeParticles = false;
 };
 
 class Frontend {
@@ -74,6 +77,10 @@ class Frontend {
   // The UI as last laid out (by drawFrame or capture).
   const std::vector<UiElement>& ui() const;
   bool hasAudio() const;
+  // The last frame's particle pass, when FrontendOptions::timeParticles is on: its time, and
+  // the processor time spent on it by every thread (ParticlePass::setTimed).
+  double particleMilliseconds() const;
+  double particleCpuMilliseconds() const;
 
  private:
   struct Parts;

@@ -8,12 +8,17 @@
 #include "platform/kits/skidmarks_manager.h"
 #include "platform/math/mathf.h"
 #include "platform/render/render_system.h"
+#include "platform/render/texture.h"
 
 namespace bv::frontend {
 
 namespace {
 
 constexpr float kTwoPi = 6.28318530718f;
+
+// Texels fainter than this are left out of a sprite's footprint: at most a 1 % step where
+// the cut falls.
+constexpr int kVisibleAlpha = 3;
 
 // Skid marks stay dark this long, then fade out over as long again.
 constexpr float kSkidHoldSeconds = 20.0f;
@@ -46,7 +51,71 @@ Color lerpColor(Color a, Color b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
+// A white dot whose alpha falls off smoothly to its rim.
+std::shared_ptr<render::Texture> makeSoftDot() {
+  constexpr int kSize = 32;
+  std::vector<std::uint8_t> pixels(kSize * kSize * 4);
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      float dx = (static_cast<float>(x) + 0.5f) / kSize * 2.0f - 1.0f;
+      float dy = (static_cast<float>(y) + 0.5f) / kSize * 2.0f - 1.0f;
+      float d = std::min(1.0f, std::sqrt(dx * dx + dy * dy));
+      float a = (1.0f - d * d) * (1.0f - d * d);
+      std::uint8_t* p = &pixels[static_cast<std::size_t>((y * kSize + x) * 4)];
+      p[0] = p[1] = p[2] = 255;
+      p[3] = static_cast<std::uint8_t>(std::lround(a * 255.0f));
+    }
+  }
+  return render::Texture::fromPixels(kSize, kSize, std::move(pixels));
+}
+
 }  // namespace
+
+ParticleGeometryBuilder::ParticleGeometryBuilder() : defaultTexture_(makeSoftDot()) {}
+
+SpriteFootprint measureSpriteFootprint(render::Texture& texture, int columns, int rows, int cell) {
+  const std::vector<std::uint8_t>& pixels = texture.pixels();
+  if (pixels.empty() || columns <= 0 || rows <= 0 || cell < 0 || cell >= columns * rows) return {};
+  const int w = texture.width / columns, h = texture.height / rows;
+  if (w <= 0 || h <= 0) return {};
+  const int left = (cell % columns) * w, top = (cell / columns) * h;
+  // Texel centres at -1..1 over the cell; a texel's filtered light reaches one texel further.
+  const float halfW = static_cast<float>(w) * 0.5f, halfH = static_cast<float>(h) * 0.5f;
+  float reachX = 0.0f, reachY = 0.0f;
+  bool any = false;
+  auto visible = [&](int x, int y) {
+    return pixels[(static_cast<std::size_t>(top + y) * static_cast<std::size_t>(texture.width) +
+                   static_cast<std::size_t>(left + x)) * 4 + 3] >= kVisibleAlpha;
+  };
+  auto offsetX = [&](int x) { return std::fabs((static_cast<float>(x) + 0.5f - halfW) / halfW) + 1.0f / halfW; };
+  auto offsetY = [&](int y) { return std::fabs((static_cast<float>(y) + 0.5f - halfH) / halfH) + 1.0f / halfH; };
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      if (!visible(x, y)) continue;
+      any = true;
+      reachX = std::max(reachX, offsetX(x));
+      reachY = std::max(reachY, offsetY(y));
+    }
+  }
+  if (!any) return {0.0f, 0.0f};
+  return {std::min(1.0f, reachX), std::min(1.0f, reachY)};
+}
+
+SpriteFootprint ParticleGeometryBuilder::footprint(const std::shared_ptr<render::Texture>& texture, int columns,
+                                                   int rows, int cell) {
+  if (!texture) return {};
+  for (const KnownFootprint& known : footprints_) {
+    if (known.address == texture.get() && known.columns == columns && known.rows == rows && known.cell == cell &&
+        known.texture.lock() == texture) {
+      return known.footprint;
+    }
+  }
+  // A picture that has gone leaves its entries behind: drop them before they pile up.
+  std::erase_if(footprints_, [](const KnownFootprint& known) { return known.texture.expired(); });
+  SpriteFootprint fp = measureSpriteFootprint(*texture, columns, rows, cell);
+  footprints_.push_back({texture, texture.get(), columns, rows, cell, fp});
+  return fp;
+}
 
 void collectParticleEmitters(Runtime& runtime, std::vector<ParticleEmitterItem>& emitters) {
   emitters.clear();
@@ -105,6 +174,8 @@ void ParticleGeometryBuilder::addEmitter(const ParticleEmitterItem& item, const 
   const float u0 = static_cast<float>(cell % columns) / static_cast<float>(columns);
   const float v0 = static_cast<float>(cell / columns) / static_cast<float>(rows);
   const float u1 = u0 + 1.0f / static_cast<float>(columns), v1 = v0 + 1.0f / static_cast<float>(rows);
+  const SpriteFootprint shows = footprint(s.texture ? s.texture : defaultTexture_, columns, rows, cell);
+  if (shows.halfU <= 0.0f || shows.halfV <= 0.0f) return;
 
   Vector3 sideA, sideB;
   basisAround(item.axis, sideA, sideB);
@@ -132,6 +203,7 @@ void ParticleGeometryBuilder::addEmitter(const ParticleEmitterItem& item, const 
     Quad q;
     q.layer = 2;
     q.u0 = u0, q.v0 = v0, q.u1 = u1, q.v1 = v1;
+    q.footprint = shows;
     q.color = lerpColor(s.startColor, s.endColor, t);
     if (q.color.a <= 0.003f || size <= 0.0f) continue;
     q.texture = s.texture.get();
@@ -164,10 +236,7 @@ void ParticleGeometryBuilder::addEmitter(const ParticleEmitterItem& item, const 
         break;
       }
     }
-    q.corners[0] = center - right - up;
-    q.corners[1] = center + right - up;
-    q.corners[2] = center - right + up;
-    q.corners[3] = center + right + up;
+    q.center = center, q.right = right, q.up = up;
     quads_.push_back(q);
   }
 }
@@ -175,6 +244,7 @@ void ParticleGeometryBuilder::addEmitter(const ParticleEmitterItem& item, const 
 void ParticleGeometryBuilder::addSkidmarks(const SkidmarkItem& skids, const ParticleCamera& camera) {
   const kits::SkidmarksManager& manager = *skids.manager;
   const float half = manager.markWidth * 0.5f;
+  const SpriteFootprint dot = footprint(defaultTexture_, 1, 1, 0);
   std::uint64_t index = 0;
   for (const kits::SkidMark& mark : manager.markRing()) {
     ++index;
@@ -189,35 +259,31 @@ void ParticleGeometryBuilder::addSkidmarks(const SkidmarkItem& skids, const Part
     Quad q;
     q.layer = 0;
     q.u0 = 0.0f, q.v0 = 0.0f, q.u1 = 1.0f, q.v1 = 1.0f;
+    q.footprint = dot;
     q.color = Color{0.05f, 0.05f, 0.05f, 0.55f * fade};
     q.texture = nullptr;
     q.blend = render::ParticleBlend::Alpha;
     q.depth = Vector3::dot(center - camera.position, camera.forward);
-    q.corners[0] = center - a * half - b * half;
-    q.corners[1] = center + a * half - b * half;
-    q.corners[2] = center - a * half + b * half;
-    q.corners[3] = center + a * half + b * half;
+    q.center = center, q.right = a * half, q.up = b * half;
     quads_.push_back(q);
 
-    // Every third fresh mark puffs tyre smoke that rises and spreads as it thins.
-    if (age < kTyreSmokeSeconds && index % 3 == 0) {
+    // Every eighth fresh mark puffs tyre smoke that rises and spreads as it thins: a few
+    // dense puffs rather than many faint ones, which would cost several times the fill.
+    if (age < kTyreSmokeSeconds && index % 8 == 0) {
       float t = age / kTyreSmokeSeconds;
       ParticleDice dice(index);
       Vector3 drift{dice.next() - 0.5f, 0.0f, dice.next() - 0.5f};
       Vector3 puff = mark.point + normal * (0.25f + 1.1f * t) + drift * (0.8f * t);
-      float size = 0.5f + 1.6f * t;
+      float size = 0.45f + 1.3f * t;
       Quad smoke;
       smoke.layer = 1;
       smoke.u0 = 0.0f, smoke.v0 = 0.0f, smoke.u1 = 1.0f, smoke.v1 = 1.0f;
-      smoke.color = Color{0.82f, 0.82f, 0.8f, 0.45f * (1.0f - t)};
+      smoke.footprint = dot;
+      smoke.color = Color{0.82f, 0.82f, 0.8f, 0.6f * (1.0f - t)};
       smoke.texture = nullptr;
       smoke.blend = render::ParticleBlend::Alpha;
       smoke.depth = Vector3::dot(puff - camera.position, camera.forward);
-      Vector3 r = camera.right * (size * 0.5f), u = camera.up * (size * 0.5f);
-      smoke.corners[0] = puff - r - u;
-      smoke.corners[1] = puff + r - u;
-      smoke.corners[2] = puff - r + u;
-      smoke.corners[3] = puff + r + u;
+      smoke.center = puff, smoke.right = camera.right * (size * 0.5f), smoke.up = camera.up * (size * 0.5f);
       quads_.push_back(smoke);
     }
   }
@@ -251,12 +317,24 @@ void ParticleGeometryBuilder::writeRuns(render::ParticleBlend blend, int layer, 
     if (!sameRun) {
       out.runs.push_back({q.texture, blend, static_cast<std::uint32_t>(out.vertices.size()), 0});
     }
-    // Picture rows run from the top: the quad's top edge takes v0.
-    const ParticleVertex bl{q.corners[0], q.u0, q.v1, q.color}, br{q.corners[1], q.u1, q.v1, q.color};
-    const ParticleVertex tl{q.corners[2], q.u0, q.v0, q.color}, tr{q.corners[3], q.u1, q.v0, q.color};
-    out.vertices.insert(out.vertices.end(), {bl, br, tl, br, tr, tl});
-    out.runs.back().vertexCount += 6;
+    const auto before = static_cast<std::uint32_t>(out.vertices.size());
+    writeSprite(q, out);
+    out.runs.back().vertexCount += static_cast<std::uint32_t>(out.vertices.size()) - before;
   }
+}
+
+// The sprite's footprint as two triangles. (Cutting round pictures' clear corners off as an
+// octagon fills fewer pixels but costs software GL more for the extra triangles.)
+void ParticleGeometryBuilder::writeSprite(const Quad& q, ParticleGeometry& out) {
+  const float uc = (q.u0 + q.u1) * 0.5f, vc = (q.v0 + q.v1) * 0.5f;
+  const float du = (q.u1 - q.u0) * 0.5f * q.footprint.halfU, dv = (q.v1 - q.v0) * 0.5f * q.footprint.halfV;
+  const Vector3 right = q.right * q.footprint.halfU, up = q.up * q.footprint.halfV;
+  // (x, y) in -1..1 over the footprint, y up; picture rows run from the top, so v falls as y rises.
+  auto corner = [&](float x, float y) {
+    return ParticleVertex{q.center + right * x + up * y, uc + du * x, vc - dv * y, q.color};
+  };
+  const ParticleVertex bl = corner(-1, -1), br = corner(1, -1), tl = corner(-1, 1), tr = corner(1, 1);
+  out.vertices.insert(out.vertices.end(), {bl, br, tl, br, tr, tl});
 }
 
 }  // namespace bv::frontend

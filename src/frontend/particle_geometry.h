@@ -8,6 +8,7 @@
 // nothing per particle.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/math/color.h"
@@ -60,11 +61,21 @@ struct ParticleRun {
 };
 
 struct ParticleGeometry {
-  std::vector<ParticleVertex> vertices;  // six per quad
+  std::vector<ParticleVertex> vertices;  // six per sprite
   // Skid marks first, tyre smoke, then alpha runs (back to front), then additive runs.
   std::vector<ParticleRun> runs;
   std::size_t quadCount() const { return vertices.size() / 6; }
 };
+
+// The part of a sprite's picture that shows: half the width and height of the box round its
+// visible texels, as fractions of the cell's (1: the whole cell). Software GL fills every
+// pixel of a quad, clear or not, so sprites are drawn no bigger than what shows of them.
+struct SpriteFootprint {
+  float halfU = 1.0f, halfV = 1.0f;
+};
+// The footprint of `cell` of a sheet of `columns` x `rows` cells; the whole cell for a picture
+// without pixels.
+SpriteFootprint measureSpriteFootprint(render::Texture& texture, int columns, int rows, int cell);
 
 // The camera a geometry is made for.
 struct ParticleCamera {
@@ -79,13 +90,18 @@ SkidmarkItem collectSkidmarks(Runtime& runtime);
 
 class ParticleGeometryBuilder {
  public:
+  ParticleGeometryBuilder();
+  // The picture of particles and marks without a texture of their own: a white dot whose
+  // alpha falls off smoothly to its rim.
+  const std::shared_ptr<render::Texture>& defaultTexture() const { return defaultTexture_; }
   void build(const std::vector<ParticleEmitterItem>& emitters, const SkidmarkItem& skids,
              const ParticleCamera& camera, ParticleGeometry& out);
 
  private:
   struct Quad {
-    Vector3 corners[4];  // bottom left, bottom right, top left, top right
+    Vector3 center, right, up;  // half the sprite's cell across and up, in the world
     float u0, v0, u1, v1;
+    SpriteFootprint footprint;
     Color color;
     render::Texture* texture;
     render::ParticleBlend blend;
@@ -97,7 +113,18 @@ class ParticleGeometryBuilder {
   void addEmitter(const ParticleEmitterItem& item, const ParticleCamera& camera);
   void addSkidmarks(const SkidmarkItem& skids, const ParticleCamera& camera);
   void writeRuns(render::ParticleBlend blend, int layer, ParticleGeometry& out);
+  void writeSprite(const Quad& q, ParticleGeometry& out);
+  // Measured once per picture and cell.
+  SpriteFootprint footprint(const std::shared_ptr<render::Texture>& texture, int columns, int rows, int cell);
 
+  struct KnownFootprint {
+    std::weak_ptr<render::Texture> texture;
+    const render::Texture* address;
+    int columns, rows, cell;
+    SpriteFootprint footprint;
+  };
+  std::vector<KnownFootprint> footprints_;
+  std::shared_ptr<render::Texture> defaultTexture_;
   std::vector<Quad> quads_;
   std::vector<std::uint32_t> order_;
 };

@@ -3,6 +3,8 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -27,28 +29,26 @@ void main() {
 }
 )";
 
-// A white dot whose alpha falls off smoothly to its rim.
-std::shared_ptr<render::Texture> makeSoftDot() {
-  constexpr int kSize = 32;
-  std::vector<std::uint8_t> pixels(kSize * kSize * 4);
-  for (int y = 0; y < kSize; ++y) {
-    for (int x = 0; x < kSize; ++x) {
-      float dx = (static_cast<float>(x) + 0.5f) / kSize * 2.0f - 1.0f;
-      float dy = (static_cast<float>(y) + 0.5f) / kSize * 2.0f - 1.0f;
-      float d = std::min(1.0f, std::sqrt(dx * dx + dy * dy));
-      float a = (1.0f - d * d) * (1.0f - d * d);
-      std::uint8_t* p = &pixels[static_cast<std::size_t>((y * kSize + x) * 4)];
-      p[0] = p[1] = p[2] = 255;
-      p[3] = static_cast<std::uint8_t>(std::lround(a * 255.0f));
-    }
-  }
-  return render::Texture::fromPixels(kSize, kSize, std::move(pixels));
+// The soft dot worked out in place of a texture lookup, which is most of a sprite pixel's cost
+// in software GL: the same falloff as the dot's picture, (1 - d²)², d the distance from the
+// centre (uv 0..1 over the dot).
+const char* kSoftDotFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+  vec2 p = vUv * 2.0 - 1.0;
+  float fall = max(1.0 - dot(p, p), 0.0);
+  fragColor = vec4(vColor.rgb, vColor.a * fall * fall);
+  if (fragColor.a < 0.004) discard;
 }
+)";
 
 }  // namespace
 
 ParticlePass::ParticlePass(const std::string& shaderHeader, GpuCache& cache)
-    : cache_(cache), program_(shaderHeader, kTexturedVertexShader, kParticleFragment), softDot_(makeSoftDot()) {
+    : cache_(cache), program_(shaderHeader, kTexturedVertexShader, kParticleFragment),
+      dotProgram_(shaderHeader, kTexturedVertexShader, kSoftDotFragment) {
   glGenVertexArrays(1, &array_);
   glGenBuffers(1, &buffer_);
   glBindVertexArray(array_);
@@ -66,8 +66,18 @@ ParticlePass::~ParticlePass() {
 int ParticlePass::draw(const std::vector<ParticleEmitterItem>& emitters, const SkidmarkItem& skids,
                        const ParticleCamera& camera, const float* viewProjection) {
   if (emitters.empty() && !skids.manager) return 0;
+  std::chrono::steady_clock::time_point start;
+  timespec cpuStart{};
+  if (timed_) {
+    glFinish();
+    start = std::chrono::steady_clock::now();
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpuStart);
+  }
   builder_.build(emitters, skids, camera, geometry_);
-  if (geometry_.runs.empty()) return 0;
+  if (geometry_.runs.empty()) {
+    if (timed_) addTime(start, cpuStart);
+    return 0;
+  }
 
   glBindVertexArray(array_);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
@@ -84,25 +94,45 @@ int ParticlePass::draw(const std::vector<ParticleEmitterItem>& emitters, const S
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
+  for (GlProgram* p : {&program_, &dotProgram_}) {
+    glUseProgram(p->id());
+    glUniformMatrix4fv(p->uniform("uViewProjection"), 1, GL_FALSE, viewProjection);
+  }
   glUseProgram(program_.id());
-  glUniformMatrix4fv(program_.uniform("uViewProjection"), 1, GL_FALSE, viewProjection);
   glUniform1i(program_.uniform("uTexture"), 0);
   glActiveTexture(GL_TEXTURE0);
   int draws = 0;
+  const GlProgram* inUse = &program_;
   for (const ParticleRun& run : geometry_.runs) {
+    // Runs without a picture of their own draw the soft dot without a texture.
+    const GlProgram* wanted = run.texture ? &program_ : &dotProgram_;
+    if (wanted != inUse) {
+      glUseProgram(wanted->id());
+      inUse = wanted;
+    }
     if (run.blend == render::ParticleBlend::Additive) {
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
     } else {
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
-    glBindTexture(GL_TEXTURE_2D, cache_.texture(run.texture ? run.texture : softDot_.get()));
+    if (run.texture) glBindTexture(GL_TEXTURE_2D, cache_.texture(run.texture));
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.firstVertex), static_cast<GLsizei>(run.vertexCount));
     ++draws;
   }
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
+  if (timed_) addTime(start, cpuStart);
   return draws;
+}
+
+void ParticlePass::addTime(std::chrono::steady_clock::time_point start, const timespec& cpuStart) {
+  glFinish();
+  milliseconds_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  timespec cpuEnd{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpuEnd);
+  cpuMilliseconds_ += static_cast<double>(cpuEnd.tv_sec - cpuStart.tv_sec) * 1e3 +
+                      static_cast<double>(cpuEnd.tv_nsec - cpuStart.tv_nsec) * 1e-6;
 }
 
 }  // namespace bv::frontend

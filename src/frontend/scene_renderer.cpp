@@ -96,6 +96,7 @@ SceneRenderer::~SceneRenderer() {
 
 void SceneRenderer::draw(const FrameDrawList& list, int width, int height) {
   drawCalls_ = 0;
+  particles_.resetMilliseconds();
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, width, height);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);

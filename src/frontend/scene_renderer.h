@@ -31,6 +31,10 @@ class SceneRenderer {
   void draw(const FrameDrawList& list, int width, int height);
   int drawCalls() const { return drawCalls_; }
   void setShadowsAndSky(bool on) { shadowsAndSky_ = on; }
+  // The particle pass's own time in the last frame, when timed (ParticlePass::setTimed).
+  void setTimeParticles(bool on) { particles_.setTimed(on); }
+  double particleMilliseconds() const { return particles_.milliseconds(); }
+  double particleCpuMilliseconds() const { return particles_.cpuMilliseconds(); }
 
  private:
   void drawCamera(const FrameDrawList& list, const CameraView& view);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "combat_fixture.h"
+#include "platform/kits/tactical_health.h"
 
 namespace bv::combat::testing {
 namespace {
@@ -121,19 +122,22 @@ TEST_F(HitResolutionTest, ImpactsFollowTheSurfaceTagStickToItAndExpire) {
   build();
   struct Case {
     const char* tag;
-    Ref<GameObject> raycastfire::*effect;  // null: no impact effect
+    const char* impact;  // the template placed; null: no impact effect
   };
   const Case cases[] = {
-      {"Wood", &raycastfire::impactwood},       {"water", &raycastfire::impactwater},
-      {"concrete", &raycastfire::impactconcrete}, {"nodecal", &raycastfire::impactnodecal},
-      {"metal", &raycastfire::impactmetal},     {"glass", &raycastfire::impactglass},
-      {"Untagged", &raycastfire::impactnormal}, {"HitBox", &raycastfire::impactblood},
-      {"MachineGun", nullptr},                  {"Road", nullptr},
+      {"Wood", "impact_wood"},         {"water", "impact_water"},   {"concrete", "impact_concrete"},
+      {"nodecal", "impact_nodecal"},   {"metal", "impact_metal"},   {"glass", "impact_glass"},
+      {"Untagged", "impact_normal"},   {"HitBox", "impact_blood"},  {"MachineGun", nullptr},
+      // Surfaces without a surface tag show the plain puff rather than nothing.
+      {"Road", "impact_normal"},       {"Ground", "impact_normal"},
   };
-  for (const Case& c : cases) {
-    if (!c.effect) continue;
-    firer->*c.effect = Ref<GameObject>(&makeTemplate(std::string("impact_") + c.tag));
-  }
+  const std::pair<Ref<GameObject> raycastfire::*, const char*> templates[] = {
+      {&raycastfire::impactwood, "impact_wood"},       {&raycastfire::impactwater, "impact_water"},
+      {&raycastfire::impactconcrete, "impact_concrete"}, {&raycastfire::impactnodecal, "impact_nodecal"},
+      {&raycastfire::impactmetal, "impact_metal"},     {&raycastfire::impactglass, "impact_glass"},
+      {&raycastfire::impactnormal, "impact_normal"},   {&raycastfire::impactblood, "impact_blood"},
+  };
+  for (const auto& [field, name] : templates) firer->*field = Ref<GameObject>(&makeTemplate(name));
   firer->impactLifetime = 2.0f;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tag);
@@ -141,9 +145,9 @@ TEST_F(HitResolutionTest, ImpactsFollowTheSurfaceTagStickToItAndExpire) {
     frames(1);
     shoot();
     Transform* impact = w.transform().childCount() > 0 ? w.transform().getChild(0) : nullptr;
-    if (c.effect) {
+    if (c.impact) {
       ASSERT_NE(impact, nullptr);
-      EXPECT_EQ(impact->gameObject().name().rfind(std::string("impact_") + c.tag, 0), 0u);
+      EXPECT_EQ(impact->gameObject().name().rfind(c.impact, 0), 0u);
       EXPECT_NEAR(impact->position().z, 9.75f, 0.05f);
       EXPECT_NEAR(Vector3::dot(impact->up(), Vector3::back()), 1.0f, 1e-3f);  // up along the normal
     } else {
@@ -152,6 +156,33 @@ TEST_F(HitResolutionTest, ImpactsFollowTheSurfaceTagStickToItAndExpire) {
     seconds(0.3);
     runtime.destroyImmediate(&w);
   }
+}
+
+// Creatures and people bleed whatever their tag: the creature's "Flesh" (its routine runs as
+// well), and an untagged person who can be hurt.
+TEST_F(HitResolutionTest, CreaturesAndPeopleShowBlood) {
+  build();
+  firer->impactblood = Ref<GameObject>(&makeTemplate("impact_blood"));
+  firer->impactnormal = Ref<GameObject>(&makeTemplate("impact_normal"));
+  levelManager(3);
+  EnemyAIAgent& creature = this->creature("Creature", {0, 0, 10});
+  shoot();
+  EXPECT_EQ(creature.headScores, 1);
+  auto bloodOn = [](GameObject& o) {
+    for (int i = 0; i < o.transform().childCount(); ++i) {
+      if (o.transform().getChild(i)->gameObject().name().rfind("impact_blood", 0) == 0) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(bloodOn(creature.transform().getChild(0)->gameObject()));  // the head was hit
+  runtime.destroyImmediate(&creature.gameObject());
+
+  GameObject& person = box("Person", {0, 1.85f, 10}, {1, 3, 0.5f});
+  person.addComponent<kits::Health>()->health = 30.0f;
+  frames(1);
+  seconds(0.6);
+  shoot();
+  EXPECT_TRUE(bloodOn(person));
 }
 
 TEST_F(HitResolutionTest, ImpactsAreRemovedAfterTheirLifetime) {

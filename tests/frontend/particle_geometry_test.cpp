@@ -111,14 +111,65 @@ TEST_F(ParticleGeometryTest, ASteadyEffectReusesItsStorage) {
 TEST_F(ParticleGeometryTest, SkidMarksLieOnTheRoadAndFreshOnesSmoke) {
   kits::registerCarKitTypes();
   kits::SkidmarksManager& marks = kits::SkidmarksManager::ensure(runtime);
-  for (int i = 0; i < 6; ++i) marks.addMark({static_cast<float>(i), 0.0f, 8.0f}, Vector3::up());
+  for (int i = 0; i < 16; ++i) marks.addMark({static_cast<float>(i) * 0.3f, 0.0f, 8.0f}, Vector3::up());
   ParticleGeometry fresh = build();
-  EXPECT_EQ(8u, fresh.quadCount());  // six marks, a third of them smoking
+  EXPECT_EQ(18u, fresh.quadCount());  // sixteen marks, every eighth smoking
   for (const ParticleVertex& v : fresh.vertices) EXPECT_GE(v.position.y, 0.0f);
   runtime.advance(5.0);
   ParticleGeometry old = build();
-  EXPECT_EQ(6u, old.quadCount());  // the smoke has cleared, the marks stay
+  EXPECT_EQ(16u, old.quadCount());  // the smoke has cleared, the marks stay
   EXPECT_NEAR(0.02f, old.vertices[0].position.y, 1e-4f);
+}
+
+// A picture of `size` x `size` texels, clear but for a solid disc of `radius` texels in the middle.
+std::shared_ptr<render::Texture> disc(int size, float radius) {
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size * size * 4), 255);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      float dx = static_cast<float>(x) + 0.5f - static_cast<float>(size) / 2;
+      float dy = static_cast<float>(y) + 0.5f - static_cast<float>(size) / 2;
+      pixels[static_cast<std::size_t>((y * size + x) * 4 + 3)] = dx * dx + dy * dy < radius * radius ? 255 : 0;
+    }
+  }
+  return render::Texture::fromPixels(size, size, std::move(pixels));
+}
+
+// A cell's footprint is the box round its visible texels and a texel more (what filtering
+// reaches); a solid cell keeps all of itself.
+TEST(SpriteFootprintTest, CoversWhatShowsOfEachCell) {
+  auto round = disc(32, 8.0f);
+  SpriteFootprint fp = measureSpriteFootprint(*round, 1, 1, 0);
+  EXPECT_NEAR((7.5f + 1.0f) / 16.0f, fp.halfU, 1e-4f);
+  EXPECT_NEAR((7.5f + 1.0f) / 16.0f, fp.halfV, 1e-4f);
+  auto solid = render::Texture::fromPixels(4, 4, std::vector<std::uint8_t>(64, 255));
+  fp = measureSpriteFootprint(*solid, 1, 1, 0);
+  EXPECT_EQ(1.0f, fp.halfU);
+  // The second cell of a sheet is measured on its own: an empty one shows nothing.
+  auto sheet = render::Texture::fromPixels(8, 4, std::vector<std::uint8_t>(8 * 4 * 4, 0));
+  EXPECT_EQ(0.0f, measureSpriteFootprint(*sheet, 2, 1, 1).halfU);
+}
+
+// The trimmed sprite keeps its texels where they were: each corner's picture coordinates are
+// the ones the whole cell would have there.
+TEST_F(ParticleGeometryTest, ASpriteIsDrawnOnlyAsBigAsWhatShowsOfIt) {
+  render::ParticleSystem& s = burst("Spot", {0, 0, 10}, 1);
+  s.texture = disc(32, 8.0f);
+  s.startSize = s.endSize = 2.0f;
+  runtime.advanceFrames(1);
+  ParticleGeometry g = build();
+  ASSERT_EQ(1u, g.quadCount());
+  const Vector3 centre{0, 0, 10};
+  auto scaleOf = [&](const ParticleVertex& v) {
+    return (v.position - centre).magnitude() / Vector2{v.u - 0.5f, v.v - 0.5f}.magnitude();
+  };
+  float farthest = 0.0f;
+  for (const ParticleVertex& v : g.vertices) {
+    float reach = std::max(std::fabs(v.u - 0.5f), std::fabs(v.v - 0.5f)) * 2.0f;
+    EXPECT_LE(reach, 8.5f / 16.0f + 1e-4f);
+    farthest = std::max(farthest, reach);
+    EXPECT_NEAR(scaleOf(g.vertices[0]), scaleOf(v), 1e-3f);  // the picture is not stretched
+  }
+  EXPECT_NEAR(8.5f / 16.0f, farthest, 1e-4f);
 }
 
 }  // namespace

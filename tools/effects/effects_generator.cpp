@@ -71,6 +71,9 @@ struct Look {
   Json startColor = rgba(1, 1, 1, 1), endColor = rgba(1, 1, 1, 0);
   double speed = 0.0, spread = 180.0, gravity = 0.0, radius = 0.0;
   Json direction = Json::array({0, 1, 0});
+  // A soft round dot worked out by the front end instead of a cell of the sheet: glows, which
+  // are the biggest sprites, cost far less to fill that way.
+  bool dot = false;
 };
 
 Json particleSystem(const Timing& t, const Look& l) {
@@ -93,6 +96,7 @@ Json particleSystem(const Timing& t, const Look& l) {
   ps["endColor"] = l.endColor;
   ps["blend"] = l.blend;
   ps["shape"] = l.shape;
+  if (l.dot) return ps;
   ps["texture"] = kSheetAsset;
   ps["sheetColumns"] = bv::tools::kEffectSheetColumns;
   ps["sheetRows"] = bv::tools::kEffectSheetRows;
@@ -154,8 +158,8 @@ Json muzzleFlash(const Gun& gun) {
   Timing t{.loop = false, .playOnAwake = true, .duration = 0.05, .lifetime = 0.06, .rate = 0, .maxParticles = 8, .burst = gun.stars};
   Look star{.sprite = EffectSprite::Flash, .blend = "Additive", .startSize = gun.flash, .endSize = gun.flash * 1.3,
             .startColor = gun.color, .endColor = gun.color};
-  Look glow{.sprite = EffectSprite::Glow, .blend = "Additive", .startSize = gun.flash * 1.7, .endSize = gun.flash * 1.8,
-            .startColor = rgba(1.0, 0.7, 0.35, 0.55), .endColor = rgba(1.0, 0.6, 0.3, 0.4)};
+  Look glow{.sprite = EffectSprite::Glow, .blend = "Additive", .startSize = gun.flash * 1.4, .endSize = gun.flash * 1.5,
+            .startColor = rgba(1.0, 0.7, 0.35, 0.55), .endColor = rgba(1.0, 0.6, 0.3, 0.4), .dot = true};
   Timing one = t;
   one.burst = 1;
   Json children = Json::array({object("Glow", Json::array({particleSystem(one, glow)}))});
@@ -210,7 +214,7 @@ const std::vector<Surface>& surfaces() {
       {"concrete", true, rgba(0.3, 0.3, 0.3, 0.95), dust(rgba(0.72, 0.7, 0.66, 0.85), 0.65), "impact_concrete", 0.3},
       {"wood", true, rgba(0.3, 0.2, 0.1, 0.95), chips(rgba(0.55, 0.38, 0.2, 1), EffectSprite::Splat, 0.09, 2.2),
        "impact_wood", 0.3},
-      {"blood", false, rgba(0, 0, 0, 0), chips(rgba(0.55, 0.02, 0.02, 0.95), EffectSprite::Splat, 0.15, 1.8),
+      {"blood", false, rgba(0, 0, 0, 0), chips(rgba(0.72, 0.04, 0.04, 0.95), EffectSprite::Splat, 0.2, 1.8),
        "impact_flesh", 0.3},
       {"water", false, rgba(0, 0, 0, 0), chips(rgba(0.85, 0.92, 1.0, 0.85), EffectSprite::Splat, 0.13, 3.2),
        "splash_small", 0.5},
@@ -253,8 +257,8 @@ Json impact(const Surface& s) {
   }
   if (name == "metal") {
     Timing flash{.loop = false, .playOnAwake = true, .duration = 0.05, .lifetime = 0.08, .rate = 0, .maxParticles = 1, .burst = 1};
-    Look glow{.sprite = EffectSprite::Glow, .blend = "Additive", .startSize = 0.6, .endSize = 0.3,
-              .startColor = rgba(1, 0.9, 0.6, 0.9), .endColor = rgba(1, 0.7, 0.4, 0)};
+    Look glow{.sprite = EffectSprite::Glow, .blend = "Additive", .startSize = 0.5, .endSize = 0.25,
+              .startColor = rgba(1, 0.9, 0.6, 0.9), .endColor = rgba(1, 0.7, 0.4, 0), .dot = true};
     children.push_back(object("Flash", Json::array({particleSystem(flash, glow)})));
   }
   if (name == "water") {
@@ -265,8 +269,9 @@ Json impact(const Surface& s) {
   }
   if (name == "blood") {
     Timing mist{.loop = false, .playOnAwake = true, .duration = 0.05, .lifetime = 0.35, .rate = 0, .maxParticles = 3, .burst = 3};
-    Look cloud{.sprite = EffectSprite::Smoke, .startSize = 0.15, .endSize = 0.7,
-               .startColor = rgba(0.6, 0.03, 0.03, 0.6), .endColor = rgba(0.5, 0.02, 0.02, 0), .speed = 0.6, .spread = 60};
+    // Bright and big enough to read on a dark hide 10 to 20 m away.
+    Look cloud{.sprite = EffectSprite::Smoke, .startSize = 0.3, .endSize = 0.9,
+               .startColor = rgba(0.75, 0.05, 0.04, 0.75), .endColor = rgba(0.55, 0.02, 0.02, 0), .speed = 0.6, .spread = 60};
     children.push_back(object("Mist", Json::array({particleSystem(mist, cloud)})));
   }
   std::string root = std::string("Impact_") + s.name;
@@ -285,6 +290,32 @@ Json tracer() {
   return prefab(object("Tracer", Json::array({line})));
 }
 
+// ---- enemies' fire ---------------------------------------------------------------------------
+
+// A gunman's or guard's shot as the player sees and hears it: a rifle's flash at the gun, big
+// enough to catch the eye 10 to 30 m off, with its report heard from there; removed after a
+// moment.
+Json enemyShot() {
+  Json flash = muzzleFlash(Gun{"enemy", 0.45, 3, rgba(1.0, 0.8, 0.42, 1), false});
+  Json& root = flash["objects"][0];
+  root["name"] = "EnemyShot";
+  root["components"].push_back(spatialSound("assaultrifle_shot", 0.4, 0.9, 3, 80));
+  return flash;
+}
+
+// The shot's streak: bright where it leaves the gun, faint where it reaches the player, so it
+// reads as coming from the shooter and does not flash over the player's view.
+Json enemyTracer() {
+  Json line = {{"type", "LineRenderer"},          {"startWidth", 0.035},
+               {"endWidth", 0.01},                {"startColor", rgba(1, 0.85, 0.5, 0.9)},
+               {"endColor", rgba(1, 0.92, 0.65, 0.1)}, {"useWorldSpace", true},
+               {"materials", Json::array({{{"type", "Material"}, {"name", "tracer"}, {"color", rgba(1, 0.85, 0.4, 1)}}})}};
+  return prefab(object("EnemyTracer", Json::array({line})));
+}
+
+// A bullet passing close to the player: the crack and whizz, heard where it passed.
+Json nearMiss() { return prefab(object("NearMiss", Json::array({spatialSound("near_miss", 0.35, 1.0, 1, 12)}))); }
+
 // ---- the grenade's explosion --------------------------------------------------------------
 
 Json explosion() {
@@ -294,17 +325,18 @@ Json explosion() {
                                                audioClip("explosion_c", 1.8)})}};
   Json source = {{"type", "AudioSource"}, {"playOnAwake", false}, {"spatialBlend", 1.0}, {"minDistance", 5},
                  {"maxDistance", 120}};
-  // Smoke, as tuned: 80 a second for 1 s, each 1.5 s; it billows up and thins.
-  Timing smokeTiming{.loop = false, .playOnAwake = true, .duration = 1.0, .lifetime = 1.5, .rate = 80, .maxParticles = 1000};
-  Look smoke{.sprite = EffectSprite::Smoke, .startSize = 0.8, .endSize = 3.6, .startColor = rgba(0.22, 0.2, 0.19, 0.75),
+  // Smoke for 1 s, each puff 1.5 s, as tuned; it billows up and thins. Fewer, denser puffs
+  // than the 80 a second it was tuned with: the same cloud at under half the fill.
+  Timing smokeTiming{.loop = false, .playOnAwake = true, .duration = 1.0, .lifetime = 1.5, .rate = 32, .maxParticles = 1000};
+  Look smoke{.sprite = EffectSprite::Smoke, .startSize = 0.8, .endSize = 3.2, .startColor = rgba(0.22, 0.2, 0.19, 0.85),
              .endColor = rgba(0.45, 0.44, 0.43, 0), .speed = 2.6, .spread = 75, .gravity = -1.2, .radius = 0.8};
-  Timing quick{.loop = false, .playOnAwake = true, .duration = 0.05, .lifetime = 0.6, .rate = 0, .maxParticles = 40, .burst = 16};
-  Look fire{.sprite = EffectSprite::Glow, .blend = "Additive", .startSize = 1.4, .endSize = 3.4,
+  Timing quick{.loop = false, .playOnAwake = true, .duration = 0.05, .lifetime = 0.6, .rate = 0, .maxParticles = 40, .burst = 7};
+  Look fire{.sprite = EffectSprite::Glow, .blend = "Additive", .startSize = 1.1, .endSize = 2.4,
             .startColor = rgba(1, 0.72, 0.3, 1), .endColor = rgba(1, 0.25, 0.05, 0), .speed = 4.5, .spread = 70,
-            .gravity = -3, .radius = 0.4};
+            .gravity = -3, .radius = 0.4, .dot = true};
   Timing flashTiming{.loop = false, .playOnAwake = true, .duration = 0.05, .lifetime = 0.18, .rate = 0, .maxParticles = 1, .burst = 1};
-  Look flash{.sprite = EffectSprite::Glow, .blend = "Additive", .startSize = 5, .endSize = 6,
-             .startColor = rgba(1, 0.9, 0.7, 0.9), .endColor = rgba(1, 0.6, 0.3, 0)};
+  Look flash{.sprite = EffectSprite::Glow, .blend = "Additive", .startSize = 3.0, .endSize = 3.6,
+             .startColor = rgba(1, 0.9, 0.7, 0.9), .endColor = rgba(1, 0.6, 0.3, 0), .dot = true};
   Timing ringTiming{.loop = false, .playOnAwake = true, .duration = 0.05, .lifetime = 0.45, .rate = 0, .maxParticles = 1, .burst = 1};
   Look ring{.sprite = EffectSprite::Ring, .blend = "Additive", .shape = "Flat", .startSize = 1, .endSize = 13,
             .startColor = rgba(1, 0.9, 0.75, 0.9), .endColor = rgba(1, 0.75, 0.5, 0)};
@@ -337,13 +369,13 @@ Json gateGlow(const char* name, double halfWidth, Json color) {
   Timing motes{.loop = true, .playOnAwake = true, .duration = 1, .lifetime = 1.6, .rate = 14, .maxParticles = 30};
   Json end = color;
   end[3] = 0.0;
-  Look mote{.sprite = EffectSprite::Glow, .blend = "Additive", .startSize = 0.9, .endSize = 0.25, .startColor = color,
-            .endColor = end, .speed = 1.6, .spread = 12, .gravity = -0.3, .radius = 0.35};
+  Look mote{.sprite = EffectSprite::Glow, .blend = "Additive", .startSize = 0.75, .endSize = 0.2, .startColor = color,
+            .endColor = end, .speed = 1.6, .spread = 12, .gravity = -0.3, .radius = 0.35, .dot = true};
   Timing steady{.loop = true, .playOnAwake = true, .duration = 1, .lifetime = 1.0, .rate = 3, .maxParticles = 4};
   Json halo = color;
   halo[3] = 0.35;
-  Look base{.sprite = EffectSprite::Glow, .blend = "Additive", .startSize = 2.2, .endSize = 2.6, .startColor = halo,
-            .endColor = end, .radius = 0.1};
+  Look base{.sprite = EffectSprite::Glow, .blend = "Additive", .startSize = 1.8, .endSize = 2.1, .startColor = halo,
+            .endColor = end, .radius = 0.1, .dot = true};
   Json children = Json::array();
   for (double side : {-1.0, 1.0}) {
     const char* post = side < 0 ? "Left" : "Right";
@@ -431,6 +463,9 @@ std::map<std::string, std::string> textFiles() {
   put("prefabs/effects/boat_wake.json", boatWake());
   put("prefabs/effects/hit_spray.json", hitSpray());
   put("prefabs/effects/blood_spurt.json", bloodSpurt());
+  put("prefabs/effects/enemy_shot.json", enemyShot());
+  put("prefabs/effects/enemy_tracer.json", enemyTracer());
+  put("prefabs/effects/near_miss.json", nearMiss());
   for (const Surface& s : surfaces()) put(std::string("prefabs/player_impact_") + s.name + ".json", impact(s));
   put("prefabs/player_explosion.json", explosion());
   put("prefabs/player_tracer.json", tracer());

@@ -131,6 +131,30 @@ std::vector<double> squeal(const SoundRequest& r) {
   return out;
 }
 
+// A bullet passing close by: the sharp crack of its shock wave, then a short whizz of air
+// falling in pitch as it goes away.
+std::vector<double> nearMiss(const SoundRequest& r) {
+  std::vector<double> out = blankClip(r.length);
+  NoiseSource noise{0x4e4du};
+  OnePoleLowPass air;
+  air.setCutoff(3500.0);
+  Resonator whizz;
+  double phase = 0.0;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    double t = static_cast<double>(i) * kStep;
+    // The shock wave: up, then down, within a millisecond.
+    double crack = t < 0.0006 ? 1.0 : t < 0.0012 ? -1.0 : 0.0;
+    if (i % 64 == 0) whizz.tune(3200.0 * std::exp(-t * 6.0) + 500.0, 400.0);
+    double hz = 1800.0 * std::exp(-t * 5.0) + 400.0;
+    phase += hz * kStep;
+    double swell = std::min(1.0, t * 120.0) * std::exp(-t / (r.length * 0.3));
+    double n = noise.next();
+    out[i] = crack + (0.5 * air.run(n) + 0.4 * whizz.run(n) + 0.15 * std::sin(kTau * phase)) * swell;
+  }
+  finishEffect(out, 0.8);
+  return out;
+}
+
 }  // namespace
 
 bool isEffectSound(std::string_view name, SoundKind& kind) {
@@ -138,6 +162,8 @@ bool isEffectSound(std::string_view name, SoundKind& kind) {
     kind = SoundKind::Ricochet;
   } else if (nameContains(name, "splash")) {
     kind = SoundKind::Splash;
+  } else if (nameContains(name, "near_miss") || nameContains(name, "whizz")) {
+    kind = SoundKind::NearMiss;
   } else if (nameContains(name, "squeal") || nameContains(name, "skid")) {
     kind = SoundKind::Squeal;
   } else if (name.rfind("impact_", 0) == 0 || name == "glass_hit" || name == "melee_hit") {
@@ -153,6 +179,7 @@ std::vector<double> synthesiseEffectSound(SoundKind kind, const SoundRequest& re
     case SoundKind::Ricochet: return ricochet(request);
     case SoundKind::Splash: return splash(request);
     case SoundKind::Squeal: return squeal(request);
+    case SoundKind::NearMiss: return nearMiss(request);
     default: return surfaceHit(request);
   }
 }

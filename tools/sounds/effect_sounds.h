@@ -1,6 +1,6 @@
 #pragma once
 // The effects' own sounds: a bullet striking each kind of surface, a ricochet off metal,
-// splashes, breaking glass and tyres squealing on the road. Fixed generators, the same
+// splashes, breaking glass, tyres squealing on the road and a bullet passing close by. Fixed generators, the same
 // samples on every run; mono at kSoundRate, each lasting its clip.
 
 #include <vector>

@@ -668,7 +668,7 @@ const char* soundKindName(SoundKind kind) {
   static const char* kNames[] = {"music",  "voice",  "radio",  "grunt", "gunshot", "explosion",
                                  "reload", "click",  "impact", "bite",  "pickup",  "footsteps",
                                  "whoosh", "engine", "beeps",  "jingle", "failure", "tone",
-                                 "surface hit", "ricochet", "splash", "squeal"};
+                                 "surface hit", "ricochet", "splash", "squeal", "near miss"};
   return kNames[static_cast<int>(kind)];
 }
 
@@ -702,7 +702,8 @@ std::vector<double> synthesiseSound(const SoundRequest& request) {
     case SoundKind::SurfaceHit:
     case SoundKind::Ricochet:
     case SoundKind::Splash:
-    case SoundKind::Squeal: return synthesiseEffectSound(soundKindOf(r), r);
+    case SoundKind::Squeal:
+    case SoundKind::NearMiss: return synthesiseEffectSound(soundKindOf(r), r);
   }
   return tone(r);
 }

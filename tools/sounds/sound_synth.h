@@ -20,7 +20,7 @@ enum class SoundKind {
   Music, Voice, Radio, Grunt, Gunshot, Explosion, Reload, Click, Impact, Bite, Pickup,
   Footsteps, Whoosh, Engine, Beeps, Jingle, Failure, Tone,
   // The effects' own (effect_sounds.h).
-  SurfaceHit, Ricochet, Splash, Squeal
+  SurfaceHit, Ricochet, Splash, Squeal, NearMiss
 };
 
 struct SoundRequest {
