@@ -73,6 +73,13 @@ float GunViewMotion::progress(const AssetRef<animation::AnimationClip>& clip) co
   return length > 0.0f ? std::clamp(clips_->time(clip->name) / length, 0.0f, 1.0f) : 1.0f;
 }
 
+float GunViewMotion::aimed() const {
+  Vector3 at = shooter_->transform().localPosition();
+  float span = (shooter_->normalposition - shooter_->aimposition).magnitude();
+  if (span <= 1e-4f) return 0.0f;
+  return std::clamp(1.0f - (at - shooter_->aimposition).magnitude() / span, 0.0f, 1.0f);
+}
+
 GunViewOffset GunViewMotion::stepAndSway(float dt) {
   // The player's speed over the ground, smoothed so a stop settles rather than snaps.
   Transform* body = shooter_ && shooter_->player ? shooter_->player.get() : nullptr;
@@ -116,8 +123,10 @@ void GunViewMotion::lateUpdate() {
   offset = sum(offset, loweredOffset(lowered_));
   if (float shot = progress(shooter_->fireAnim); shot >= 0.0f) offset = sum(offset, recoilOffset(shot));
   if (float reload = progress(shooter_->reloadAnim); reload >= 0.0f) offset = sum(offset, reloadOffset(reload));
-  transform().setLocalPosition(restPosition_ + restRotation_ * offset.position);
-  transform().setLocalRotation(restRotation_ * Quaternion::euler(offset.degrees));
+  // At rest the gun is turned a little to show its side; aiming straightens it behind the sights.
+  Quaternion rest = Quaternion::slerp(restRotation_, Quaternion::identity(), aimed());
+  transform().setLocalPosition(restPosition_ + rest * offset.position);
+  transform().setLocalRotation(rest * Quaternion::euler(offset.degrees));
 }
 
 }  // namespace bv

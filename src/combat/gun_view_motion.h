@@ -52,6 +52,8 @@ class GunViewMotion : public Behaviour {
   // How far through the clip the gun's player is, 0..1, or negative when it is not playing it.
   float progress(const AssetRef<animation::AnimationClip>& clip) const;
   GunViewOffset stepAndSway(float dt);
+  // 0 at the rest pose .. 1 at the aim pose of the shooter's gun.
+  float aimed() const;
 
   genericShooter* shooter_ = nullptr;
   animation::Animation* clips_ = nullptr;

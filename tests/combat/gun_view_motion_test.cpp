@@ -73,6 +73,14 @@ TEST_F(GunViewMotionTest, AShotKicksTheGunBackAndUpAndItSettlesIntoTheHands) {
   EXPECT_GT(rifle.localRotation().eulerAngles().x, 300.0f);
   seconds(1.0);
   EXPECT_LT((rifle.localPosition() - rest).magnitude(), 0.006f);
+
+  // Turned a little at rest to show its side, straight behind the sights when aiming.
+  auto turn = [&] { return Quaternion::angle(rifle.localRotation(), Quaternion::identity()); };
+  EXPECT_GT(turn(), 4.0f);
+  script().hold("Aim");
+  seconds(2.0);
+  EXPECT_LT(turn(), 1.0f);
+  script().release("Aim");
 }
 
 TEST_F(GunViewMotionTest, AReloadTiltsTheGunAndAGunChangeLowersOneAndRaisesTheOther) {
