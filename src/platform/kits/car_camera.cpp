@@ -2,8 +2,11 @@
 
 #include <cmath>
 
+#include <algorithm>
+
 #include "platform/core/reflect.h"
 #include "platform/core/runtime.h"
+#include "platform/physics/box_collider.h"
 
 namespace bv::kits {
 
@@ -14,15 +17,25 @@ void VehicleCamera::setTarget(GameObject* car) {
   lookAtTarget();
 }
 
+float VehicleCamera::sizeScale() const {
+  // The distances are a car's; a truck or a helicopter is seen from further, a bike nearer.
+  auto* box = targetCar ? targetCar->getComponent<BoxCollider>() : nullptr;
+  if (!box) return 1.0f;
+  Vector3 scale = targetCar->transform().lossyScale();
+  float length = std::max(std::abs(box->size().z * scale.z), std::abs(box->size().x * scale.x));
+  return std::clamp(length / kCarLength, kNearest, kFarthest);
+}
+
 Vector3 VehicleCamera::restingPosition() const {
   const Transform& car = targetCar->transform();
   Vector3 heading = Vector3::projectOnPlane(car.forward(), Vector3::up());
   heading = heading.sqrMagnitude() > 1e-6f ? heading.normalized() : Vector3::forward();
-  return car.position() - heading * distance + Vector3::up() * height;
+  float k = sizeScale();
+  return car.position() - heading * (distance * k) + Vector3::up() * (height * k);
 }
 
 void VehicleCamera::lookAtTarget() {
-  transform().lookAt(targetCar->transform().position() + Vector3::up() * lookHeight);
+  transform().lookAt(targetCar->transform().position() + Vector3::up() * (lookHeight * sizeScale()));
 }
 
 void VehicleCamera::lateUpdate() {
