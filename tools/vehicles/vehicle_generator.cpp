@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -128,12 +129,42 @@ void addBoatEffects(Json& root, const std::string& name, const Size& size) {
                                   {"position", vec(0, -size.height * 0.4, -size.length / 2.0)}});
 }
 
+// Who sits at the wheel, shown only while the vehicle is driven (SeatedDriver): in the
+// player's car, jeep or truck the chosen character's driver (SetBiker picks it, as on the
+// bikes), in a city car a driver of its own.
+void addDrivers(Json& root, const WheeledSpec& s) {
+  std::optional<bv::Vector3> seat =
+      bv::vehicles::driverSeat(s.kind, s.item, s.size.width, s.size.height, s.size.length);
+  if (!seat) return;
+  auto seated = [&](const std::string& name, int look) {
+    Json d = shape(name, "models/vehicles.glb#Driver", "materials/vehicle_rider_" + std::to_string(look) + ".json",
+                   vec(seat->x, seat->y, seat->z), vec(1, 1, 1));
+    d["components"].push_back(Json{{"type", "SeatedDriver"}});
+    return d;
+  };
+  if (s.aiDriver) {
+    root["children"].push_back(seated("Driver", s.item % 5 + 1));
+    return;
+  }
+  Json drivers{{"name", "Drivers"}, {"children", Json::array()}};
+  Json list = Json::array();
+  for (int c = 1; c <= 5; ++c) {
+    Json d = seated("Driver" + std::to_string(c), c);
+    d["active"] = false;
+    drivers["children"].push_back(d);
+    list.push_back(s.root + "/Drivers/Driver" + std::to_string(c));
+  }
+  root["children"].push_back(drivers);
+  root["components"].push_back(Json{{"type", "SetBiker"}, {"Biker", list}});
+}
+
 Json wheeled(const WheeledSpec& s) {
   Json root{{"name", s.root}, {"tag", s.tag}, {"layer", kLayerVehicle},
             {"position", vec(0, restHeight(s), 0)}, {"components", Json::array()},
             {"children", Json::array()}};
   root["components"].push_back(rigidbody(s.mass, 0.5));
   addBody(root, s.size, s.paint, s.kind, s.item);
+  addDrivers(root, s);
   const double y = -s.size.height / 2.0 + 0.1;
   const double x = s.twoWheels ? 0.0 : s.size.width / 2.0 - 0.1;
   const double z = s.size.length / 2.0 - s.radius - 0.1;
@@ -337,6 +368,7 @@ Files generate() {
   modelMesh("TailRotor", bv::vehicles::rotor(0.8, true));
   modelMesh("Propeller", bv::vehicles::rotor(0.28, false));
   modelMesh("Rider", bv::vehicles::rider());
+  modelMesh("Driver", bv::vehicles::driver());
   shared(files);
   bikes(files);
   cars(files);

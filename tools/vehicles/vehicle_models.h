@@ -4,6 +4,7 @@
 // (glass, lights, bumpers, seats); wheels, rotors and propellers are shared meshes that their
 // objects turn.
 
+#include <optional>
 #include <string>
 
 #include "model_builder.h"
@@ -25,5 +26,10 @@ models::MeshBuilder wheel();
 models::MeshBuilder rotor(double radius, bool tail);
 // A rider sitting astride, hands forward on the bars; clothes in white for the rider's tint.
 models::MeshBuilder rider();
+// A driver sitting upright from the hips (the origin), hands forward on the wheel; clothes in
+// white for the rider's tint.
+models::MeshBuilder driver();
+// Where a driver's hips go in the vehicle's look of this size (cars, jeeps, trucks, city cars).
+std::optional<Vector3> driverSeat(Kind kind, int item, double width, double height, double length);
 
 }  // namespace bv::vehicles
