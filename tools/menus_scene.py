@@ -6,6 +6,7 @@ level buttons, five models of each kind), so it is generated; the output is comm
     tools/menus_scene.py           write the files
     tools/menus_scene.py --check   exit 1 when a committed file differs from what it writes
 """
+import functools
 import json
 import sys
 from pathlib import Path
@@ -165,10 +166,21 @@ def shape(name, mesh, material, position=(0, 0, 0), scale=None, rotation=None):
     return o
 
 
+@functools.lru_cache(maxsize=None)
+def vehicle_nodes():
+    """The node names of the vehicles' model file (written by the vehicle generator)."""
+    import struct
+    data = (ROOT / "data" / "models" / "vehicles.glb").read_bytes()
+    length = struct.unpack_from("<I", data, 12)[0]
+    return {node["name"] for node in json.loads(data[20:20 + length])["nodes"]}
+
+
 def vehicle(name, paint, height, width, length, wheel, two_wheels, position):
     # The painted body and its trim from the vehicle models, with the wheels at the corners.
     parts = [shape("Body", f"models/vehicles.glb#{name}_Body", paint),
              shape("Trim", f"models/vehicles.glb#{name}_Trim", "materials/model.json")]
+    if f"{name}_Glass" in vehicle_nodes():  # the windows, where the vehicle has any
+        parts.append(shape("Glass", f"models/vehicles.glb#{name}_Glass", "materials/vehicle_window.json"))
     y = -height / 2 + 0.1
     z = length / 2 - wheel - 0.1
     x = 0 if two_wheels else width / 2 - 0.1

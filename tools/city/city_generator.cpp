@@ -261,6 +261,9 @@ Json parkedCars() {
       Json trim = drawn("Cabin", model + "_Trim", "materials/model.json");
       trim["position"] = vec(0, -0.05, 0);
       parts.push_back(trim);
+      Json glass = drawn("Glass", model + "_Glass", "materials/vehicle_window.json");
+      glass["position"] = vec(0, -0.05, 0);
+      parts.push_back(glass);
       for (int w = 0; w < 4; ++w) {
         Json wheel = drawn("Wheel" + std::to_string(w), "models/vehicles.glb#Wheel", "materials/model.json");
         wheel["position"] = vec(w % 2 ? 0.8 : -0.8, -0.25, w < 2 ? 1.55 : -1.55);

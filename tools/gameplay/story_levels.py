@@ -451,7 +451,7 @@ def jeep_look():
     jeep = json.loads(JEEP_PREFAB.read_text())["objects"][0]
 
     def drawn(o):
-        parts = [drawn(c) for c in o.get("children", []) if c["name"] in ("Body", "Cabin", "Model")
+        parts = [drawn(c) for c in o.get("children", []) if c["name"] in ("Body", "Cabin", "Glass", "Model")
                  or c["name"].startswith("Wheel")]
         kept = {"name": o["name"], "position": o.get("position", [0, 0, 0])}
         if "scale" in o:

@@ -79,6 +79,10 @@ void addBody(Json& root, Size s, const std::string& paint, Kind kind, int item) 
   root["children"].push_back(shape("Body", modelMesh(name + "_Body", std::move(look.body)), paint, vec(0, 0, 0), vec(1, 1, 1)));
   root["children"].push_back(shape("Cabin", modelMesh(name + "_Trim", std::move(look.trim)), "materials/model.json",
                                    vec(0, 0, 0), vec(1, 1, 1)));
+  if (!look.glass.indices.empty()) {
+    root["children"].push_back(shape("Glass", modelMesh(name + "_Glass", std::move(look.glass)),
+                                     "materials/vehicle_window.json", vec(0, 0, 0), vec(1, 1, 1)));
+  }
 }
 
 Json rigidbody(double mass, double angularDrag, double drag = 0.05) {
@@ -352,6 +356,8 @@ void shared(Files& files) {
   files["meshes/sphere.json"] = dump(Json{{"type", "Mesh"}, {"name", "Sphere"}, {"primitive", "Sphere"}});
   files["materials/vehicle_tyre.json"] = dump(material("vehicle_tyre", colour(0.05, 0.05, 0.05)));
   files["materials/vehicle_glass.json"] = dump(material("vehicle_glass", colour(0.2, 0.3, 0.4)));
+  // The windows' own colour comes from the model; this lets the inside show through them.
+  files["materials/vehicle_window.json"] = dump(material("vehicle_window", Json::array({1.0, 1.0, 1.0, 0.55})));
   files["materials/vehicle_rotor.json"] = dump(material("vehicle_rotor", colour(0.3, 0.3, 0.3)));
   const double skins[5][3] = {{0.9, 0.7, 0.55}, {0.6, 0.45, 0.3}, {0.35, 0.25, 0.2},
                               {0.2, 0.3, 0.6}, {0.7, 0.2, 0.2}};

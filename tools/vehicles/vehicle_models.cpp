@@ -196,8 +196,9 @@ Look droneLook(float w, float h, float l) {
 
 }  // namespace
 
-Look vehicleLook(Kind kind, int item, double width, double height, double length) {
-  auto w = static_cast<float>(width), h = static_cast<float>(height), l = static_cast<float>(length);
+namespace {
+
+Look shapedLook(Kind kind, int item, float w, float h, float l) {
   switch (kind) {
     case Kind::Bike: return bike(item, w, h, l);
     case Kind::Car: return car(item, w, h, l, false);
@@ -209,6 +210,41 @@ Look vehicleLook(Kind kind, int item, double width, double height, double length
     case Kind::Drone: return droneLook(w, h, l);
   }
   return {};
+}
+
+bool sameColour(Color a, Color b) {
+  return std::abs(a.r - b.r) < 1e-4f && std::abs(a.g - b.g) < 1e-4f && std::abs(a.b - b.b) < 1e-4f;
+}
+
+// Moves the faces of one colour out of `from` into a mesh of their own.
+MeshBuilder takeFaces(MeshBuilder& from, Color colour) {
+  MeshBuilder kept, taken;
+  std::vector<int> keptAt(from.vertices.size(), -1), takenAt(from.vertices.size(), -1);
+  for (size_t t = 0; t + 2 < from.indices.size(); t += 3) {
+    bool match = true;
+    for (size_t k = 0; k < 3; ++k) match = match && sameColour(from.vertices[from.indices[t + k]].color, colour);
+    MeshBuilder& to = match ? taken : kept;
+    std::vector<int>& at = match ? takenAt : keptAt;
+    for (size_t k = 0; k < 3; ++k) {
+      std::uint32_t v = from.indices[t + k];
+      if (at[v] < 0) {
+        at[v] = static_cast<int>(to.vertices.size());
+        to.vertices.push_back(from.vertices[v]);
+      }
+      to.indices.push_back(static_cast<std::uint32_t>(at[v]));
+    }
+  }
+  from = std::move(kept);
+  return taken;
+}
+
+}  // namespace
+
+Look vehicleLook(Kind kind, int item, double width, double height, double length) {
+  Look look = shapedLook(kind, item, static_cast<float>(width), static_cast<float>(height), static_cast<float>(length));
+  // The windows are their own mesh, drawn see-through, so a driver shows inside.
+  look.glass = takeFaces(look.trim, kGlass);
+  return look;
 }
 
 MeshBuilder wheel() {

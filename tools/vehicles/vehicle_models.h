@@ -1,7 +1,7 @@
 #pragma once
 // The vehicles' looks, built to the sizes of their colliders. Every vehicle has a painted body
 // (modelled in white, so its paint material gives it its colour) and its trim in fixed colours
-// (glass, lights, bumpers, seats); wheels, rotors and propellers are shared meshes that their
+// (lights, bumpers, seats) and its windows see-through; wheels, rotors and propellers are shared meshes that their
 // objects turn.
 
 #include <optional>
@@ -16,6 +16,7 @@ enum class Kind { Bike, Car, Jeep, Truck, CityCar, Boat, Helicopter, Drone };
 struct Look {
   models::MeshBuilder body;
   models::MeshBuilder trim;
+  models::MeshBuilder glass;  // the windows, drawn see-through (empty when there are none)
 };
 
 // `item` (1 to 5) picks the item's own silhouette within its kind.
