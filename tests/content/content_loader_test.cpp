@@ -72,6 +72,25 @@ std::unique_ptr<Runtime> launchLevel(int mode, int level) {
   return runtime;
 }
 
+// Everything the menus and the levels draw comes from a generated model: no mesh filter of a
+// scene or prefab shows a built-in shape, except the enemies' floating health bars (a bar by
+// design) and the sliding puzzle's flat picture tiles. Checked where the scenes and prefabs
+// are loaded anyway.
+void expectNoBareShapes(Runtime& runtime, const std::string& where) {
+  for (auto* filter : runtime.findObjectsOfType<render::MeshFilter>(true)) {
+    const auto mesh = filter->sharedMesh();
+    if (!mesh || mesh->primitive == render::PrimitiveType::None) continue;
+    std::string path = filter->gameObject().name();
+    for (const Transform* t = filter->transform().parent(); t; t = t->parent()) {
+      path = t->gameObject().name() + "/" + path;
+    }
+    if (filter->gameObject().name() == "Fill") continue;             // a health bar's fill
+    if (path.find("/Puzzle/") != std::string::npos) continue;        // the puzzle's tiles
+    if (where == "puzzle.json") continue;                            // the puzzle prefab itself
+    ADD_FAILURE() << where << ": " << path << " is a bare built-in shape";
+  }
+}
+
 TEST(ContentLoader, EveryBuildSceneLoadsWithoutErrors) {
   auto counter = contentRuntime();
   const int scenes = counter->sceneCountInBuildSettings();
@@ -81,6 +100,7 @@ TEST(ContentLoader, EveryBuildSceneLoadsWithoutErrors) {
     EXPECT_TRUE(runtime->loadSceneNow(index)) << runtime->scenePathOf(index);
     runtime->advanceFrames(2);
     EXPECT_EQ(unexpectedErrors(*runtime), std::vector<std::string>{}) << runtime->scenePathOf(index);
+    expectNoBareShapes(*runtime, runtime->scenePathOf(index));
   }
 }
 
@@ -97,6 +117,7 @@ TEST(ContentLoader, EveryPrefabLoadsWithoutErrors) {
     EXPECT_NE(root, nullptr) << file << ": " << error;
     EXPECT_EQ(error, "") << file;
     EXPECT_EQ(unexpectedErrors(*runtime), std::vector<std::string>{}) << file;
+    expectNoBareShapes(*runtime, file.string());
   }
 }
 
@@ -147,38 +168,6 @@ constexpr const char* kControllerReferences[] = {
     "nightSkyBox", "dayDirectionalLight", "nightDirectionalLight", "BgVoiceovers", "BgVoiceOver",
     "enemyKilledVoiceOver", "enemyKilledVoiceOverClips", "_enemyDeathVoiceOver", "headShot", "bodyShot",
     "Badge", "MovingScoreHeadShot", "MovingScoreBodyShot"};
-
-// Everything the menus and the levels draw comes from a generated model: no mesh filter of
-// scenes 1 and 2 or of a prefab they place shows a built-in shape, except the enemies' floating
-// health bars (a bar by design) and the sliding puzzle's flat picture tiles.
-TEST(ContentLoader, EveryDrawnObjectIsAGeneratedModel) {
-  auto describe = [](const GameObject& object) {
-    std::string path = object.name();
-    for (const Transform* t = object.transform().parent(); t; t = t->parent()) path = t->gameObject().name() + "/" + path;
-    return path;
-  };
-  auto check = [&](Runtime& runtime, const std::string& where) {
-    for (auto* filter : runtime.findObjectsOfType<render::MeshFilter>(true)) {
-      const auto mesh = filter->sharedMesh();
-      if (!mesh || mesh->primitive == render::PrimitiveType::None) continue;
-      if (filter->gameObject().name() == "Fill") continue;  // a health bar's fill
-      if (describe(filter->gameObject()).find("/Puzzle/") != std::string::npos) continue;  // the tiles
-      ADD_FAILURE() << where << ": " << describe(filter->gameObject()) << " is a bare built-in shape";
-    }
-  };
-  for (int scene : {1, 2}) {
-    auto runtime = contentRuntime();
-    ASSERT_TRUE(runtime->loadSceneNow(scene));
-    check(*runtime, runtime->scenePathOf(scene));
-  }
-  for (const auto& entry : fs::directory_iterator(contentDataRoot() / "prefabs")) {
-    if (entry.path().extension() != ".json" || entry.path().filename() == "puzzle.json") continue;
-    auto runtime = contentRuntime();
-    std::string error;
-    ASSERT_NE(runtime->loadPrefab("prefabs/" + entry.path().filename().string(), error), nullptr) << error;
-    check(*runtime, entry.path().filename().string());
-  }
-}
 
 TEST(ContentLoader, GameplaySceneHoldsEverythingItsComponentsLookUp) {
   auto runtime = launchLevel(1, 1);

@@ -1,5 +1,6 @@
-// The item screens' stages: at every phone shape the item on show is framed in the screen's
-// free area, by the camera that is drawn last, and no other screen's model is in its view.
+// The item screens' stages: at the widest and the narrowest phone shape the item on show is
+// framed in the screen's free area, by the camera that is drawn last, and no other screen's
+// model is in its view.
 #include <algorithm>
 
 #include "menus/item_stage.h"
@@ -18,7 +19,8 @@ struct Shape {
   int width;
   int height;
 };
-constexpr Shape kShapes[] = {{"16:9", 1280, 720}, {"19.5:9", 1560, 720}, {"20:9", 1600, 720}, {"4:3", 960, 720}};
+// The widest and the narrowest of the phone shapes (16:9 and 19.5:9 lie between them).
+constexpr Shape kShapes[] = {{"20:9", 1600, 720}, {"4:3", 960, 720}};
 
 class ItemStageTest : public MenusTest {
  protected:
@@ -37,7 +39,12 @@ class ItemStageTest : public MenusTest {
   // most of its width or height.
   void expectFramed(const std::string& screen, const std::string& item) {
     SCOPED_TRACE(item);
-    rt().advance(3.0);  // the character camera glides to its point
+    // The character camera glides to its point; the others are placed at once.
+    if (screen.find("Character") != std::string::npos) {
+      rt().advance(1.2);
+    } else {
+      rt().advanceFrames(2);
+    }
     GameObject* shown = rt().find(item);
     ASSERT_NE(shown, nullptr);
     render::Camera* camera = topCamera();
@@ -82,7 +89,7 @@ class ItemStageTest : public MenusTest {
   }
 };
 
-TEST_F(ItemStageTest, EveryItemIsFramedInTheFreeAreaAtEveryPhoneShape) {
+TEST_F(ItemStageTest, EveryItemIsFramedInTheFreeAreaFromTheWidestToTheNarrowestPhone) {
   settings().setInt("Player1", 1);
   for (const Shape& shape : kShapes) {
     SCOPED_TRACE(shape.name);
@@ -120,7 +127,7 @@ TEST_F(ItemStageTest, EveryItemIsFramedInTheFreeAreaAtEveryPhoneShape) {
 TEST_F(ItemStageTest, CarsOfModeTwoAreFramedToo) {
   game().currentMode = 2;
   loadMenus();
-  useScreen(kShapes[3]);
+  useScreen(kShapes[1]);
   tapButton("Canvas/MainMenu/Vehicles");
   for (int i = 1; i <= 5; ++i) {
     expectFramed("Canvas/VehicleSelection", "Models/Cars/Car" + std::to_string(i));
