@@ -76,8 +76,8 @@ std::unique_ptr<Runtime> launchLevel(int mode, int level) {
 // scene or prefab shows a built-in shape, except the enemies' floating health bars (a bar by
 // design) and the sliding puzzle's flat picture tiles. Checked where the scenes and prefabs
 // are loaded anyway.
-void expectNoBareShapes(Runtime& runtime, const std::string& where) {
-  for (auto* filter : runtime.findObjectsOfType<render::MeshFilter>(true)) {
+void expectNoBareShapes(const std::vector<render::MeshFilter*>& filters, const std::string& where) {
+  for (auto* filter : filters) {
     const auto mesh = filter->sharedMesh();
     if (!mesh || mesh->primitive == render::PrimitiveType::None) continue;
     std::string path = filter->gameObject().name();
@@ -100,7 +100,7 @@ TEST(ContentLoader, EveryBuildSceneLoadsWithoutErrors) {
     EXPECT_TRUE(runtime->loadSceneNow(index)) << runtime->scenePathOf(index);
     runtime->advanceFrames(2);
     EXPECT_EQ(unexpectedErrors(*runtime), std::vector<std::string>{}) << runtime->scenePathOf(index);
-    expectNoBareShapes(*runtime, runtime->scenePathOf(index));
+    expectNoBareShapes(runtime->findObjectsOfType<render::MeshFilter>(true), runtime->scenePathOf(index));
   }
 }
 
@@ -117,7 +117,7 @@ TEST(ContentLoader, EveryPrefabLoadsWithoutErrors) {
     EXPECT_NE(root, nullptr) << file << ": " << error;
     EXPECT_EQ(error, "") << file;
     EXPECT_EQ(unexpectedErrors(*runtime), std::vector<std::string>{}) << file;
-    expectNoBareShapes(*runtime, file.string());
+    if (root) expectNoBareShapes(root->getComponentsInChildren<render::MeshFilter>(true), file.string());
   }
 }
 
