@@ -233,8 +233,9 @@ def models():
                              obj("Guns", [], guns),
                              obj("GunCamera", [{"type": "Camera", "fieldOfView": 40, "depth": 1}], active=False,
                                  position=[0, 1.5, -4], rotation=[8, 0, 0]),
-                             obj("GunLight", [{"type": "Light", "intensity": 1.2, "range": 30}],
-                                 position=[2, 5, -4])], position=[STAGE_APART, 0, 0]),
+                             # Brighter than the garage's: the guns are dark steel.
+                             obj("GunLight", [{"type": "Light", "intensity": 2.2, "range": 30}],
+                                 position=[2, 4, -4])], position=[STAGE_APART, 0, 0]),
         obj("CharacterStage", [], [shape("Podium", "models/props.glb#Podium", "materials/model.json"),
                                    obj("Characters", [], people),
                                    obj("CharacterCamera", [{"type": "Camera", "fieldOfView": 45, "depth": 1}],
