@@ -64,7 +64,7 @@ TEST_F(DetailsTest, TheSelectedCharacterRidesAndAnUnknownOneIsSkipped) {
   EXPECT_TRUE(runtime.log().contains("SetBiker: no rider for character 9"));
 }
 
-// A car, jeep or truck parked for the player stands empty; the chosen character's driver
+// A car, jeep, truck or boat parked for the player stands empty; the chosen character's driver
 // shows once the player drives it. A city car's own driver shows while its AI drives.
 TEST_F(DetailsTest, ADriverSitsAtTheWheelOnlyWhileTheVehicleIsDriven) {
   GameManager::Instance(runtime).CurrentChracter = 2;
@@ -73,7 +73,7 @@ TEST_F(DetailsTest, ADriverSitsAtTheWheelOnlyWhileTheVehicleIsDriven) {
     auto* renderer = seat ? seat->gameObject().getComponent<render::MeshRenderer>() : nullptr;
     return seat && seat->gameObject().activeInHierarchy() && renderer && renderer->enabled();
   };
-  for (const char* file : {"prefabs/car_3.json", "prefabs/jeep.json", "prefabs/truck_1.json"}) {
+  for (const char* file : {"prefabs/car_3.json", "prefabs/jeep.json", "prefabs/truck_1.json", "prefabs/boat_2.json"}) {
     SCOPED_TRACE(file);
     GameObject& car = runtime.instantiate(*runtime.prefab(file));
     auto* body = car.getComponent<Rigidbody>();

@@ -134,20 +134,20 @@ void addBoatEffects(Json& root, const std::string& name, const Size& size) {
 }
 
 // Who sits at the wheel, shown only while the vehicle is driven (SeatedDriver): in the
-// player's car, jeep or truck the chosen character's driver (SetBiker picks it, as on the
+// player's car, jeep, truck or boat the chosen character's driver (SetBiker picks it, as on the
 // bikes), in a city car a driver of its own.
-void addDrivers(Json& root, const WheeledSpec& s) {
-  std::optional<bv::Vector3> seat =
-      bv::vehicles::driverSeat(s.kind, s.item, s.size.width, s.size.height, s.size.length);
+void addDrivers(Json& root, Kind kind, int item, Size size, bool aiDriver) {
+  std::optional<bv::Vector3> seat = bv::vehicles::driverSeat(kind, item, size.width, size.height, size.length);
   if (!seat) return;
+  const std::string name = root["name"].get<std::string>();
   auto seated = [&](const std::string& name, int look) {
     Json d = shape(name, "models/vehicles.glb#Driver", "materials/vehicle_rider_" + std::to_string(look) + ".json",
                    vec(seat->x, seat->y, seat->z), vec(1, 1, 1));
     d["components"].push_back(Json{{"type", "SeatedDriver"}});
     return d;
   };
-  if (s.aiDriver) {
-    root["children"].push_back(seated("Driver", s.item % 5 + 1));
+  if (aiDriver) {
+    root["children"].push_back(seated("Driver", item % 5 + 1));
     return;
   }
   Json drivers{{"name", "Drivers"}, {"children", Json::array()}};
@@ -156,7 +156,7 @@ void addDrivers(Json& root, const WheeledSpec& s) {
     Json d = seated("Driver" + std::to_string(c), c);
     d["active"] = false;
     drivers["children"].push_back(d);
-    list.push_back(s.root + "/Drivers/Driver" + std::to_string(c));
+    list.push_back(name + "/Drivers/Driver" + std::to_string(c));
   }
   root["children"].push_back(drivers);
   root["components"].push_back(Json{{"type", "SetBiker"}, {"Biker", list}});
@@ -168,7 +168,7 @@ Json wheeled(const WheeledSpec& s) {
             {"children", Json::array()}};
   root["components"].push_back(rigidbody(s.mass, 0.5));
   addBody(root, s.size, s.paint, s.kind, s.item);
-  addDrivers(root, s);
+  addDrivers(root, s.kind, s.item, s.size, s.aiDriver);
   const double y = -s.size.height / 2.0 + 0.1;
   const double x = s.twoWheels ? 0.0 : s.size.width / 2.0 - 0.1;
   const double z = s.size.length / 2.0 - s.radius - 0.1;
@@ -290,6 +290,7 @@ void boats(Files& files) {
               {"components", Json::array({rigidbody(700.0 + 50 * i, 1.0)})},
               {"children", Json::array()}};
     addBody(root, size, paintFile("boat", i), Kind::Boat, i);
+    addDrivers(root, Kind::Boat, i, size, false);
     root["components"].push_back(Json{{"type", "BoatController"}, {"maxSpeed", 50.0 + 8 * i},
                                       {"waterLevel", kWaterLevel}, {"maxThrust", 9.0 + i},
                                       {"floaters", Json::array({vec(-0.9, -0.3, 2.2), vec(0.9, -0.3, 2.2),

@@ -43,6 +43,9 @@ Cabin carCabin(int item, bool offRoad) {
   return offRoad ? Cabin{0.55f, -0.10f, 0.70f, 0.92f} : cabins[(item - 1) % 5];
 }
 
+// Where along a boat its steering console stands.
+float boatConsoleZ(int item) { return item % 2 ? 0.2f : -0.3f; }
+
 // The city cars borrow three of the five car looks.
 int cityCarLook(int item) { return item == 1 ? 1 : item == 2 ? 3 : 5; }
 
@@ -148,7 +151,7 @@ Look boat(int item, float w, float h, float l) {
   look.trim.triangle(left, {0, top + 0.01f, l / 2 + 0.2f}, right, pal::white);
   look.trim.box({0, top + 0.01f, -0.4f}, {w * 0.95f, 0.02f, l - 0.9f}, Color{0.85f, 0.82f, 0.74f});  // deck
   look.trim.box({0, top + 0.12f, 0}, {w * 1.02f, 0.06f, l - 0.6f}, models::shade(pal::metal, 0.8f));   // rub rail
-  float consoleZ = item % 2 ? 0.2f : -0.3f;
+  float consoleZ = boatConsoleZ(item);
   look.body.box({0, top + 0.45f, consoleZ}, {0.9f, 0.9f, 0.8f}, kPaint, 0.08f);
   look.trim.taperedBox({0, top + 0.9f, consoleZ + 0.35f}, {1.0f, 0, 0.1f}, {0.9f, 0.05f}, 0.45f, kGlass, -0.15f);
   look.trim.box({0, top + 0.35f, -l / 2 + 1.0f}, {w * 0.7f, 0.7f, 0.6f}, Color{0.75f, 0.72f, 0.64f});  // bench
@@ -283,6 +286,8 @@ std::optional<Vector3> driverSeat(Kind kind, int item, double width, double heig
     }
     case Kind::Truck:
       return Vector3{-w * 0.22f, top + 0.45f, l / 2 - 0.95f};  // high in the cab, behind the windscreen
+    case Kind::Boat:
+      return Vector3{0, top + 0.45f, boatConsoleZ(item) - 0.75f};  // on a seat behind the console
     default:
       return std::nullopt;
   }

@@ -30,7 +30,8 @@ models::MeshBuilder rider();
 // A driver sitting upright from the hips (the origin), hands forward on the wheel; clothes in
 // white for the rider's tint.
 models::MeshBuilder driver();
-// Where a driver's hips go in the vehicle's look of this size (cars, jeeps, trucks, city cars).
+// Where a driver's hips go in the vehicle's look of this size (cars, jeeps, trucks, city cars,
+// boats).
 std::optional<Vector3> driverSeat(Kind kind, int item, double width, double height, double length);
 
 }  // namespace bv::vehicles
