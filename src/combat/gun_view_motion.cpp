@@ -21,8 +21,12 @@ float smooth(float t) {
   return t * t * (3.0f - 2.0f * t);
 }
 
-GunViewOffset scaled(GunViewOffset o, float k) { return {o.position * k, o.degrees * k}; }
-GunViewOffset sum(GunViewOffset a, GunViewOffset b) { return {a.position + b.position, a.degrees + b.degrees}; }
+GunViewOffset scaled(GunViewOffset o, float k) {
+  return {o.position * k, o.degrees * k};
+}
+GunViewOffset sum(GunViewOffset a, GunViewOffset b) {
+  return {a.position + b.position, a.degrees + b.degrees};
+}
 
 }  // namespace
 
@@ -37,8 +41,10 @@ GunViewOffset reloadOffset(float t) {
   // Tilted over and dipped for the middle of the reload, where the magazine comes and goes.
   t = std::clamp(t, 0.0f, 1.0f);
   float k = t < 0.2f ? smooth(t / 0.2f) : t > 0.8f ? 1.0f - smooth((t - 0.8f) / 0.2f) : 1.0f;
-  float jolt = t > 0.55f && t < 0.7f ? std::sin((t - 0.55f) / 0.15f * kTau * 0.5f) : 0.0f;  // the magazine seated
-  return sum(scaled({{-0.02f, -0.05f, 0.0f}, {16.0f, -10.0f, 32.0f}}, k), scaled({{0, 0.01f, 0}, {-4.0f, 0, 0}}, jolt));
+  float jolt = t > 0.55f && t < 0.7f ? std::sin((t - 0.55f) / 0.15f * kTau * 0.5f)
+                                     : 0.0f;  // the magazine seated
+  return sum(scaled({{-0.02f, -0.05f, 0.0f}, {16.0f, -10.0f, 32.0f}}, k),
+             scaled({{0, 0.01f, 0}, {-4.0f, 0, 0}}, jolt));
 }
 
 GunViewOffset loweredOffset(float lowered) {
@@ -121,8 +127,10 @@ void GunViewMotion::lateUpdate() {
     lowered_ = putAway_ ? 1.0f : 0.0f;  // a gun put away stays down until it is raised again
   }
   offset = sum(offset, loweredOffset(lowered_));
-  if (float shot = progress(shooter_->fireAnim); shot >= 0.0f) offset = sum(offset, recoilOffset(shot));
-  if (float reload = progress(shooter_->reloadAnim); reload >= 0.0f) offset = sum(offset, reloadOffset(reload));
+  if (float shot = progress(shooter_->fireAnim); shot >= 0.0f)
+    offset = sum(offset, recoilOffset(shot));
+  if (float reload = progress(shooter_->reloadAnim); reload >= 0.0f)
+    offset = sum(offset, reloadOffset(reload));
   // At rest the gun is turned a little to show its side; aiming straightens it behind the sights.
   Quaternion rest = Quaternion::slerp(restRotation_, Quaternion::identity(), aimed());
   transform().setLocalPosition(restPosition_ + rest * offset.position);

@@ -19,7 +19,7 @@ class genericShooter;
 namespace animation {
 class Animation;
 class AnimationClip;
-}
+}  // namespace animation
 
 // An offset from the view's rest pose: metres in the weapon's space and degrees (x pitches
 // the muzzle down, z rolls).

@@ -61,8 +61,8 @@ std::optional<ItemCylinder> turntableCylinderOf(const GameObject& item) {
   return ItemCylinder{{axis.x, (low + high) * 0.5f, axis.z}, reach, halfHeight};
 }
 
-Vector3 framingPosition(const ItemCylinder& item, Quaternion rotation, float verticalFovDegrees, float aspect,
-                        Rect viewportArea, float fill) {
+Vector3 framingPosition(const ItemCylinder& item, Quaternion rotation, float verticalFovDegrees,
+                        float aspect, Rect viewportArea, float fill) {
   // Directions in the camera's view are measured as tangents: x right, y up, per unit ahead.
   float tanHalf = std::tan(std::clamp(verticalFovDegrees, 1.0f, 170.0f) * 0.5f * kDegrees);
   auto toTangentX = [&](float v) { return (2.0f * v - 1.0f) * tanHalf * aspect; };
@@ -70,8 +70,10 @@ Vector3 framingPosition(const ItemCylinder& item, Quaternion rotation, float ver
   float centerX = toTangentX(viewportArea.x + viewportArea.width * 0.5f);
   float centerY = toTangentY(viewportArea.y + viewportArea.height * 0.5f);
   float k = std::clamp(fill, 0.05f, 1.0f);
-  float halfX = std::max((toTangentX(viewportArea.xMax()) - toTangentX(viewportArea.x)) * 0.5f * k, 1e-3f);
-  float halfY = std::max((toTangentY(viewportArea.yMax()) - toTangentY(viewportArea.y)) * 0.5f * k, 1e-3f);
+  float halfX =
+      std::max((toTangentX(viewportArea.xMax()) - toTangentX(viewportArea.x)) * 0.5f * k, 1e-3f);
+  float halfY =
+      std::max((toTangentY(viewportArea.yMax()) - toTangentY(viewportArea.y)) * 0.5f * k, 1e-3f);
   // The nearest spot along the ray through the area's centre from which the cylinder's rims,
   // seen through the camera's own rotation (its pitch included), keep within the area.
   Vector3 ahead = rotation * Vector3{centerX, centerY, 1.0f};
@@ -81,10 +83,13 @@ Vector3 framingPosition(const ItemCylinder& item, Quaternion rotation, float ver
     for (int i = 0; i < 24; ++i) {
       float angle = static_cast<float>(i) / 24.0f * 360.0f * kDegrees;
       for (float up : {-item.halfHeight, item.halfHeight}) {
-        Vector3 rim = item.center + Vector3{std::cos(angle) * item.reach, up, std::sin(angle) * item.reach};
+        Vector3 rim =
+            item.center + Vector3{std::cos(angle) * item.reach, up, std::sin(angle) * item.reach};
         Vector3 seen = toCamera * (rim - eye);
         if (seen.z <= 1e-3f) return false;
-        if (std::abs(seen.x / seen.z - centerX) > halfX || std::abs(seen.y / seen.z - centerY) > halfY) return false;
+        if (std::abs(seen.x / seen.z - centerX) > halfX ||
+            std::abs(seen.y / seen.z - centerY) > halfY)
+          return false;
       }
     }
     return true;
@@ -113,7 +118,9 @@ void ItemStage::showCameras(bool stage) {
   if (GameObject* other = otherCamera.get(); other && other != own) other->setActive(!stage);
 }
 
-void ItemStage::onEnable() { showCameras(true); }
+void ItemStage::onEnable() {
+  showCameras(true);
+}
 
 void ItemStage::onDisable() {
   // The menu's backdrop camera comes back; the stage's own one goes (unless they are one).
@@ -131,11 +138,14 @@ void ItemStage::lateUpdate() {
     if (!cylinder) return;
     Rect pixels = camera->pixelRect();
     Rect area = kits::screenRectOf(gameObject());
-    if (pixels.width <= 0.0f || pixels.height <= 0.0f || area.width <= 0.0f || area.height <= 0.0f) return;
-    Rect viewport{(area.x - pixels.x) / pixels.width, (area.y - pixels.y) / pixels.height, area.width / pixels.width,
-                  area.height / pixels.height};
-    Transform* rig = i < cameraPoints.size() && cameraPoints[i] ? cameraPoints[i].get() : &camera->transform();
-    rig->setPosition(framingPosition(*cylinder, rig->rotation(), camera->fieldOfView, camera->aspect(), viewport, fill));
+    if (pixels.width <= 0.0f || pixels.height <= 0.0f || area.width <= 0.0f || area.height <= 0.0f)
+      return;
+    Rect viewport{(area.x - pixels.x) / pixels.width, (area.y - pixels.y) / pixels.height,
+                  area.width / pixels.width, area.height / pixels.height};
+    Transform* rig =
+        i < cameraPoints.size() && cameraPoints[i] ? cameraPoints[i].get() : &camera->transform();
+    rig->setPosition(framingPosition(*cylinder, rig->rotation(), camera->fieldOfView,
+                                     camera->aspect(), viewport, fill));
     return;
   }
 }

@@ -37,8 +37,9 @@ struct ItemCylinder {
 // Where a camera with this rotation, field of view and aspect stands so that the cylinder is
 // centred in the viewport area (0..1 from the bottom left) and takes at most `fill` of the
 // area's width and height.
-[[nodiscard]] Vector3 framingPosition(const ItemCylinder& item, Quaternion rotation, float verticalFovDegrees,
-                                      float aspect, Rect viewportArea, float fill);
+[[nodiscard]] Vector3 framingPosition(const ItemCylinder& item, Quaternion rotation,
+                                      float verticalFovDegrees, float aspect, Rect viewportArea,
+                                      float fill);
 
 class ItemStage : public Behaviour {
   BV_COMPONENT(ItemStage, Behaviour)

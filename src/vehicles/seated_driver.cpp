@@ -9,7 +9,9 @@ namespace bv {
 
 void SeatedDriver::reflect(TypeBuilder<SeatedDriver>&) {}
 
-void SeatedDriver::awake() { vehicle_ = getComponentInParent<kits::VehicleController>(true); }
+void SeatedDriver::awake() {
+  vehicle_ = getComponentInParent<kits::VehicleController>(true);
+}
 
 void SeatedDriver::lateUpdate() {
   const bool driven = vehicle_ && (vehicle_->aiDriven || vehicle_->playerDriven());

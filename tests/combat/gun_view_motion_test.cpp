@@ -1,9 +1,10 @@
 // The gun in the player's hands, on the real player prefab: where each gun sits in view, and
 // how the view of the gun moves with a shot, a reload and a gun change.
+#include "combat/gun_view_motion.h"
+
 #include <gtest/gtest.h>
 
 #include "combat/generic_shooter.h"
-#include "combat/gun_view_motion.h"
 #include "combat/weaponselector.h"
 #include "combat_fixture.h"
 #include "platform/render/camera.h"
@@ -13,8 +14,8 @@ namespace bv::combat::testing {
 namespace {
 
 constexpr const char* kWeapons = "PlayerMain/Body/MainCamera/Weapons/";
-constexpr const char* kGuns[] = {"Pistol", "AssaultRifle", "Shotgun", "SubMachineGun", "SniperRifle", "MachineGun",
-                                 "Revolver"};
+constexpr const char* kGuns[] = {"Pistol",      "AssaultRifle", "Shotgun", "SubMachineGun",
+                                 "SniperRifle", "MachineGun",   "Revolver"};
 
 class GunViewMotionTest : public CombatTest {
  protected:
@@ -87,7 +88,8 @@ TEST_F(GunViewMotionTest, AReloadTiltsTheGunAndAGunChangeLowersOneAndRaisesTheOt
   spawn(2);
   Transform& rifle = view("AssaultRifle");
   const Vector3 rest = rifle.localPosition();
-  auto* shooter = runtime.find(std::string(kWeapons) + "AssaultRifle")->getComponent<genericShooter>();
+  auto* shooter =
+      runtime.find(std::string(kWeapons) + "AssaultRifle")->getComponent<genericShooter>();
   shooter->currentammo = 5;
   shooter->reload();
   seconds(shooter->reloadAnim->length * 0.5);

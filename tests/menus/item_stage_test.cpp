@@ -1,9 +1,10 @@
 // The item screens' stages: at the widest and the narrowest phone shape the item on show is
 // framed in the screen's free area, by the camera that is drawn last, and no other screen's
 // model is in its view.
+#include "menus/item_stage.h"
+
 #include <algorithm>
 
-#include "menus/item_stage.h"
 #include "menus_fixture.h"
 #include "platform/device/device.h"
 #include "platform/kits/fps_touch_area.h"
@@ -26,7 +27,8 @@ class ItemStageTest : public MenusTest {
  protected:
   void useScreen(const Shape& shape) {
     services().device().setScreen(shape.width, shape.height, 160.0f);
-    events().setScreenSize(Vector2{static_cast<float>(shape.width), static_cast<float>(shape.height)});
+    events().setScreenSize(
+        Vector2{static_cast<float>(shape.width), static_cast<float>(shape.height)});
   }
 
   // The camera a player sees: the last one drawn.
@@ -62,7 +64,8 @@ class ItemStageTest : public MenusTest {
     for (int i = 0; i < 36; ++i) {
       float angle = static_cast<float>(i) * 10.0f * 3.14159265f / 180.0f;
       for (float up : {-cylinder->halfHeight, cylinder->halfHeight}) {
-        Vector3 rim = cylinder->center + Vector3{std::cos(angle) * cylinder->reach, up, std::sin(angle) * cylinder->reach};
+        Vector3 rim = cylinder->center + Vector3{std::cos(angle) * cylinder->reach, up,
+                                                 std::sin(angle) * cylinder->reach};
         Vector3 seen = camera->worldToScreenPoint(rim);
         left = std::min(left, seen.x);
         right = std::max(right, seen.x);
@@ -83,7 +86,8 @@ class ItemStageTest : public MenusTest {
       if (object.transform().isChildOf(shown->transform()) || object.name() == "Podium") continue;
       if (object.getComponentInParent<ui::Canvas>(true)) continue;
       Vector3 seen = camera->worldToViewportPoint(object.transform().position());
-      bool inView = seen.z > 0 && seen.x > -0.2f && seen.x < 1.2f && seen.y > -0.2f && seen.y < 1.2f;
+      bool inView =
+          seen.z > 0 && seen.x > -0.2f && seen.x < 1.2f && seen.y > -0.2f && seen.y < 1.2f;
       EXPECT_FALSE(inView) << object.name() << " of another item is in view";
     }
   }
@@ -105,7 +109,8 @@ TEST_F(ItemStageTest, EveryItemIsFramedInTheFreeAreaFromTheWidestToTheNarrowestP
     tapButton("Canvas/VehicleSelection/Back");
     tapButton("Canvas/MainMenu/Characters");
     for (int i = 1; i <= 5; ++i) {
-      expectFramed("Canvas/CharacterSelection", "CharacterStage/Characters/Character" + std::to_string(i));
+      expectFramed("Canvas/CharacterSelection",
+                   "CharacterStage/Characters/Character" + std::to_string(i));
       tapButton("Canvas/CharacterSelection/Right");
     }
     tapButton("Canvas/CharacterSelection/Back");
