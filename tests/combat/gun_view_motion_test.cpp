@@ -84,6 +84,24 @@ TEST_F(GunViewMotionTest, AShotKicksTheGunBackAndUpAndItSettlesIntoTheHands) {
   script().release("Aim");
 }
 
+TEST_F(GunViewMotionTest, TheGunBobsWithTheStepsAndBarelyMovesAtRest) {
+  spawn(2);
+  Transform& rifle = view("AssaultRifle");
+  Transform& body = runtime.find("PlayerMain/Body")->transform();
+  auto swing = [&](bool walking) {
+    float low = 1e9f, high = -1e9f;
+    for (int frame = 0; frame < 120; ++frame) {
+      if (walking) body.setPosition(body.position() + Vector3{0, 0, 4.0f / 60.0f});  // 4 m/s
+      frames(1);
+      low = std::min(low, rifle.localPosition().y);
+      high = std::max(high, rifle.localPosition().y);
+    }
+    return high - low;
+  };
+  EXPECT_LT(swing(false), 0.006f);
+  EXPECT_GT(swing(true), 0.008f);
+}
+
 TEST_F(GunViewMotionTest, AReloadTiltsTheGunAndAGunChangeLowersOneAndRaisesTheOther) {
   spawn(2);
   Transform& rifle = view("AssaultRifle");
