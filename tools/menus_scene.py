@@ -6,6 +6,7 @@ level buttons, five models of each kind), so it is generated; the output is comm
     tools/menus_scene.py           write the files
     tools/menus_scene.py --check   exit 1 when a committed file differs from what it writes
 """
+import functools
 import json
 import sys
 from pathlib import Path
@@ -151,6 +152,7 @@ def texture(name):
 # ---- 3D models: the item screens show the vehicles', characters' and guns' own models turning
 
 TURNTABLE = {"type": "Turntable", "degreesPerSecond": 30}
+STAGE_APART = 40
 GUN_MODELS = ["Pistol", "AssaultRifle", "Shotgun", "SubMachineGun", "SniperRifle", "MachineGun", "Revolver"]
 
 
@@ -164,10 +166,21 @@ def shape(name, mesh, material, position=(0, 0, 0), scale=None, rotation=None):
     return o
 
 
+@functools.lru_cache(maxsize=None)
+def vehicle_nodes():
+    """The node names of the vehicles' model file (written by the vehicle generator)."""
+    import struct
+    data = (ROOT / "data" / "models" / "vehicles.glb").read_bytes()
+    length = struct.unpack_from("<I", data, 12)[0]
+    return {node["name"] for node in json.loads(data[20:20 + length])["nodes"]}
+
+
 def vehicle(name, paint, height, width, length, wheel, two_wheels, position):
     # The painted body and its trim from the vehicle models, with the wheels at the corners.
     parts = [shape("Body", f"models/vehicles.glb#{name}_Body", paint),
              shape("Trim", f"models/vehicles.glb#{name}_Trim", "materials/model.json")]
+    if f"{name}_Glass" in vehicle_nodes():  # the windows, where the vehicle has any
+        parts.append(shape("Glass", f"models/vehicles.glb#{name}_Glass", "materials/vehicle_window.json"))
     y = -height / 2 + 0.1
     z = length / 2 - wheel - 0.1
     x = 0 if two_wheels else width / 2 - 0.1
@@ -207,19 +220,42 @@ def models():
         gun["children"] = [shape("Magazine", f"models/guns.glb#{GUN_MODELS[i - 1]}_Magazine", "materials/model.json",
                                  (0, -0.09, 0.02))]
         guns.append(gun)
-    points = [obj(f"Point{i}", [], position=[(i - 1) * 3, 1.6, -4]) for i in range(1, CHARACTERS + 1)]
+    # One stage per screen, far enough apart that no camera sees another stage's models: the
+    # garage's camera is the backdrop of every other menu screen, the gun and character
+    # cameras draw only while their screens show (each screen's ItemStage switches them).
+    points = [obj(f"Point{i}", [], position=[0, 1.6, -4], rotation=[6, 0, 0]) for i in range(1, CHARACTERS + 1)]
     return [
         obj("MenuCamera", [{"type": "Camera", "fieldOfView": 50}], position=[0, 1.5, -5], rotation=[10, 0, 0]),
         obj("MenuLight", [{"type": "Light", "intensity": 1.2, "range": 30}], position=[2, 5, -4]),
         obj("Models", [], [shape("Podium", "models/props.glb#Podium", "materials/model.json"),
-                           obj("Bikes", [], bikes, active=False), obj("Cars", [], cars, active=False),
-                           obj("Guns", [], guns)]),
+                           obj("Bikes", [], bikes, active=False), obj("Cars", [], cars, active=False)]),
+        obj("GunStage", [], [shape("Podium", "models/props.glb#Podium", "materials/model.json"),
+                             obj("Guns", [], guns),
+                             obj("GunCamera", [{"type": "Camera", "fieldOfView": 40, "depth": 1}], active=False,
+                                 position=[0, 1.5, -4], rotation=[8, 0, 0]),
+                             # Brighter than the garage's: the guns are dark steel.
+                             obj("GunLight", [{"type": "Light", "intensity": 2.2, "range": 30}],
+                                 position=[2, 4, -4])], position=[STAGE_APART, 0, 0]),
         obj("CharacterStage", [], [shape("Podium", "models/props.glb#Podium", "materials/model.json"),
                                    obj("Characters", [], people),
-                                   obj("CharacterCamera", [{"type": "Camera", "fieldOfView": 45}],
-                                       position=[0, 1.6, -4]),
-                                   obj("CamPoints", [], points)]),
+                                   obj("CharacterCamera", [{"type": "Camera", "fieldOfView": 45, "depth": 1}],
+                                       active=False, position=[0, 1.6, -4], rotation=[6, 0, 0]),
+                                   obj("CharacterLight", [{"type": "Light", "intensity": 1.2, "range": 30}],
+                                       position=[2, 5, -4]),
+                                   obj("CamPoints", [], points)], position=[-STAGE_APART, 0, 0]),
     ]
+
+
+# The free area of an item screen, in reference units: between the arrows, below the title and
+# above the lock panel, so the model on show is never under a panel.
+MODEL_AREA = ((0, 70), (620, 420))
+
+
+def item_stage(camera, items, points=None):
+    stage = {"type": "ItemStage", "stageCamera": camera, "otherCamera": "MenuCamera", "items": items}
+    if points:
+        stage["cameraPoints"] = points
+    return obj("ModelArea", [rect(*MODEL_AREA), stage])
 
 
 def materials():
@@ -519,7 +555,9 @@ def vehicle_screen():
         "Confetti": p + "/Confetti",
     }
     back = [bind(p, comp, "BackButton"), show(p, False), show(C + "/MainMenu")]
+    vehicles = [f"Models/Bikes/Bike{i}" for i in range(1, BIKES + 1)] + [f"Models/Cars/Car{i}" for i in range(1, CARS + 1)]
     return panel("VehicleSelection", [handler, custom], see_through=True, children=[
+        item_stage("MenuCamera", vehicles),
         title("GARAGE"),
         *coins(),
         specs(BIKES, "Vehicle"),
@@ -562,6 +600,7 @@ def character_screen():
         "Confetti": p + "/Confetti",
     }
     return panel("CharacterSelection", [handler], see_through=True, children=[
+        item_stage("CharacterStage/CharacterCamera", handler["character"], handler["camPos"]),
         title("CHARACTERS"),
         *coins(),
         specs(CHARACTERS, "Character"),
@@ -580,7 +619,7 @@ def gun_screen():
     comp = "GunSelectionHandler"
     handler = {
         "type": comp,
-        "buses": [f"Models/Guns/Gun{i}" for i in range(1, GUNS + 1)],
+        "buses": [f"GunStage/Guns/Gun{i}" for i in range(1, GUNS + 1)],
         "specs": [f"{p}/Specs/Spec{i}" for i in range(1, GUNS + 1)],
         "GunNumber": 1,
         "watchVideoBtn": p + "/LockPanel/WatchVideo",
@@ -591,6 +630,7 @@ def gun_screen():
         "Loading": p + "/Loading",
     }
     return panel("GunSelection", [handler], see_through=True, children=[
+        item_stage("GunStage/GunCamera", handler["buses"]),
         title("WEAPONS"),
         *coins(),
         specs(GUNS, "Gun"),

@@ -7,6 +7,7 @@
 #include "combat/check_guns.h"
 #include "combat/explosion_force.h"
 #include "combat/generic_shooter.h"
+#include "combat/gun_view_motion.h"
 #include "combat/hit_feedback.h"
 #include "combat/invincibility_cloak.h"
 #include "combat/last_bullet_effect.h"
@@ -40,6 +41,7 @@ void registerCombatTypes() {
   registerType<weaponselector>();
   registerType<HitFeedback>();
   registerType<genericShooter>();
+  registerType<GunViewMotion>();
   registerType<raycastfire>();
   registerType<explosionForce>();
   registerType<muzzlescript>();

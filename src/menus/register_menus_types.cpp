@@ -16,12 +16,14 @@
 #include "menus/rate_us_handler.h"
 #include "menus/set_text.h"
 #include "menus/vehicle_levels_list.h"
+#include "menus/item_stage.h"
 #include "menus/turntable.h"
 
 namespace bv::menus {
 
 void registerMenusTypes() {
   registerType<AllSelectionHandler>();
+  registerType<ItemStage>();
   registerType<Turntable>();
   registerType<MainMenuHandler>();
   registerType<ProfileScript>();

@@ -19,6 +19,7 @@
 #include "vehicles/playaudio_bike.h"
 #include "vehicles/player_reach.h"
 #include "vehicles/rotate.h"
+#include "vehicles/seated_driver.h"
 #include "vehicles/set_biker.h"
 #include "vehicles/set_hele_texture.h"
 #include "vehicles/set_wheel_collider.h"
@@ -34,6 +35,7 @@ void registerVehicleTypes() {
   registerType<BikeEnter>();
   registerType<LevelVehicle>();
   registerType<PlayerReach>();
+  registerType<SeatedDriver>();
   registerType<SetBiker>();
   registerType<setWheelCollider>();
   registerType<HeliMovement>();

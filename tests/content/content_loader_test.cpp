@@ -20,6 +20,7 @@
 #include "platform/core/runtime.h"
 #include "platform/core/scene_loader.h"
 #include "platform/kits/car_ai_driver.h"
+#include "platform/render/mesh_filter.h"
 
 namespace bv {
 namespace {
@@ -71,6 +72,25 @@ std::unique_ptr<Runtime> launchLevel(int mode, int level) {
   return runtime;
 }
 
+// Everything the menus and the levels draw comes from a generated model: no mesh filter of a
+// scene or prefab shows a built-in shape, except the enemies' floating health bars (a bar by
+// design) and the sliding puzzle's flat picture tiles. Checked where the scenes and prefabs
+// are loaded anyway.
+void expectNoBareShapes(const std::vector<render::MeshFilter*>& filters, const std::string& where) {
+  for (auto* filter : filters) {
+    const auto mesh = filter->sharedMesh();
+    if (!mesh || mesh->primitive == render::PrimitiveType::None) continue;
+    std::string path = filter->gameObject().name();
+    for (const Transform* t = filter->transform().parent(); t; t = t->parent()) {
+      path = t->gameObject().name() + "/" + path;
+    }
+    if (filter->gameObject().name() == "Fill") continue;             // a health bar's fill
+    if (path.find("/Puzzle/") != std::string::npos) continue;        // the puzzle's tiles
+    if (where == "puzzle.json") continue;                            // the puzzle prefab itself
+    ADD_FAILURE() << where << ": " << path << " is a bare built-in shape";
+  }
+}
+
 TEST(ContentLoader, EveryBuildSceneLoadsWithoutErrors) {
   auto counter = contentRuntime();
   const int scenes = counter->sceneCountInBuildSettings();
@@ -80,6 +100,7 @@ TEST(ContentLoader, EveryBuildSceneLoadsWithoutErrors) {
     EXPECT_TRUE(runtime->loadSceneNow(index)) << runtime->scenePathOf(index);
     runtime->advanceFrames(2);
     EXPECT_EQ(unexpectedErrors(*runtime), std::vector<std::string>{}) << runtime->scenePathOf(index);
+    expectNoBareShapes(runtime->findObjectsOfType<render::MeshFilter>(true), runtime->scenePathOf(index));
   }
 }
 
@@ -96,6 +117,7 @@ TEST(ContentLoader, EveryPrefabLoadsWithoutErrors) {
     EXPECT_NE(root, nullptr) << file << ": " << error;
     EXPECT_EQ(error, "") << file;
     EXPECT_EQ(unexpectedErrors(*runtime), std::vector<std::string>{}) << file;
+    if (root) expectNoBareShapes(root->getComponentsInChildren<render::MeshFilter>(true), file.string());
   }
 }
 

@@ -108,7 +108,7 @@ TEST_F(SelectionScreensTest, StoredChoicesOutsideTheItemsFallBackToTheFirst) {
     } else {
       openGuns();
       EXPECT_EQ(component<menus::GunSelectionHandler>(kGuns).GunNumber, 1);
-      EXPECT_TRUE(modelShown("Models/Guns/Gun1"));
+      EXPECT_TRUE(modelShown("GunStage/Guns/Gun1"));
     }
     settings().deleteKey(c.key);
   }

@@ -25,6 +25,7 @@
 #include "vehicles/set_biker.h"
 #include "vehicles/set_hele_texture.h"
 #include "vehicles/switch_main_cam.h"
+#include "platform/render/mesh_renderer.h"
 #include "vehicles_fixture.h"
 
 namespace bv::test {
@@ -61,6 +62,33 @@ TEST_F(DetailsTest, TheSelectedCharacterRidesAndAnUnknownOneIsSkipped) {
       EXPECT_FLOAT_EQ(w->suspensionDistance(), 0.15f);
   }
   EXPECT_TRUE(runtime.log().contains("SetBiker: no rider for character 9"));
+}
+
+// A car, jeep, truck or boat parked for the player stands empty; the chosen character's driver
+// shows once the player drives it. A city car's own driver shows while its AI drives.
+TEST_F(DetailsTest, ADriverSitsAtTheWheelOnlyWhileTheVehicleIsDriven) {
+  GameManager::Instance(runtime).CurrentChracter = 2;
+  auto driverShown = [](GameObject& vehicle, const std::string& path) {
+    auto* seat = vehicle.transform().find(path);
+    auto* renderer = seat ? seat->gameObject().getComponent<render::MeshRenderer>() : nullptr;
+    return seat && seat->gameObject().activeInHierarchy() && renderer && renderer->enabled();
+  };
+  for (const char* file : {"prefabs/car_3.json", "prefabs/jeep.json", "prefabs/truck_1.json", "prefabs/boat_2.json"}) {
+    SCOPED_TRACE(file);
+    GameObject& car = runtime.instantiate(*runtime.prefab(file));
+    auto* body = car.getComponent<Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    body->setKinematic(true);  // parked
+    runtime.advanceFrames(2);
+    EXPECT_FALSE(driverShown(car, "Drivers/Driver2"));
+    body->setKinematic(false);  // the player at the wheel
+    runtime.advanceFrames(1);
+    EXPECT_TRUE(driverShown(car, "Drivers/Driver2"));
+    EXPECT_FALSE(car.transform().find("Drivers/Driver1")->gameObject().activeSelf());
+  }
+  GameObject& cityCar = runtime.instantiate(*runtime.prefab("prefabs/city_car_1.json"));
+  runtime.advanceFrames(1);
+  EXPECT_TRUE(driverShown(cityCar, "Driver"));
 }
 
 TEST_F(DetailsTest, TheDroneSwitchButtonShowsOnlyWhileTheDroneIsOnTheGround) {

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "city_models.h"
 
@@ -173,8 +174,17 @@ Json lamps() {
   return l;
 }
 
+// The alleys between the buildings of a block, where cars park: the x of each alley's middle
+// and the z of the block's middle.
+struct Alley {
+  double x;
+  double z;
+};
+std::vector<Alley> gAlleys;
+
 Json blocks(Dice& dice) {
   Json b = object("Blocks");
+  gAlleys.clear();
   Json& c = b["children"] = Json::array();
   for (int j = 0; j < kRows; ++j) {
     for (int i = 0; i < kColumns; ++i) {
@@ -210,9 +220,88 @@ Json blocks(Dice& dice) {
         c.push_back(box(piece, "concrete", kLayerDefault, "model", bx, z, width, depth, height, height,
                         modelMesh(piece, bv::city::building(kind, width, height, depth,
                                                             static_cast<std::uint64_t>(i * 100 + j * 10 + k)))));
+        if (k + 1 < count) gAlleys.push_back({bx + width / 2.0 + 2.0, z});
       }
     }
   }
+  return b;
+}
+
+// Cars parked in the alleys, nose to the street, by the city cars' own looks; each a solid box
+// the player, the vehicles and bullets meet. They stay out of the navigation bake (agents keep
+// to the streets), so the walkable area is the same with them. Their own dice, so the
+// buildings stay where they were.
+Json parkedCars() {
+  Json p = object("ParkedCars");
+  Json& c = p["children"] = Json::array();
+  Dice dice{20261231};
+  int n = 0;
+  for (const Alley& alley : gAlleys) {
+    for (int end = 0; end < 2; ++end) {
+      if (dice.between(0, 2) == 0) continue;  // about two alley ends in three have a car
+      const int look = dice.between(1, 3);
+      const double z = alley.z + (end ? 1.0 : -1.0) * (kBlock / 2.0 - 3.2);
+      Json car = object("ParkedCar" + std::to_string(n++));
+      car["tag"] = "metal";
+      car["position"] = vec(alley.x, 0.75, z);
+      if (end == 0) car["rotation"] = vec(0, 180, 0);
+      car["components"] = Json::array({Json{{"type", "BoxCollider"}, {"size", vec(1.8, 1.4, 4.0)}}});
+      const std::string model = "models/vehicles.glb#CityCar" + std::to_string(look);
+      auto drawn = [](const std::string& name, const std::string& mesh, const std::string& material) {
+        Json o = object(name);
+        o["components"] = Json::array({Json{{"type", "MeshFilter"}, {"mesh", mesh}},
+                                       Json{{"type", "MeshRenderer"}, {"materials", Json::array({material})}}});
+        return o;
+      };
+      Json& parts = car["children"] = Json::array();
+      // The city car's body rides 0.05 m lower than its collider's middle: its wheels touch the road.
+      Json body = drawn("Body", model + "_Body", "materials/paint_city_car_" + std::to_string(look) + ".json");
+      body["position"] = vec(0, -0.05, 0);
+      parts.push_back(body);
+      Json trim = drawn("Cabin", model + "_Trim", "materials/model.json");
+      trim["position"] = vec(0, -0.05, 0);
+      parts.push_back(trim);
+      Json glass = drawn("Glass", model + "_Glass", "materials/vehicle_window.json");
+      glass["position"] = vec(0, -0.05, 0);
+      parts.push_back(glass);
+      for (int w = 0; w < 4; ++w) {
+        Json wheel = drawn("Wheel" + std::to_string(w), "models/vehicles.glb#Wheel", "materials/model.json");
+        wheel["position"] = vec(w % 2 ? 0.8 : -0.8, -0.25, w < 2 ? 1.55 : -1.55);
+        wheel["scale"] = vec(0.35, 0.7, 0.7);
+        parts.push_back(wheel);
+      }
+      c.push_back(car);
+    }
+  }
+  return p;
+}
+
+// Crash barriers where the land ends: along the west, south and east edges and the river bank
+// (but the pier), so no one walks or drives off the world or into the river but at the harbour.
+Json barriers() {
+  Json b = object("Barriers");
+  Json& c = b["children"] = Json::array();
+  const double height = 1.0;
+  const double thick = 0.3;
+  auto add = [&](const std::string& name, double cx, double cz, double length, bool alongX, bool faceOut) {
+    std::string mesh = modelMesh(name, bv::city::barrier(length, height, thick));
+    Json o = box(name, "metal", kLayerDefault, "model", cx, cz, length, thick, height + 0.05, height, mesh);
+    o["static"] = false;  // solid, but left out of the navigation bake, like the parked cars
+    // The rails face the land; a barrier along z is the same piece turned.
+    double yaw = (alongX ? 0.0 : 90.0) + (faceOut ? 180.0 : 0.0);
+    if (yaw != 0.0) o["rotation"] = vec(0, yaw, 0);
+    c.push_back(o);
+  };
+  // Just beyond the edge, so the streets keep their full width for the traffic.
+  const double edge = -thick / 2.0;
+  add("BarrierWest", edge, kCityDepth / 2.0, kCityDepth, false, false);
+  add("BarrierSouth", (kCityWidth + kOpenGround) / 2.0, edge, kCityWidth + kOpenGround, true, false);
+  add("BarrierEast", kCityWidth + kOpenGround - edge, kCityDepth / 2.0, kCityDepth, false, true);
+  const double pierWest = streetCentre(1) - 3.5;
+  const double pierEast = streetCentre(1) + 3.5;
+  const double eastEnd = kCityWidth + kOpenGround;
+  add("BarrierRiverWest", pierWest / 2.0, kCityDepth - edge, pierWest, true, true);
+  add("BarrierRiverEast", (pierEast + eastEnd) / 2.0, kCityDepth - edge, eastEnd - pierEast, true, true);
   return b;
 }
 
@@ -282,7 +371,9 @@ Output generate() {
   gModels = {};
   Dice dice{20261225};
   Json root = object("City");
-  root["children"] = Json::array({ground(), streets(), blocks(dice), river(), openGround(), lamps(), landmarks(), roadLoop()});
+  Json buildings = blocks(dice);
+  root["children"] = Json::array({ground(), streets(), buildings, river(), openGround(), lamps(), parkedCars(),
+                                  barriers(), landmarks(), roadLoop()});
   Json file;
   file["objects"] = Json::array({root});
   return {file.dump(1) + "\n", bv::models::writeGlb(gModels)};

@@ -274,6 +274,26 @@ MeshBuilder tree(double sx, double sy, double sz) {
   return m;
 }
 
+MeshBuilder barrier(double sx, double sy, double sz) {
+  MeshBuilder m;
+  auto x = static_cast<float>(sx), y = static_cast<float>(sy), z = static_cast<float>(sz);
+  // A crash barrier along x: posts every 2 m and two rails in red and white metre bands.
+  const float base = -y / 2;
+  for (float p = -x / 2 + 0.1f; p <= x / 2 - 0.05f; p += 2.0f) {
+    m.box({p, 0, 0}, {0.1f, y, 0.1f}, models::shade(pal::metal, 0.7f));
+  }
+  for (float rail : {0.45f, 0.85f}) {
+    int band = 0;
+    for (float p = -x / 2; p < x / 2 - 1e-3f; p += 1.0f, ++band) {
+      float length = std::min(1.0f, x / 2 - p);
+      m.box({p + length / 2, base + rail * y, z / 2 - 0.06f}, {length, 0.16f * y, 0.06f},
+            band % 2 ? Color{0.92f, 0.92f, 0.9f} : Color{0.78f, 0.12f, 0.1f});
+    }
+  }
+  normalise(m, {x, y, z});
+  return m;
+}
+
 MeshBuilder lamp() {
   MeshBuilder m;
   m.cylinder({0, 0, 0}, 1, 0.12f, 0.4f, 8, models::shade(pal::metal, 0.6f));

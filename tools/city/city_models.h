@@ -27,6 +27,8 @@ models::MeshBuilder water(double sx, double sy, double sz);
 models::MeshBuilder pier(double sx, double sy, double sz);
 models::MeshBuilder helipad(double sx, double sy, double sz);
 models::MeshBuilder tree(double sx, double sy, double sz);
+// A red and white crash barrier along x, its rails on the +z face (the side it guards).
+models::MeshBuilder barrier(double sx, double sy, double sz);
 // Shown at their real size (scale 1): a street lamp, and a ring of low hills round the world.
 models::MeshBuilder lamp();
 models::MeshBuilder hills(double radius);

@@ -48,11 +48,6 @@ def bounds():
         for side, ((x, z), (sx, sz)) in walls.items()]}
 
 
-def mesh(shape, material):
-    return [{"type": "MeshFilter", "mesh": f"meshes/{shape}.json"},
-            {"type": "MeshRenderer", "materials": [f"materials/{material}.json"]}]
-
-
 def waypoint(index):
     return f"City/RoadLoop/WP{index % ROAD_LOOP}"
 
@@ -229,8 +224,10 @@ def getaway_car():
     car["components"] += [{"type": "CheckDistance", "Dis": 8.0, "Arrow": f"{path}/Arrow"},
                           {"type": "MiniMapItem", "color": [0.85, 0.1, 0.1, 1], "size": 1.2}]
     for child in car["children"]:
-        if child["name"] == "Body":
-            child["components"] = mesh("cube", "free_mode_getaway")
+        if child["name"] == "Body":  # the car's own body in the getaway's paint
+            for component in child["components"]:
+                if component["type"] == "MeshRenderer":
+                    component["materials"] = ["materials/free_mode_getaway.json"]
     chase = {"name": "Chase", "active": False, "children": [car]}
     script = template(name, [mission_detail(name, "Chase", "GETAWAY",
                                             "A getaway car is circling the city. Catch it.")], [chase])

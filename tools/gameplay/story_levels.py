@@ -441,6 +441,31 @@ MODE2 = [
 ]
 
 
+JEEP_PREFAB = ROOT / "data" / "prefabs" / "jeep.json"
+
+
+def jeep_look():
+    """The jeep's body, cabin and wheels as its prefab draws them, standing on the ground, and
+    nothing else of it: the opening's parked and arriving jeeps are scenery."""
+    import json
+    jeep = json.loads(JEEP_PREFAB.read_text())["objects"][0]
+
+    def drawn(o):
+        parts = [drawn(c) for c in o.get("children", []) if c["name"] in ("Body", "Cabin", "Glass", "Model")
+                 or c["name"].startswith("Wheel")]
+        kept = {"name": o["name"], "position": o.get("position", [0, 0, 0])}
+        if "scale" in o:
+            kept["scale"] = o["scale"]
+        kept["components"] = [c for c in o.get("components", []) if c["type"] in ("MeshFilter", "MeshRenderer")]
+        if parts:
+            kept["children"] = parts
+        return kept
+
+    look = drawn(jeep)
+    look.update(name="Look", position=[0, jeep["position"][1], 0])
+    return look
+
+
 def jeep_spot():
     return crossing(*JEEP_CELL)
 
@@ -459,17 +484,13 @@ def write_opening(scene):
     env["children"] = [
         {"name": "JeepBody", "position": [spot[0], 0.0, spot[2]],
          "components": [{"type": "BoxCollider", "center": [0, 0.7, 0], "size": [2.2, 1.4, 4.5]}],
-         "children": [
-             {"name": "Hull", "position": [0, 0.7, 0], "scale": [2.2, 1.4, 4.5],
-              "components": [{"type": "MeshFilter", "mesh": "meshes/cube.json"},
-                             {"type": "MeshRenderer",
-                              "materials": ["materials/paint_jeep.json"]}]}]}]
+         "children": [jeep_look()]}]
     ref = find(scene, "Opening/JeepRef")
     ref["position"] = [spot[0], 0.0, spot[2]]
     ref["children"] = [
-        {"name": "Flag", "position": [0.9, 2.6, -1.8], "scale": [0.1, 2.4, 0.1],
-         "components": [{"type": "MeshFilter", "mesh": "meshes/cube.json"},
-                        {"type": "MeshRenderer", "materials": ["materials/waypoint.json"]}]}]
+        {"name": "Flag", "position": [0.9, 1.4, -1.8],
+         "components": [{"type": "MeshFilter", "mesh": "models/props.glb#Flag"},
+                        {"type": "MeshRenderer", "materials": ["materials/model.json"]}]}]
     cut = find(scene, "Opening/CutScene")
     arrive = [spot[0], 0.0, spot[2] - 40.0]
     cut["children"] = [
@@ -479,10 +500,7 @@ def write_opening(scene):
         {"name": "ArrivingJeep", "position": arrive,
          "components": [{"type": "SplineMover", "loop": False,
                          "waypoints": ["Opening/CutScene/Route/P0", "Opening/CutScene/Route/P1"]}],
-         "children": [{"name": "Hull", "position": [0, 0.7, 0], "scale": [2.2, 1.4, 4.5],
-                       "components": [{"type": "MeshFilter", "mesh": "meshes/cube.json"},
-                                      {"type": "MeshRenderer",
-                                       "materials": ["materials/paint_jeep.json"]}]}]},
+         "children": [jeep_look()]},
         {"name": "Route", "children": [{"name": "P0", "position": arrive},
                                        {"name": "P1", "position": [spot[0], 0.0, spot[2]]}]}]
 

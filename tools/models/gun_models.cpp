@@ -159,6 +159,26 @@ void arm(MeshBuilder& m, Vector3 hand, Vector3 elbow) {
   m.resetPlacement();
 }
 
+// A spent case and a bullet in flight (for the bullet camera), each 1 across and 1 long along
+// z about its centre, like the grenade: their objects' scales size them to their colliders.
+MeshBuilder shellCase() {
+  MeshBuilder m;
+  m.cylinder({0, 0, -0.45f}, 2, 0.5f, 0.95f, 8, palette::gold);
+  m.cylinder({0, 0, -0.5f}, 2, 0.56f, 0.06f, 8, models::shade(palette::gold, 0.75f));  // rim
+  return m;
+}
+
+MeshBuilder bullet() {
+  MeshBuilder m;
+  m.cylinder({0, 0, -0.5f}, 2, 0.5f, 0.55f, 10, palette::gold);
+  // The nose: a lathe about y, turned to point along +z.
+  m.setPlacement(Matrix4x4::trs({0, 0, 0.05f}, Quaternion::euler(90, 0, 0), {1, 1, 1}));
+  m.lathe({0, 0, 0}, {{0.5f, 0.0f}, {0.43f, 0.2f}, {0.25f, 0.36f}, {0.0f, 0.45f}}, 10,
+          models::shade(palette::gold, 0.8f));
+  m.resetPlacement();
+  return m;
+}
+
 }  // namespace
 
 ModelFile gunModels() {
@@ -175,6 +195,8 @@ ModelFile gunModels() {
   }
   file.addMeshNode("Grenade", grenade());
   file.addMeshNode("Knife", knife());
+  file.addMeshNode("Shell", shellCase());
+  file.addMeshNode("Bullet", bullet());
   return file;
 }
 

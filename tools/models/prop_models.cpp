@@ -104,6 +104,17 @@ MeshBuilder marker() {
   return m;
 }
 
+MeshBuilder flag() {
+  MeshBuilder m;
+  // A pennant on a thin pole, 2.4 m tall from its foot: where a vehicle waits, or a checkpoint.
+  m.cylinder({0, 0, 0}, 1, 0.035f, 2.4f, 8, palette::metal);
+  m.sphere({0, 2.42f, 0}, {0.06f, 0.06f, 0.06f}, 8, 5, palette::white);
+  Vector3 top{0, 2.35f, 0}, bottom{0, 1.75f, 0}, tip{0, 2.05f, -0.9f};
+  m.triangle(top, tip, bottom, palette::signal);  // both faces, so it shows from either side
+  m.triangle(top, bottom, tip, shade(palette::signal, 0.85f));
+  return m;
+}
+
 MeshBuilder waypointArrow() {
   MeshBuilder m;
   // A fat arrow pointing down, extruded along z, turning about y in play.
@@ -148,6 +159,7 @@ ModelFile propModels() {
   file.addMeshNode("FreeModeGate", gate(9.0f, 2.25f, 2.6f));
   file.addMeshNode("FinishLine", finishLine());
   file.addMeshNode("Marker", marker());
+  file.addMeshNode("Flag", flag());
   file.addMeshNode("WaypointArrow", waypointArrow());
   file.addMeshNode("MuzzleFlash", muzzleFlash());
   file.addMeshNode("Podium", podium());

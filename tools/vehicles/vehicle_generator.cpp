@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -78,6 +79,10 @@ void addBody(Json& root, Size s, const std::string& paint, Kind kind, int item) 
   root["children"].push_back(shape("Body", modelMesh(name + "_Body", std::move(look.body)), paint, vec(0, 0, 0), vec(1, 1, 1)));
   root["children"].push_back(shape("Cabin", modelMesh(name + "_Trim", std::move(look.trim)), "materials/model.json",
                                    vec(0, 0, 0), vec(1, 1, 1)));
+  if (!look.glass.indices.empty()) {
+    root["children"].push_back(shape("Glass", modelMesh(name + "_Glass", std::move(look.glass)),
+                                     "materials/vehicle_window.json", vec(0, 0, 0), vec(1, 1, 1)));
+  }
 }
 
 Json rigidbody(double mass, double angularDrag, double drag = 0.05) {
@@ -128,12 +133,42 @@ void addBoatEffects(Json& root, const std::string& name, const Size& size) {
                                   {"position", vec(0, -size.height * 0.4, -size.length / 2.0)}});
 }
 
+// Who sits at the wheel, shown only while the vehicle is driven (SeatedDriver): in the
+// player's car, jeep, truck or boat the chosen character's driver (SetBiker picks it, as on the
+// bikes), in a city car a driver of its own.
+void addDrivers(Json& root, Kind kind, int item, Size size, bool aiDriver) {
+  std::optional<bv::Vector3> seat = bv::vehicles::driverSeat(kind, item, size.width, size.height, size.length);
+  if (!seat) return;
+  const std::string name = root["name"].get<std::string>();
+  auto seated = [&](const std::string& name, int look) {
+    Json d = shape(name, "models/vehicles.glb#Driver", "materials/vehicle_rider_" + std::to_string(look) + ".json",
+                   vec(seat->x, seat->y, seat->z), vec(1, 1, 1));
+    d["components"].push_back(Json{{"type", "SeatedDriver"}});
+    return d;
+  };
+  if (aiDriver) {
+    root["children"].push_back(seated("Driver", item % 5 + 1));
+    return;
+  }
+  Json drivers{{"name", "Drivers"}, {"children", Json::array()}};
+  Json list = Json::array();
+  for (int c = 1; c <= 5; ++c) {
+    Json d = seated("Driver" + std::to_string(c), c);
+    d["active"] = false;
+    drivers["children"].push_back(d);
+    list.push_back(name + "/Drivers/Driver" + std::to_string(c));
+  }
+  root["children"].push_back(drivers);
+  root["components"].push_back(Json{{"type", "SetBiker"}, {"Biker", list}});
+}
+
 Json wheeled(const WheeledSpec& s) {
   Json root{{"name", s.root}, {"tag", s.tag}, {"layer", kLayerVehicle},
             {"position", vec(0, restHeight(s), 0)}, {"components", Json::array()},
             {"children", Json::array()}};
   root["components"].push_back(rigidbody(s.mass, 0.5));
   addBody(root, s.size, s.paint, s.kind, s.item);
+  addDrivers(root, s.kind, s.item, s.size, s.aiDriver);
   const double y = -s.size.height / 2.0 + 0.1;
   const double x = s.twoWheels ? 0.0 : s.size.width / 2.0 - 0.1;
   const double z = s.size.length / 2.0 - s.radius - 0.1;
@@ -255,6 +290,7 @@ void boats(Files& files) {
               {"components", Json::array({rigidbody(700.0 + 50 * i, 1.0)})},
               {"children", Json::array()}};
     addBody(root, size, paintFile("boat", i), Kind::Boat, i);
+    addDrivers(root, Kind::Boat, i, size, false);
     root["components"].push_back(Json{{"type", "BoatController"}, {"maxSpeed", 50.0 + 8 * i},
                                       {"waterLevel", kWaterLevel}, {"maxThrust", 9.0 + i},
                                       {"floaters", Json::array({vec(-0.9, -0.3, 2.2), vec(0.9, -0.3, 2.2),
@@ -321,6 +357,8 @@ void shared(Files& files) {
   files["meshes/sphere.json"] = dump(Json{{"type", "Mesh"}, {"name", "Sphere"}, {"primitive", "Sphere"}});
   files["materials/vehicle_tyre.json"] = dump(material("vehicle_tyre", colour(0.05, 0.05, 0.05)));
   files["materials/vehicle_glass.json"] = dump(material("vehicle_glass", colour(0.2, 0.3, 0.4)));
+  // The windows' own colour comes from the model; this lets the inside show through them.
+  files["materials/vehicle_window.json"] = dump(material("vehicle_window", Json::array({1.0, 1.0, 1.0, 0.55})));
   files["materials/vehicle_rotor.json"] = dump(material("vehicle_rotor", colour(0.3, 0.3, 0.3)));
   const double skins[5][3] = {{0.9, 0.7, 0.55}, {0.6, 0.45, 0.3}, {0.35, 0.25, 0.2},
                               {0.2, 0.3, 0.6}, {0.7, 0.2, 0.2}};
@@ -337,6 +375,7 @@ Files generate() {
   modelMesh("TailRotor", bv::vehicles::rotor(0.8, true));
   modelMesh("Propeller", bv::vehicles::rotor(0.28, false));
   modelMesh("Rider", bv::vehicles::rider());
+  modelMesh("Driver", bv::vehicles::driver());
   shared(files);
   bikes(files);
   cars(files);

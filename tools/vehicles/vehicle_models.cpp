@@ -28,23 +28,34 @@ void lightsAndBumpers(MeshBuilder& trim, float w, float y, float l, float lightY
   trim.box({0, y + 0.28f, -l / 2 - 0.03f}, {0.45f, 0.11f, 0.02f}, pal::white);
 }
 
+// A car's glass cabin: its length and the offset of its middle (fractions of the car's
+// length), its height and how much shorter its roof is than its base.
+struct Cabin {
+  float length, offset, height, topScale;
+};
+
+Cabin carCabin(int item, bool offRoad) {
+  const Cabin cabins[5] = {{0.46f, -0.06f, 0.50f, 0.70f},   // saloon
+                           {0.40f, -0.02f, 0.44f, 0.62f},   // sports coupe, low and raked
+                           {0.56f, -0.12f, 0.54f, 0.86f},   // hatchback, long roof
+                           {0.36f, -0.10f, 0.40f, 0.58f},   // roadster
+                           {0.50f, -0.16f, 0.56f, 0.80f}};  // estate
+  return offRoad ? Cabin{0.55f, -0.10f, 0.70f, 0.92f} : cabins[(item - 1) % 5];
+}
+
+// Where along a boat its steering console stands.
+float boatConsoleZ(int item) { return item % 2 ? 0.2f : -0.3f; }
+
+// The city cars borrow three of the five car looks.
+int cityCarLook(int item) { return item == 1 ? 1 : item == 2 ? 3 : 5; }
+
 // A car of the body box w x h x l: the lower body, and a glass cabin under a painted roof.
 // The item varies the cabin's length and place, the bonnet and the extras.
 Look car(int item, float w, float h, float l, bool offRoad) {
   Look look;
   float y0 = -h / 2, top = h / 2;
   look.body.box({0, 0, 0}, {w, h, l}, kPaint, 0.12f);
-  // Wheel arches in dark trim over each wheel.
-  struct Cabin {
-    float length, offset, height, topScale;
-  };
-  const Cabin cabins[5] = {{0.46f, -0.06f, 0.50f, 0.70f},   // saloon
-                           {0.40f, -0.02f, 0.44f, 0.62f},   // sports coupe, low and raked
-                           {0.56f, -0.12f, 0.54f, 0.86f},   // hatchback, long roof
-                           {0.36f, -0.10f, 0.40f, 0.58f},   // roadster
-                           {0.50f, -0.16f, 0.56f, 0.80f}};  // estate
-  Cabin c = cabins[(item - 1) % 5];
-  if (offRoad) c = {0.55f, -0.10f, 0.70f, 0.92f};
+  Cabin c = carCabin(item, offRoad);
   float cl = l * c.length, cz = l * c.offset;
   look.trim.taperedBox({0, top, cz}, {w * 0.9f, 0, cl}, {w * 0.78f, cl * c.topScale}, c.height, kGlass);
   // The painted roof and pillars over the glass.
@@ -140,7 +151,7 @@ Look boat(int item, float w, float h, float l) {
   look.trim.triangle(left, {0, top + 0.01f, l / 2 + 0.2f}, right, pal::white);
   look.trim.box({0, top + 0.01f, -0.4f}, {w * 0.95f, 0.02f, l - 0.9f}, Color{0.85f, 0.82f, 0.74f});  // deck
   look.trim.box({0, top + 0.12f, 0}, {w * 1.02f, 0.06f, l - 0.6f}, models::shade(pal::metal, 0.8f));   // rub rail
-  float consoleZ = item % 2 ? 0.2f : -0.3f;
+  float consoleZ = boatConsoleZ(item);
   look.body.box({0, top + 0.45f, consoleZ}, {0.9f, 0.9f, 0.8f}, kPaint, 0.08f);
   look.trim.taperedBox({0, top + 0.9f, consoleZ + 0.35f}, {1.0f, 0, 0.1f}, {0.9f, 0.05f}, 0.45f, kGlass, -0.15f);
   look.trim.box({0, top + 0.35f, -l / 2 + 1.0f}, {w * 0.7f, 0.7f, 0.6f}, Color{0.75f, 0.72f, 0.64f});  // bench
@@ -188,12 +199,13 @@ Look droneLook(float w, float h, float l) {
 
 }  // namespace
 
-Look vehicleLook(Kind kind, int item, double width, double height, double length) {
-  auto w = static_cast<float>(width), h = static_cast<float>(height), l = static_cast<float>(length);
+namespace {
+
+Look shapedLook(Kind kind, int item, float w, float h, float l) {
   switch (kind) {
     case Kind::Bike: return bike(item, w, h, l);
     case Kind::Car: return car(item, w, h, l, false);
-    case Kind::CityCar: return car(item == 1 ? 1 : item == 2 ? 3 : 5, w, h, l, false);
+    case Kind::CityCar: return car(cityCarLook(item), w, h, l, false);
     case Kind::Jeep: return car(1, w, h, l, true);
     case Kind::Truck: return truck(item, w, h, l);
     case Kind::Boat: return boat(item, w, h, l);
@@ -201,6 +213,41 @@ Look vehicleLook(Kind kind, int item, double width, double height, double length
     case Kind::Drone: return droneLook(w, h, l);
   }
   return {};
+}
+
+bool sameColour(Color a, Color b) {
+  return std::abs(a.r - b.r) < 1e-4f && std::abs(a.g - b.g) < 1e-4f && std::abs(a.b - b.b) < 1e-4f;
+}
+
+// Moves the faces of one colour out of `from` into a mesh of their own.
+MeshBuilder takeFaces(MeshBuilder& from, Color colour) {
+  MeshBuilder kept, taken;
+  std::vector<int> keptAt(from.vertices.size(), -1), takenAt(from.vertices.size(), -1);
+  for (size_t t = 0; t + 2 < from.indices.size(); t += 3) {
+    bool match = true;
+    for (size_t k = 0; k < 3; ++k) match = match && sameColour(from.vertices[from.indices[t + k]].color, colour);
+    MeshBuilder& to = match ? taken : kept;
+    std::vector<int>& at = match ? takenAt : keptAt;
+    for (size_t k = 0; k < 3; ++k) {
+      std::uint32_t v = from.indices[t + k];
+      if (at[v] < 0) {
+        at[v] = static_cast<int>(to.vertices.size());
+        to.vertices.push_back(from.vertices[v]);
+      }
+      to.indices.push_back(static_cast<std::uint32_t>(at[v]));
+    }
+  }
+  from = std::move(kept);
+  return taken;
+}
+
+}  // namespace
+
+Look vehicleLook(Kind kind, int item, double width, double height, double length) {
+  Look look = shapedLook(kind, item, static_cast<float>(width), static_cast<float>(height), static_cast<float>(length));
+  // The windows are their own mesh, drawn see-through, so a driver shows inside.
+  look.glass = takeFaces(look.trim, kGlass);
+  return look;
 }
 
 MeshBuilder wheel() {
@@ -223,6 +270,46 @@ MeshBuilder rotor(double radius, bool tail) {
   m.cylinder({0, -0.1f, 0}, 1, 0.12f, 0.2f, 8, kTrimDark);
   m.box({0, 0, 0}, {r * 2, 0.03f, 0.18f}, kTrimDark);
   m.box({0, 0, 0}, {0.18f, 0.03f, r * 2}, kTrimDark);
+  return m;
+}
+
+std::optional<Vector3> driverSeat(Kind kind, int item, double width, double height, double length) {
+  auto w = static_cast<float>(width), h = static_cast<float>(height), l = static_cast<float>(length);
+  float top = h / 2;
+  switch (kind) {
+    case Kind::Car:
+    case Kind::CityCar:
+    case Kind::Jeep: {
+      // Left-hand seat, hips below the window line, a little ahead of the cabin's middle.
+      Cabin c = carCabin(kind == Kind::CityCar ? cityCarLook(item) : item, kind == Kind::Jeep);
+      return Vector3{-w * 0.21f, top - 0.3f + (kind == Kind::Jeep ? 0.1f : 0.0f), l * c.offset + l * c.length * 0.08f};
+    }
+    case Kind::Truck:
+      return Vector3{-w * 0.22f, top + 0.45f, l / 2 - 0.95f};  // high in the cab, behind the windscreen
+    case Kind::Boat:
+      return Vector3{0, top + 0.45f, boatConsoleZ(item) - 0.75f};  // on a seat behind the console
+    default:
+      return std::nullopt;
+  }
+}
+
+MeshBuilder driver() {
+  MeshBuilder m;
+  const Color cloth = pal::white;
+  const Color trousers{0.25f, 0.27f, 0.32f};
+  const Color hair{0.2f, 0.14f, 0.1f};
+  // Seated upright from the hips (the origin): thighs forward, shins down, hands on the wheel.
+  m.box({0, 0, -0.05f}, {0.34f, 0.16f, 0.28f}, trousers);
+  for (float side : {-1.0f, 1.0f}) {
+    m.box({side * 0.1f, 0.02f, 0.18f}, {0.13f, 0.13f, 0.4f}, trousers);
+    m.box({side * 0.11f, -0.2f, 0.38f}, {0.11f, 0.4f, 0.12f}, trousers);
+    m.box({side * 0.2f, 0.3f, 0.14f}, {0.08f, 0.08f, 0.36f}, cloth);  // forearms reaching out
+    m.box({side * 0.16f, 0.3f, 0.34f}, {0.07f, 0.08f, 0.08f}, pal::skin);
+  }
+  m.box({0, 0.27f, -0.06f}, {0.38f, 0.42f, 0.22f}, cloth, 0.05f);
+  m.box({0, 0.51f, -0.05f}, {0.08f, 0.06f, 0.08f}, pal::skin);  // neck
+  m.sphere({0, 0.6f, -0.04f}, {0.1f, 0.12f, 0.11f}, 10, 6, pal::skin);
+  m.sphere({0, 0.65f, -0.07f}, {0.105f, 0.08f, 0.1f}, 10, 5, hair);
   return m;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The vehicles' looks, built to the sizes of their colliders. Every vehicle has a painted body
 // (modelled in white, so its paint material gives it its colour) and its trim in fixed colours
-// (glass, lights, bumpers, seats); wheels, rotors and propellers are shared meshes that their
+// (lights, bumpers, seats) and its windows see-through; wheels, rotors and propellers are shared meshes that their
 // objects turn.
 
+#include <optional>
 #include <string>
 
 #include "model_builder.h"
@@ -15,6 +16,7 @@ enum class Kind { Bike, Car, Jeep, Truck, CityCar, Boat, Helicopter, Drone };
 struct Look {
   models::MeshBuilder body;
   models::MeshBuilder trim;
+  models::MeshBuilder glass;  // the windows, drawn see-through (empty when there are none)
 };
 
 // `item` (1 to 5) picks the item's own silhouette within its kind.
@@ -25,5 +27,11 @@ models::MeshBuilder wheel();
 models::MeshBuilder rotor(double radius, bool tail);
 // A rider sitting astride, hands forward on the bars; clothes in white for the rider's tint.
 models::MeshBuilder rider();
+// A driver sitting upright from the hips (the origin), hands forward on the wheel; clothes in
+// white for the rider's tint.
+models::MeshBuilder driver();
+// Where a driver's hips go in the vehicle's look of this size (cars, jeeps, trucks, city cars,
+// boats).
+std::optional<Vector3> driverSeat(Kind kind, int item, double width, double height, double length);
 
 }  // namespace bv::vehicles

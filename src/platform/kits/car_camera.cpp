@@ -1,7 +1,8 @@
 #include "platform/kits/car_camera.h"
 
-#include <algorithm>
 #include <cmath>
+
+#include <algorithm>
 
 #include "platform/core/reflect.h"
 #include "platform/core/runtime.h"
@@ -16,19 +17,21 @@ void VehicleCamera::setTarget(GameObject* car) {
   lookAtTarget();
 }
 
+float VehicleCamera::sizeScale() const {
+  // The distances are a car's; a truck or a helicopter is seen from further, a bike nearer.
+  auto* box = targetCar ? targetCar->getComponent<BoxCollider>() : nullptr;
+  if (!box) return 1.0f;
+  Vector3 scale = targetCar->transform().lossyScale();
+  float length = std::max(std::abs(box->size().z * scale.z), std::abs(box->size().x * scale.x));
+  return std::clamp(length / kCarLength, kNearest, kFarthest);
+}
+
 Vector3 VehicleCamera::restingPosition() const {
   const Transform& car = targetCar->transform();
   Vector3 heading = Vector3::projectOnPlane(car.forward(), Vector3::up());
   heading = heading.sqrMagnitude() > 1e-6f ? heading.normalized() : Vector3::forward();
-  const float scale = sizeScale();
-  return car.position() - heading * (distance * scale) + Vector3::up() * (height * scale);
-}
-
-float VehicleCamera::sizeScale() const {
-  const auto* box = targetCar->getComponent<BoxCollider>();
-  if (!box || longVehicle <= 0.0f) return 1.0f;
-  const float length = box->size().z * std::fabs(targetCar->transform().lossyScale().z);
-  return std::max(1.0f, length / longVehicle);
+  float k = sizeScale();
+  return car.position() - heading * (distance * k) + Vector3::up() * (height * k);
 }
 
 void VehicleCamera::lookAtTarget() {
@@ -48,8 +51,7 @@ void VehicleCamera::reflect(TypeBuilder<VehicleCamera>& t) {
       .field("distance", &VehicleCamera::distance)
       .field("height", &VehicleCamera::height)
       .field("lookHeight", &VehicleCamera::lookHeight)
-      .field("followSpeed", &VehicleCamera::followSpeed)
-      .field("longVehicle", &VehicleCamera::longVehicle);
+      .field("followSpeed", &VehicleCamera::followSpeed);
 }
 
 }  // namespace bv::kits

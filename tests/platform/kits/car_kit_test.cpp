@@ -272,24 +272,45 @@ TEST_F(CarKitTest, VehicleCameraJumpsBehindANewTargetAndFollowsIt) {
   auto* follow = cam.addComponent<VehicleCamera>();
   follow->setTarget(&c.gameObject());
   Vector3 p = cam.transform().position();
-  EXPECT_NEAR(p.x, -follow->distance, 1e-3f);  // behind a car heading +X
-  EXPECT_NEAR(p.y, 0.9f + follow->height, 1e-3f);
+  const float k = follow->sizeScale();  // the test car is shorter than a real one
+  EXPECT_NEAR(p.x, -follow->distance * k, 1e-3f);  // behind a car heading +X
+  EXPECT_NEAR(p.y, 0.9f + follow->height * k, 1e-3f);
   EXPECT_GT(cam.transform().forward().x, 0.9f);
 
   runtime.advance(1.0);
   sticks().setAxis("Vertical", 1.0f);
   runtime.advance(4.0);
   Vector3 toCar = c.transform().position() - cam.transform().position();
-  EXPECT_GT(toCar.x, follow->distance * 0.8f);
-  EXPECT_LT(toCar.x, follow->distance * 2.0f);
+  EXPECT_GT(toCar.x, follow->distance * k * 0.8f);
+  EXPECT_LT(toCar.x, follow->distance * k * 2.0f);
   EXPECT_GT(Vector3::dot(cam.transform().forward(), toCar.normalized()), 0.95f);
 
-  // A vehicle twice the long-vehicle length is followed from twice as far and as high.
-  c.getComponent<BoxCollider>()->setSize({1.8f, 0.6f, follow->longVehicle * 2.0f});
+  // A vehicle twice a car's length is followed from twice as far and as high.
+  c.getComponent<BoxCollider>()->setSize({1.8f, 0.6f, VehicleCamera::kCarLength * 2.0f});
   follow->setTarget(&c.gameObject());
   const Vector3 back = c.transform().position() - cam.transform().position();
   EXPECT_NEAR(std::hypot(back.x, back.z), follow->distance * 2.0f, 0.05f);
   EXPECT_NEAR(-back.y, follow->height * 2.0f, 0.05f);
+}
+
+TEST_F(CarKitTest, VehicleCameraStandsFurtherFromALongVehicleAndNearerToAShortOne) {
+  GameObject& cam = runtime.createObject("VehicleCamera");
+  auto* follow = cam.addComponent<VehicleCamera>();
+  struct Case {
+    float length;
+    float scale;
+  };
+  for (Case c : {Case{4.2f, 1.0f}, Case{7.0f, 7.0f / 4.2f}, Case{2.0f, 0.8f}, Case{20.0f, 2.2f}}) {
+    SCOPED_TRACE(c.length);
+    GameObject& target = runtime.createObject("Target");
+    target.addComponent<BoxCollider>()->setSize({2, 1, c.length});
+    follow->setTarget(&target);
+    Vector3 p = cam.transform().position();
+    EXPECT_NEAR(-p.z, follow->distance * c.scale, 1e-3f);
+    EXPECT_NEAR(p.y, follow->height * c.scale, 1e-3f);
+    runtime.destroy(&target);
+    runtime.advanceFrames(1);
+  }
 }
 
 class BoatTest : public CarKitTest {
