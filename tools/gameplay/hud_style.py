@@ -85,7 +85,7 @@ def style_button(node):
         words = component(label, "RectTransform")
         words["anchoredPosition"] = [ICON_ROOM / 2, 0]
         words["sizeDelta"] = [width - ICON_ROOM - 16, words["sizeDelta"][1]]
-        node["children"].append(icon("Icon", picture, (-width / 2 + 34, 0), 44))
+        node["children"].append(icon("Icon", picture, (-width / 2 + 34, 0), 44, ui_style.TEXT_ON[role]))
 
 
 def icon(name, picture, pos, size, role="text"):
@@ -155,7 +155,8 @@ def mini_map_frame():
 def walk(node):
     for c in node.get("children", []):
         if component(c, "Button") or component(c, "Toggle"):
-            style_button(c)
+            style_button(c)  # its caption and icon take the button's own text colour
+            continue
         elif c["name"] in ("Title", "Heading") and component(c, "Text"):
             style_text(c, TYPE["heading"])
         elif c["name"] == "Coins" and component(c, "Text"):
