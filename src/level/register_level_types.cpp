@@ -10,7 +10,6 @@
 #include "level/collect_coin.h"
 #include "level/collision_detection.h"
 #include "level/controls_help.h"
-#include "level/touch_controls_by_input.h"
 #include "level/emojis_and_voices.h"
 #include "level/fill_bar.h"
 #include "level/free_mode_call_system.h"
@@ -40,7 +39,6 @@ void registerLevelTypes() {
   registerType<LevelManager>();
   registerType<LevelTimerTicker>();
   registerType<ControlsHelp>();
-  registerType<TouchControlsByInput>();
   registerType<LevelStartCalls>();
   registerType<ModeLevelContent>();
   registerType<LevelsScript>();

@@ -9,12 +9,12 @@
 #include "level/bar_animation_script.h"
 #include "level/controls_help.h"
 #include "level/fill_bar.h"
-#include "level/touch_controls_by_input.h"
 #include "level/links/last_bullet_shot.h"
 #include "level/type_writer_effect.h"
 #include "level_fixture.h"
 #include "platform/core/reflect.h"
 #include "platform/input/input.h"
+#include "platform/kits/fps_touch_controls_by_input.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
 #include "platform/ui/canvas_group.h"
@@ -194,7 +194,7 @@ TEST_F(LevelTest, ThePlayersFirstInputPicksTouchControlsOrKeyHints) {
   runtime().createObject("Touch", &help.transform());
   GameObject& pad = runtime().createObject("Pad");
   auto* group = pad.addComponent<ui::CanvasGroup>();
-  pad.addComponent<TouchControlsByInput>();
+  pad.addComponent<kits::TouchControlsByInput>();
   auto& script = runtime().service<input::Input>().scripted();
   struct Step {
     const char* what;

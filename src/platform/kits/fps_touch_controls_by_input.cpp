@@ -1,12 +1,12 @@
-#include "level/touch_controls_by_input.h"
+#include "platform/kits/fps_touch_controls_by_input.h"
 
-#include "platform/input/input.h"
 #include "platform/core/game_object.h"
 #include "platform/core/reflect.h"
 #include "platform/core/runtime.h"
+#include "platform/input/input.h"
 #include "platform/ui/canvas_group.h"
 
-namespace bv {
+namespace bv::kits {
 
 void TouchControlsByInput::update() {
   auto* group = getComponent<ui::CanvasGroup>();
@@ -20,4 +20,4 @@ void TouchControlsByInput::update() {
 
 void TouchControlsByInput::reflect(TypeBuilder<TouchControlsByInput>&) {}
 
-}  // namespace bv
+}  // namespace bv::kits

@@ -6,7 +6,7 @@
 
 #include "platform/core/component.h"
 
-namespace bv {
+namespace bv::kits {
 
 class TouchControlsByInput : public Behaviour {
   BV_COMPONENT(TouchControlsByInput, Behaviour)
@@ -16,4 +16,4 @@ class TouchControlsByInput : public Behaviour {
   static void reflect(TypeBuilder<TouchControlsByInput>& t);
 };
 
-}  // namespace bv
+}  // namespace bv::kits
