@@ -67,6 +67,7 @@ def style_button(node):
     label = child(node, "Label")
     if label:
         style_text(label, TYPE["button"], ui_style.TEXT_ON[role])
+        component(label, "Text")["fontStyle"] = "Bold"  # captions bold, as on the menus
     picture, caption = BUTTON_ICONS.get(node["name"], (None, None))
     if node["name"] == "Pause" and label:
         # The pause icon in place of the "II" caption; the caption stays for readers of the tree.
