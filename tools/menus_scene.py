@@ -83,19 +83,25 @@ def text(name, value, pos=(0, 0), size=(300, 60), font=TYPE["body"], active=True
                                         "alignment": align}], active=active)
 
 
+def bold(node):
+    next(c for c in node["components"] if c["type"] == "Text")["fontStyle"] = "Bold"
+    return node
+
+
 def title(value):
     return text("Title", value, (0, TOP), (1000, 90), TYPE["title"])
 
 
 def label(value, surface="secondary", font=TYPE["button"], icon=None):
+    # Captions are bold: a caption is read at a glance, over a coloured shape.
     if icon is None:
-        return obj("Label", [full_rect(), {"type": "Text", "text": value, "fontSize": font,
+        return obj("Label", [full_rect(), {"type": "Text", "text": value, "fontSize": font, "fontStyle": "Bold",
                                           "color": text_color(surface), "alignment": "MiddleCenter"}])
     # An icon at the left of the caption: the caption is centred in the rest of the box.
     pad = round(font * 1.6)
     return obj("Label", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-pad, 0],
                           "anchoredPosition": [pad / 2, 0]},
-                         {"type": "Text", "text": value, "fontSize": font,
+                         {"type": "Text", "text": value, "fontSize": font, "fontStyle": "Bold",
                                       "color": text_color(surface), "alignment": "MiddleCenter"}],
                [obj("Icon", [{"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [0, 0.5],
                               "sizeDelta": [font * 1.2, font * 1.2], "anchoredPosition": [-font * 0.7, 0]},
@@ -400,8 +406,11 @@ def level_button(n, bindings, pos, size):
             active=False),
         obj("Lock", [full_rect(), {"type": "Image", "sprite": BUTTON_SPRITE, "color": color("locked"),
                                    "raycastTarget": False}],
-            [icon("Icon", "lock", (0, 12), 56), text("Number", str(n), (0, -40), (120, 40), TYPE["small"],
-                                                     surface="locked")], active=False),
+            # A small lock in the corner, clear of the number: a closed level still says which
+            # it is.
+            [icon("Icon", "lock", (size[0] / 2 - 32, size[1] / 2 - 30), 34),
+             bold(text("Number", str(n), (0, -4), (size[0] - 80, size[1] - 20), TYPE["number"], surface="locked"))],
+            active=False),
     ])
 
 
@@ -413,8 +422,8 @@ def levels_screen():
                                     (-560 + col * 280, 240 - row * 150), (220, 124)))
     return obj("Levels", [full_rect()], [
         title("CHOOSE A LEVEL"),
-        obj("List", [rect((0, -30), (1500, 640))], buttons),
-        obj("LevelBar", [rect((850, -30), (24, 600)), {"type": "Image", "color": color("secondary")},
+        obj("List", [rect((0, -55), (1500, 640))], buttons),
+        obj("LevelBar", [rect((850, -55), (24, 600)), {"type": "Image", "color": color("secondary")},
                          {"type": "Scrollbar"}]),
         *nav_buttons([show(SEL + "/Levels", False), show(SEL + "/Modes"), bind(SEL, "LevelsHandler", "BackFromLS")],
                      [bind(SEL, "LevelsHandler", "PlayLevel")], "PLAY", "Play"),
@@ -440,7 +449,7 @@ def puzzle_screen():
                                 active=False)]))
     return obj("PuzzleLevels", [full_rect()], [
         title("PUZZLE"),
-        obj("List", [rect((0, -30), (1500, 640))], buttons),
+        obj("List", [rect((0, -55), (1500, 640))], buttons),
         obj("PuzzleBar", [rect((850, -30), (24, 600)), {"type": "Image", "color": color("secondary")},
                           {"type": "Scrollbar", "value": 1}]),
         *nav_buttons([show(SEL + "/PuzzleLevels", False), show(SEL + "/Modes"),

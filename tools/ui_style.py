@@ -14,7 +14,7 @@ PALETTE = {
     "panel": "#1d2a3d",          # dialogs and boxes on a backdrop
     "panel_glass": "#101826d9",  # dialogs over play (the game shows faintly through)
     "dim": "#000000b3",          # darkens the screen behind a modal dialog
-    "primary": "#1a5fb8",        # the one main action of a screen (Play, Select, Claim)
+    "primary": "#5b9cf5",        # the one main action of a screen (Play, Select, Claim)
     "secondary": "#36465e",      # every other action (Back, Later, Profile)
     "locked": "#4b515b",         # what cannot be used yet
     "reward": "#f2b01e",         # coins, rewards, the claimable day, stars
@@ -22,7 +22,7 @@ PALETTE = {
     "success": "#16733f",        # level complete, accept
     "text": "#f5f7fa",           # words on dark surfaces
     "text_muted": "#b9c4d4",     # secondary words on dark surfaces
-    "text_dark": "#15181d",      # words on the reward colour
+    "text_dark": "#15181d",      # words on the light surfaces (reward, primary)
     "selection": "#ffd43b",      # the frame around a chosen item
     "touch": "#101826a6",        # touch controls over play
     "ad_strip": "#f4f4f4",       # the simulated banner's strip (drawn by the front end)
@@ -31,7 +31,7 @@ PALETTE = {
 # Text colour for each surface role.
 TEXT_ON = {
     "background": "text", "panel": "text", "panel_glass": "text", "dim": "text",
-    "primary": "text", "secondary": "text", "locked": "text", "danger": "text",
+    "primary": "text_dark", "secondary": "text", "locked": "text", "danger": "text",
     "success": "text", "reward": "text_dark", "touch": "text",
 }
 

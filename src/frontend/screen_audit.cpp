@@ -7,6 +7,8 @@
 #include "frontend/text_layout.h"
 #include "platform/core/game_object.h"
 #include "platform/core/runtime.h"
+#include "platform/ui/image.h"
+#include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 
 namespace bv::frontend {
@@ -116,6 +118,42 @@ bool coveredLater(const std::vector<UiElement>& elements, std::size_t index, con
   return false;
 }
 
+const ui::Sprite* spriteOf(const UiElement& e) {
+  const auto* image = e.object ? e.object->getComponent<ui::Image>() : nullptr;
+  return image ? image->sprite.get() : nullptr;
+}
+
+// An icon of the style's set (drawn white over its button or plate).
+bool isIcon(const UiElement& e) {
+  const ui::Sprite* sprite = e.kind == UiKind::Quad && e.color.a >= 0.5f ? spriteOf(e) : nullptr;
+  return sprite && sprite->path.rfind("ui/icons/", 0) == 0;
+}
+
+// The graphic of a button or toggle a player can press.
+bool isButton(const UiElement& e) {
+  if (e.kind != UiKind::Quad || !e.raycastTarget || !e.object || e.color.a < 0.5f) return false;
+  const auto* selectable = e.object->getComponent<ui::Selectable>();
+  return selectable && selectable->enabled() && selectable->interactable;
+}
+
+// Round shapes (the touch controls) overlap when their circles do, not their boxes.
+bool shapesOverlap(const UiElement& a, const UiElement& b) {
+  const Rect both = intersection(a.rect, b.rect);
+  if (both.width < 4.0f || both.height < 4.0f) return false;
+  const auto round = [](const UiElement& e) {
+    const ui::Sprite* sprite = spriteOf(e);
+    return sprite && sprite->path.find("round") != std::string::npos;
+  };
+  if (!round(a) || !round(b)) return true;
+  const Vector2 d = a.rect.center() - b.rect.center();
+  const float reach = (std::min(a.rect.width, a.rect.height) + std::min(b.rect.width, b.rect.height)) * 0.5f;
+  return std::sqrt(d.x * d.x + d.y * d.y) < reach - 4.0f;
+}
+
+bool inside(const GameObject* object, const GameObject* ancestor) {
+  return object && ancestor && object != ancestor && within(object, ancestor);
+}
+
 }  // namespace
 
 float contrastRatio(Color a, Color b) {
@@ -178,6 +216,41 @@ std::vector<std::string> auditScreen(Runtime& runtime, const std::vector<UiEleme
       if (!hidden) {
         findings.push_back("overlapped: '" + low.element->text->plainText() + "' (" + nameOf(*low.element) +
                            ") under '" + high.element->text->plainText() + "' (" + nameOf(*high.element) + ")");
+      }
+    }
+  }
+
+  // An icon over words hides them, wherever it comes from.
+  for (std::size_t i = first; i < elements.size(); ++i) {
+    const UiElement& icon = elements[i];
+    if (!isIcon(icon) || coveredLater(elements, i, icon.rect)) continue;
+    for (const Label& label : labels) {
+      const Rect both = intersection(icon.rect, label.ink);
+      if (both.width < 3.0f || both.height < 3.0f) continue;
+      findings.push_back("overlapped: '" + label.element->text->plainText() + "' (" + nameOf(*label.element) +
+                         ") and the icon " + nameOf(icon));
+    }
+  }
+
+  // Buttons across one another: a tap on the shared part presses only one of them.
+  std::vector<std::size_t> buttons;
+  for (std::size_t i = first; i < elements.size(); ++i) {
+    if (isButton(elements[i]) && !coveredLater(elements, i, elements[i].rect)) buttons.push_back(i);
+  }
+  for (std::size_t a = 0; a < buttons.size(); ++a) {
+    for (std::size_t b = a + 1; b < buttons.size(); ++b) {
+      const UiElement& low = elements[buttons[a]];
+      const UiElement& high = elements[buttons[b]];
+      if (inside(high.object, low.object) || inside(low.object, high.object) || low.object == high.object) continue;
+      // A dialog's backdrop between them takes the taps meant for the lower one: no clash.
+      const Vector2 shared = intersection(low.rect, high.rect).center();
+      bool blocked = false;
+      for (std::size_t k = buttons[a] + 1; k < buttons[b] && !blocked; ++k) {
+        blocked = elements[k].raycastTarget && elements[k].rect.contains(shared) &&
+                  !inside(elements[k].object, low.object) && elements[k].object != low.object;
+      }
+      if (!blocked && shapesOverlap(low, high)) {
+        findings.push_back("overlapped: button " + nameOf(low) + " under button " + nameOf(high));
       }
     }
   }

@@ -5,6 +5,8 @@
 //   (measured on the picture, around the glyphs);
 // - a label whose words run out of its box or off the screen (clipped), or that lies across
 //   another label drawn over it with nothing opaque between them (overlapped);
+// - an icon of the style's set across a label's words, and two buttons across one another
+//   (round touch controls by their circles) (overlapped);
 // - anything of the game's UI inside the strip of a shown top banner;
 // - an opaque full-screen picture over play (build index 2) other than the ad card, the
 //   loading screen and the level's opening fade.

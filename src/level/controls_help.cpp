@@ -7,6 +7,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/reflect.h"
 #include "platform/core/runtime.h"
+#include "platform/input/input.h"
 #include "platform/ui/image.h"
 #include "services/game_services.h"
 
@@ -20,6 +21,15 @@ void showChild(GameObject& object, const char* name, bool shown) {
 
 }  // namespace
 
+bool playsByTouch(Runtime& runtime) {
+  switch (runtime.service<input::Input>().inputKind()) {
+    case input::InputKind::Touch: return true;
+    case input::InputKind::KeysAndMouse: return false;
+    case input::InputKind::None: break;
+  }
+  return !runtime.service<GameServices>().device().hasDesktopSession();
+}
+
 void ControlsHelp::onEnable() {
   Runtime& rt = runtime();
   const GameManager& game = GameManager::Instance(rt);
@@ -30,9 +40,9 @@ void ControlsHelp::onEnable() {
     shown = settings.getInt(key, 0) == 0;
     if (shown) settings.setInt(key, 1);
   }
-  const bool desktop = rt.service<GameServices>().device().hasDesktopSession();
-  showChild(gameObject(), "Desktop", shown && desktop);
-  showChild(gameObject(), "Touch", shown && !desktop);
+  const bool touch = playsByTouch(rt);
+  showChild(gameObject(), "Desktop", shown && !touch);
+  showChild(gameObject(), "Touch", shown && touch);
   if (auto* box = getComponent<ui::Image>()) box->setEnabled(shown);
 }
 

@@ -100,6 +100,7 @@ void LevelManager::awake() {
 
   Level_Data* record = currentRecord();
   setActive(Game_Elements.Timer, record && record->isTimeBased);
+  showTimeLeft();  // the number from the first frame, not from the first tick
   HideOrActiveCanvas(false);
 
   if (mode == 1) {

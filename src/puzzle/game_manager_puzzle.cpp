@@ -44,6 +44,7 @@ void GameManagerPuzzle::start() {
   size = sizeForLevel(level);
   pieces.clear();
   CreateGamePieces(kGap);
+  showMoves();
   // One level record covers every board: the budget grows with the board (the timer bar and
   // the revive read the record, so it is set there too).
   if (LevelManager* controller = LevelManager::Instance(runtime())) {
@@ -51,6 +52,7 @@ void GameManagerPuzzle::start() {
       const float budget = budgetForSize(size, record->LevelTime);
       controller->LevelTime += budget - record->LevelTime;
       record->LevelTime = budget;
+      controller->showTimeLeft();
     }
   }
 }
@@ -153,10 +155,16 @@ void GameManagerPuzzle::takeTap() {
 
   if (MovePiece(index)) {
     isGameStart = true;
+    ++moves;
+    showMoves();
     PlaySound(Slide);
   } else {
     PlaySound(wrongClick);
   }
+}
+
+void GameManagerPuzzle::showMoves() {
+  if (movesText) movesText->text = std::to_string(moves);
 }
 
 bool GameManagerPuzzle::SwapIfValid(int i, int offset, int colCheck) {
@@ -255,6 +263,7 @@ void GameManagerPuzzle::reflect(TypeBuilder<GameManagerPuzzle>& t) {
       .field("wrongClick", &GameManagerPuzzle::wrongClick)
       .field("Slide", &GameManagerPuzzle::Slide)
       .field("levelNo", &GameManagerPuzzle::levelNo)
+      .field("movesText", &GameManagerPuzzle::movesText)
       .method("OnLevelComplete", &GameManagerPuzzle::OnLevelComplete)
       .method("PlaySound", &GameManagerPuzzle::PlaySoundFile)
       .method("Shuffle", &GameManagerPuzzle::Shuffle);

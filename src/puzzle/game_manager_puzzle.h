@@ -22,6 +22,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/render/text_mesh.h"
+#include "platform/ui/text.h"
 #include "puzzle/sliding_board.h"
 
 namespace bv::puzzle {
@@ -43,6 +44,7 @@ class GameManagerPuzzle : public Behaviour {
   AssetRef<audio::AudioClip> wrongClick;
   AssetRef<audio::AudioClip> Slide;
   Ref<render::TextMesh> levelNo;
+  Ref<ui::Text> movesText;  // optional: the HUD's count of the slides made so far
 
   // ---- run-time state
   int size = 3;
@@ -51,6 +53,7 @@ class GameManagerPuzzle : public Behaviour {
   bool shuffling = false;
   bool isGameStart = false;
   bool isComplete = false;
+  int moves = 0;  // slides the player has made
 
   // Grid size of a level: 2 up to level 20, 3 to 40, 4 to 80, then 5.
   static int sizeForLevel(int level);
@@ -90,6 +93,7 @@ class GameManagerPuzzle : public Behaviour {
   void layOutFromBoard();
   void takeTap();
   void showSolvedPicture();
+  void showMoves();
 
   SlidingBoard board_;
   std::vector<Ref<Transform>> byHome_;  // the pieces by home index

@@ -11,6 +11,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/runtime.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
 namespace bv {
@@ -82,6 +83,27 @@ TEST_P(GameplaySceneTest, LaunchedLevelComesUpWithoutErrors) {
   } else {
     EXPECT_GE(level->Objectives, 1);
   }
+}
+
+// The HUD shows what the mode plays with: the puzzle its time and moves without the on-foot
+// parts; the bar over an enemy is a filled bar, so it shows the health left.
+TEST(GameplayHud, ThePuzzleShowsTimeAndMovesAndAnEnemysBarShowsItsHealth) {
+  std::unique_ptr<Runtime> puzzle = launch(8, 1);
+  ASSERT_NE(puzzle, nullptr);
+  puzzle->advance(0.5);
+  const auto shown = [&](const char* path) { return puzzle->findIncludingInactive(path)->activeInHierarchy(); };
+  for (const char* part : {"HUD/Controls/HealthBar", "HUD/Controls/HealthBarTrack", "HUD/Controls/AutoFire"}) {
+    EXPECT_FALSE(shown(part)) << part;
+  }
+  EXPECT_TRUE(shown("HUD/Controls/Moves"));
+  EXPECT_EQ(puzzle->findIncludingInactive("HUD/Controls/Moves/Count")->getComponent<ui::Text>()->text, "0");
+  EXPECT_EQ(puzzle->findIncludingInactive("HUD/Controls/Timer/Seconds")->getComponent<ui::Text>()->text, "2:00");
+
+  std::unique_ptr<Runtime> street = launch(1, 1);
+  ASSERT_NE(street, nullptr);
+  const auto* fill = street->findIncludingInactive("Templates/EnemyHealthBar/Fill")->getComponent<ui::Image>();
+  EXPECT_EQ(fill->type, ui::ImageType::Filled);
+  EXPECT_EQ(fill->fillMethod, ui::FillMethod::Horizontal);
 }
 
 // The ridden chase of mode 1 level 8, left alone: the getaway car drives its route, opens the

@@ -8,6 +8,7 @@
 
 #include "platform/core/runtime.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -103,6 +104,15 @@ TEST_F(ScreenAuditTest, ReadableLabelsPassAndEachFaultIsNamed) {
          other.getComponent<ui::RectTransform>()->anchoredPosition = {0, 85};
          label(other, "PLAY", Color{1, 0.8f, 0.2f, 1});
        }, "overlapped: 'PLAY' (Canvas/Play/Label) under 'PLAY'"},
+      {"an icon on the words", [&] {
+         auto sprite = std::make_shared<ui::Sprite>();
+         sprite->path = "ui/icons/play.json";
+         box("Icon", play, {40, 40}, {0, 0}, Color::white()).getComponent<ui::Image>()->sprite = sprite;
+       }, "overlapped: 'PLAY' (Canvas/Play/Label) and the icon Canvas/Play/Icon"},
+      {"a button on a button", [&] {
+         box("Back", *root, {120, 50}, {-60, -60}, {0.21f, 0.27f, 0.37f, 1}).addComponent<ui::Button>();
+         box("Next", *root, {120, 50}, {20, -50}, {0.21f, 0.27f, 0.37f, 1}).addComponent<ui::Button>();
+       }, "overlapped: button Canvas/Back under button Canvas/Next"},
   };
   for (const Case& c : cases) {
     c.spoil();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "level/auto_close.h"
 #include "level/bar_animation_script.h"
 #include "level/controls_help.h"
@@ -11,6 +13,8 @@
 #include "level/type_writer_effect.h"
 #include "level_fixture.h"
 #include "platform/core/reflect.h"
+#include "platform/input/input.h"
+#include "platform/kits/fps_touch_controls_by_input.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
 #include "platform/ui/canvas_group.h"
@@ -179,6 +183,37 @@ TEST_F(LevelTest, ControlsShowOnceOnEachModesFirstLevelAndAlwaysInPause) {
   }
   EXPECT_EQ(key("ControlsShown1"), 1);
   EXPECT_EQ(key("ControlsShown2"), 1);
+}
+
+TEST_F(LevelTest, ThePlayersFirstInputPicksTouchControlsOrKeyHints) {
+  load(1, 1);
+  GameObject& help = runtime().createObject("Help");
+  help.setActive(false);
+  help.addComponent<ControlsHelp>()->always = true;
+  runtime().createObject("Desktop", &help.transform());
+  runtime().createObject("Touch", &help.transform());
+  GameObject& pad = runtime().createObject("Pad");
+  auto* group = pad.addComponent<ui::CanvasGroup>();
+  pad.addComponent<kits::TouchControlsByInput>();
+  auto& script = runtime().service<input::Input>().scripted();
+  struct Step {
+    const char* what;
+    std::function<void()> input;
+    bool touch;  // touch words and the touch controls, or the key hints alone
+  };
+  for (const Step& step : {Step{"no input yet (no desktop)", [] {}, true},
+                           Step{"a key", [&] { script.pressKey(input::Key::Space); }, false},
+                           Step{"a touch", [&] { script.tap({10, 10}); }, true},
+                           Step{"a key after the touch", [&] { script.pressKey(input::Key::Space); }, true}}) {
+    step.input();
+    runtime().advanceFrames(2);
+    help.setActive(false);
+    help.setActive(true);
+    EXPECT_EQ(active("Help/Touch"), step.touch) << step.what;
+    EXPECT_EQ(active("Help/Desktop"), !step.touch) << step.what;
+    EXPECT_EQ(group->alpha(), step.touch ? 1.0f : 0.0f) << step.what;
+    EXPECT_EQ(group->blocksRaycasts, step.touch) << step.what;
+  }
 }
 
 TEST_F(LevelTest, CheckpointMarkersCycleThroughTheTemplatesUnderTheParent) {

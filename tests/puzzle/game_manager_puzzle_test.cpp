@@ -139,6 +139,7 @@ TEST_F(GameManagerPuzzleTest, APieceBesideTheEmptyCellSlidesIntoIt) {
   EXPECT_EQ(puzzle().emptyLocation, cell);
   EXPECT_EQ(piece->localPosition(), emptyAt);
   EXPECT_TRUE(puzzle().isGameStart);
+  EXPECT_EQ(puzzle().moves, 1);
   EXPECT_EQ(driver.player().oneShotCount(), 1u);  // Slide
 }
 
@@ -159,6 +160,7 @@ TEST_F(GameManagerPuzzleTest, TapsThatMoveNothingChangeNothing) {
     driver.tapWorld(c.world);
     EXPECT_EQ(order(), before) << c.what;
     EXPECT_FALSE(p.isGameStart) << c.what;
+    EXPECT_EQ(p.moves, 0) << c.what;
     EXPECT_EQ(driver.player().oneShotCount(), c.sounds) << c.what;
     driver.settle();
   }

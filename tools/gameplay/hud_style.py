@@ -25,6 +25,9 @@ BUTTON_ROLES = {
 }
 BUTTON_ICONS = {"GetIn": ("get_in", "Get in"), "GetOut": ("get_out", "Get out"), "Next": ("next", None),
                 "Resume": ("play", None)}
+# A button with an icon and a caption: the icon's room at its left, the narrowest such button.
+ICON_ROOM = 64
+ICON_BUTTON_WIDTH = 240
 # Panels over play: dark enough to read on, light enough that the game stays in view.
 GLASS_PANELS = {"Pause", "LevelComplete", "LevelFailed", "Victory", "Reward", "Instructions",
                 "FreeModePopUp", "CallUI", "Busted"}
@@ -64,6 +67,7 @@ def style_button(node):
     label = child(node, "Label")
     if label:
         style_text(label, TYPE["button"], ui_style.TEXT_ON[role])
+        component(label, "Text")["fontStyle"] = "Bold"  # captions bold, as on the menus
     picture, caption = BUTTON_ICONS.get(node["name"], (None, None))
     if node["name"] == "Pause" and label:
         # The pause icon in place of the "II" caption; the caption stays for readers of the tree.
@@ -72,8 +76,17 @@ def style_button(node):
     elif picture and label:
         if caption:
             component(label, "Text")["text"] = caption
-        size = component(node, "RectTransform")["sizeDelta"]
-        node["children"].append(icon("Icon", picture, (-size[0] / 2 + 34, 0), 44))
+        # The icon at the left, the caption in the room right of it; a button too narrow for
+        # both grows towards the screen's middle, so its outer edge stays where it was.
+        box = component(node, "RectTransform")
+        width = max(box["sizeDelta"][0], ICON_BUTTON_WIDTH)
+        x = box["anchoredPosition"][0]
+        box["anchoredPosition"][0] = x - (width - box["sizeDelta"][0]) / 2 * (1 if x > 0 else -1 if x < 0 else 0)
+        box["sizeDelta"][0] = width
+        words = component(label, "RectTransform")
+        words["anchoredPosition"] = [ICON_ROOM / 2, 0]
+        words["sizeDelta"] = [width - ICON_ROOM - 16, words["sizeDelta"][1]]
+        node["children"].append(icon("Icon", picture, (-width / 2 + 34, 0), 44, ui_style.TEXT_ON[role]))
 
 
 def icon(name, picture, pos, size, role="text"):
@@ -143,7 +156,8 @@ def mini_map_frame():
 def walk(node):
     for c in node.get("children", []):
         if component(c, "Button") or component(c, "Toggle"):
-            style_button(c)
+            style_button(c)  # its caption and icon take the button's own text colour
+            continue
         elif c["name"] in ("Title", "Heading") and component(c, "Text"):
             style_text(c, TYPE["heading"])
         elif c["name"] == "Coins" and component(c, "Text"):
@@ -171,6 +185,10 @@ def apply(scene):
     for group in ("Controls", "Weapons", "FreeModeHud"):
         for part in child(hud, group)["children"]:
             anchor_to_edges(part)
+    # Getting in and out at the bottom's middle, between the stick and the fire buttons.
+    for name, x in (("GetIn", -140), ("GetOut", 140)):
+        box = component(child(child(hud, "Weapons"), name), "RectTransform")
+        box.update({"anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "anchoredPosition": [x, 90]})
     child(hud, "FreeModeHud")["children"].append(mini_map_frame())
     plate_behind(child(hud, "Controls"), "LevelNo", 300)
     plate_behind(child(hud, "FreeModeHud"), "Hint", 360)
@@ -182,12 +200,18 @@ def apply(scene):
     panels["children"].insert(0, black)
     reward = child(child(panels, "Reward"), "Timer")
     style_text(reward, 96, "reward")
+    # The timer on a plate of its own: minutes and seconds over a thin bar on its track.
     timer = child(child(hud, "Controls"), "Timer")
+    bar = component(child(timer, "Bar"), "RectTransform")
+    bar.update({"anchoredPosition": [0, -28], "sizeDelta": [380, 14]})
     timer["children"].append({"name": "Seconds", "components": [
-        rect((0, 48), (240, 56)), {"type": "Text", "text": "", "fontSize": TYPE["number"], "color": rgba("reward"),
+        rect((0, 16), (240, 52)), {"type": "Text", "text": "", "fontSize": TYPE["number"], "color": rgba("reward"),
                                    "alignment": "MiddleCenter"}]})
-    timer["children"].insert(0, {"name": "Track", "components": [
-        rect((0, 0), (400, 30)), {"type": "Image", "color": rgba("touch"), "raycastTarget": False}]})
+    timer["children"][:0] = [
+        {"name": "Plate", "components": [rect((0, 0), (420, 100)), {
+            "type": "Image", "sprite": BUTTON_SPRITE, "color": rgba("touch"), "raycastTarget": False}]},
+        {"name": "Track", "components": [rect((0, -28), (380, 14)), {
+            "type": "Image", "color": rgba("background")[:3] + [0.9], "raycastTarget": False}]}]
     instructions = child(panels, "Instructions")
     component(child(instructions, "TitleBar"), "Image").update({"color": rgba("primary"), "sprite": PANEL_SPRITE})
     style_text(child(instructions, "Text"), TYPE["body"] + 6)
@@ -195,3 +219,66 @@ def apply(scene):
     child(panels, "Pause")["children"].append(controls((0, -380), True))
     level_no = child(child(hud, "Controls"), "LevelNo")
     style_text(level_no, TYPE["number"])
+    health_bars(scene)
+    for root in scene["objects"]:
+        style_sticks(root)
+    puzzle_hud(scene)
+
+
+def set_active(target, on):
+    return {"target": target, "component": "GameObject", "method": "SetActive", "argument": on}
+
+
+def puzzle_hud(scene):
+    """Mode 8's HUD: the level's time and the count of moves over the board; the on-foot parts
+    (health, auto fire, the light) are switched off when the puzzle starts. The puzzle itself
+    is lifted above the city, so its camera's slab holds the board and nothing else."""
+    controls = child(next(o for o in scene["objects"] if o["name"] == "HUD"), "Controls")
+    moves = {"name": "Moves", "active": False, "components": [rect((260, -170), (240, 110), (0, 1))], "children": [
+        {"name": "Plate", "components": [rect((0, 0), (240, 110)), {
+            "type": "Image", "sprite": BUTTON_SPRITE, "color": rgba("touch"), "raycastTarget": False}]},
+        {"name": "Count", "components": [rect((0, 14), (240, 60)), {
+            "type": "Text", "text": "0", "fontSize": TYPE["number"], "color": rgba("text"), "alignment": "MiddleCenter"}]},
+        {"name": "Word", "components": [rect((0, -34), (240, 36)), {
+            "type": "Text", "text": "MOVES", "fontSize": TYPE["small"], "color": rgba("text_muted"),
+            "alignment": "MiddleCenter"}]}]}
+    controls["children"].append(moves)
+    levels = next(o for o in scene["objects"] if o["name"] == "Levels")
+    puzzle = child(child(levels, "Mode8"), "Puzzle")
+    puzzle["position"] = [0, 400, 0]
+    start = next(o for o in puzzle["overrides"] if o["type"] == "LevelStartCalls")["fields"]["onStart"]
+    start += [set_active("HUD/Controls/" + name, False) for name in ("HealthBarTrack", "HealthBar", "AutoFire", "Light")]
+    start.append(set_active("HUD/Controls/Moves", True))
+    puzzle["overrides"].append({"path": "", "type": "GameManagerPuzzle",
+                                "fields": {"movesText": "HUD/Controls/Moves/Count"}})
+
+
+def health_bars(scene):
+    """The player's bar on a dark track; the bar over an enemy framed by its dark back, its fill
+    (which empties from the right as the enemy is hurt) inset so the frame shows all round."""
+    controls = child(next(o for o in scene["objects"] if o["name"] == "HUD"), "Controls")
+    bar = child(controls, "HealthBar")
+    track = {"name": "HealthBarTrack", "components": [
+        dict(component(bar, "RectTransform"), sizeDelta=[516, 56]),
+        {"type": "Image", "sprite": BUTTON_SPRITE, "color": rgba("touch"), "raycastTarget": False}]}
+    controls["children"].insert(controls["children"].index(bar), track)
+    component(bar, "Image")["color"] = rgba("danger")
+    enemy = child(next(o for o in scene["objects"] if o["name"] == "Templates"), "EnemyHealthBar")
+    back, fill = child(enemy, "Back"), child(enemy, "Fill")
+    component(back, "RectTransform")["sizeDelta"] = [112, 22]
+    component(back, "Image")["color"] = rgba("background")[:3] + [0.9]
+    component(fill, "RectTransform")["sizeDelta"] = [104, 14]
+    component(fill, "Image").update({"color": [0.91, 0.26, 0.2, 1.0], "imageType": "Filled",
+                                     "fillMethod": "Horizontal"})
+
+
+def style_sticks(node):
+    """Every touch stick of the scene (the vehicles' and the city cars') round on the touch
+    colour, its words in the text colour below its middle, as the walking stick is drawn."""
+    if component(node, "FpsTouchJoystick"):
+        component(node, "Image").update({"sprite": ROUND_SPRITE, "color": rgba("touch")})
+        for words in node.get("children", []):
+            if component(words, "Text"):
+                component(words, "Text").update({"color": rgba("text"), "fontSize": TYPE["small"]})
+    for c in node.get("children", []):
+        style_sticks(c)

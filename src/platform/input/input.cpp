@@ -144,6 +144,11 @@ void Input::input() {
   pointer_ = frame.pointerPressed;
   if (frame.pointerKnown) pointerPosition_ = frame.pointerPosition;
   touchCount_ = frame.touchCount;
+  if (touchCount_ > 0) {
+    inputKind_ = InputKind::Touch;
+  } else if (inputKind_ == InputKind::None && (keys_.any() || pointer_)) {
+    inputKind_ = InputKind::KeysAndMouse;
+  }
 }
 
 void Input::advance(Entry& entry, const SourceFrame& frame, float dt) {

@@ -42,6 +42,11 @@ namespace bv::input {
 
 enum class CursorLockMode { None, Locked, Confined };
 
+// How the player plays, as the input so far shows it: the first key or mouse press says keys
+// and mouse, any touch says touch (a touch after keys switches over; keys after a touch do not
+// switch back, so a hand on a touch screen's keyboard keeps its controls). None before either.
+enum class InputKind { None, Touch, KeysAndMouse };
+
 class Input final : public Subsystem {
  public:
   explicit Input(Runtime& runtime);
@@ -78,6 +83,7 @@ class Input final : public Subsystem {
   bool getMouseButtonUp(int button) const { return button == 0 && !pointer_ && pointerBefore_; }
   Vector2 mousePosition() const { return pointerPosition_; }
   int touchCount() const { return touchCount_; }
+  InputKind inputKind() const { return inputKind_; }
 
   CursorLockMode cursorLockState() const { return lockState_; }
   void setCursorLockState(CursorLockMode mode) { lockState_ = mode; }
@@ -112,6 +118,7 @@ class Input final : public Subsystem {
   bool pointerBefore_ = false;
   Vector2 pointerPosition_;
   int touchCount_ = 0;
+  InputKind inputKind_ = InputKind::None;
   CursorLockMode lockState_ = CursorLockMode::None;
   bool cursorVisible_ = true;
 };

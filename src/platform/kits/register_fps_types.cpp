@@ -7,6 +7,7 @@
 #include "platform/kits/fps_grenade_thrower.h"
 #include "platform/kits/fps_melee_weapon.h"
 #include "platform/kits/fps_touch_button.h"
+#include "platform/kits/fps_touch_controls_by_input.h"
 #include "platform/kits/fps_touch_joystick.h"
 
 namespace bv::kits {
@@ -20,6 +21,7 @@ void registerFpsTypes() {
   registerType<FpsAmmoPickup>();
   registerType<FpsTouchButton>();
   registerType<FpsTouchJoystick>();
+  registerType<TouchControlsByInput>();
 }
 
 }  // namespace bv::kits

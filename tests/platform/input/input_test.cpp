@@ -206,6 +206,34 @@ TEST_F(InputTest, ExtraSourcesCombineWithScriptedOne) {
   EXPECT_TRUE(input.getButtonUp("Crouch"));
 }
 
+TEST_F(InputTest, TheFirstPressSaysHowThePlayerPlays) {
+  struct Mouse : InputSource {
+    bool down = false;
+    void sample(SourceFrame& f) override { f.pointerPressed = down; }  // a pointer without touches
+  } mouse;
+  input.addSource(mouse);
+  runtime.advanceFrames(1);
+  EXPECT_EQ(input.inputKind(), InputKind::None);
+  mouse.down = true;
+  runtime.advanceFrames(1);
+  EXPECT_EQ(input.inputKind(), InputKind::KeysAndMouse);
+  mouse.down = false;
+  script.tap({5, 5});  // a touch takes over
+  runtime.advanceFrames(1);
+  EXPECT_EQ(input.inputKind(), InputKind::Touch);
+  script.pressKey(Key::Space);  // and keys after it do not take it back
+  mouse.down = true;
+  runtime.advanceFrames(2);
+  EXPECT_EQ(input.inputKind(), InputKind::Touch);
+  input.removeSource(mouse);
+
+  Runtime other;
+  Input& keys = other.setService(std::make_unique<Input>(other, testConfig()));
+  keys.scripted().pressKey(Key::Escape);
+  other.advanceFrames(1);
+  EXPECT_EQ(keys.inputKind(), InputKind::KeysAndMouse);
+}
+
 TEST_F(InputTest, CursorStateIsKept) {
   EXPECT_EQ(input.cursorLockState(), CursorLockMode::None);
   EXPECT_TRUE(input.cursorVisible());
