@@ -146,7 +146,11 @@ void DrawListBuilder::build(Runtime& runtime, FrameDrawList& out) {
 
   std::vector<render::Light*> lights = runtime.findObjectsOfType<render::Light>();
   frusta_.clear();
-  for (render::Camera* camera : render::Camera::allCameras(runtime)) {
+  std::vector<render::Camera*> cameras = render::Camera::allCameras(runtime);
+  // A picture is drawn before the screen cameras, whose frame may show it.
+  std::stable_partition(cameras.begin(), cameras.end(),
+                        [](const render::Camera* c) { return c->targetTexture != nullptr; });
+  for (render::Camera* camera : cameras) {
     CameraView view;
     view.camera = camera;
     view.viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
@@ -154,6 +158,8 @@ void DrawListBuilder::build(Runtime& runtime, FrameDrawList& out) {
     view.pixelRect = camera->pixelRect();
     view.clearColor = look.skybox ? look.skybox->color : camera->backgroundColor;
     view.lights = lightsFor(lights, view.position);
+    view.target = camera->targetTexture.get();
+    if (view.target) collectMapMarks(runtime, *camera, view.mapShapes);
     frusta_.push_back(viewPlanes(view.viewProjection));
     out.cameras.push_back(std::move(view));
   }

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "frontend/map_marks.h"
 #include "frontend/particle_geometry.h"
 #include "platform/math/color.h"
 #include "platform/math/matrix4x4.h"
@@ -26,6 +27,7 @@ class Runtime;
 
 namespace bv::render {
 class Camera;
+class RenderTexture;
 class Mesh;
 class Material;
 }  // namespace bv::render
@@ -52,6 +54,8 @@ struct CameraView {
   Rect pixelRect;  // pixels, origin bottom left
   Color clearColor;
   std::vector<LightItem> lights;
+  render::RenderTexture* target = nullptr;  // drawn into this texture; null: the screen
+  MapShapes mapShapes;  // the mini-map's marks, drawn over what the camera sees
 };
 
 // Mesh renderers that share one mesh and one material: one instanced draw.
@@ -72,7 +76,8 @@ struct ColoredVertex {
 // changes as little as it can. Mesh renderers wholly outside every camera's view are left
 // out.
 struct FrameDrawList {
-  std::vector<CameraView> cameras;  // by depth: later ones draw on top
+  // Cameras that draw into textures first, then the screen's by depth (later ones on top).
+  std::vector<CameraView> cameras;
   std::vector<DrawBatch> batches;   // only batches with at least one model
   std::vector<SkinnedDraw> skinned;  // one draw each, posed
   // Points in world space with a width each, drawn as camera-facing ribbons.

@@ -13,6 +13,7 @@ struct Matrix4x4;
 
 namespace bv::render {
 class Mesh;
+class RenderTexture;
 class Texture;
 }  // namespace bv::render
 
@@ -29,6 +30,15 @@ struct GpuMesh {
   std::size_t instanceCapacity = 0;
 };
 
+// A texture that cameras draw into: its colour texture and a depth buffer, on one framebuffer.
+struct GpuRenderTarget {
+  unsigned framebuffer = 0;
+  unsigned color = 0;
+  unsigned depth = 0;
+  int width = 0, height = 0;
+  bool complete = false;
+};
+
 // Draws `count` instances of the mesh, one model matrix each (the bound program's).
 void drawInstances(GpuMesh& gpu, const Matrix4x4* models, std::size_t count);
 
@@ -40,8 +50,11 @@ class GpuCache {
   GpuCache& operator=(const GpuCache&) = delete;
 
   GpuMesh& mesh(const std::shared_ptr<const render::Mesh>& mesh);
-  // The texture's GL name; the 1 x 1 white texture when it has no pixels.
+  // The texture's GL name; the 1 x 1 white texture when it has no pixels. A render texture
+  // gives what its camera last drew (cleared to clear black before the first time).
   unsigned texture(render::Texture* texture);
+  // The framebuffer of a render texture, made (or remade at a new size) on first use.
+  GpuRenderTarget& renderTarget(render::RenderTexture& texture);
   unsigned white() const { return white_; }
   // The font's glyph atlas (one 8-bit channel), uploaded again when glyphs were added.
   unsigned fontAtlas(Font& font);
@@ -63,11 +76,17 @@ class GpuCache {
     unsigned id = 0;
     std::uint64_t lastUsed = 0;
   };
+  struct TargetEntry {
+    GpuRenderTarget gpu;
+    std::uint64_t lastUsed = 0;
+  };
   void upload(const render::Mesh& mesh, MeshEntry& entry);
   static void release(GpuMesh& gpu);
+  static void release(GpuRenderTarget& target);
 
   std::unordered_map<const void*, MeshEntry> meshes_;
   std::unordered_map<const void*, TextureEntry> textures_;
+  std::unordered_map<const void*, TargetEntry> targets_;
   unsigned white_ = 0;
   unsigned atlas_ = 0;
   std::uint64_t frame_ = 0;

@@ -96,13 +96,62 @@ SceneRenderer::~SceneRenderer() {
 
 void SceneRenderer::draw(const FrameDrawList& list, int width, int height) {
   drawCalls_ = 0;
+  GLint screen = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &screen);
+  // Pictures first: the screen's cameras and the HUD may show them.
+  for (const CameraView& view : list.cameras) {
+    if (!view.target) continue;
+    GpuRenderTarget& target = cache_.renderTarget(*view.target);
+    if (!target.complete) continue;
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    // Pictures keep their rows from the top, as files do, so everything that shows a texture
+    // reads them alike: the view is drawn upside down, which also turns its winding round.
+    CameraView flipped = view;
+    Matrix4x4 flip = Matrix4x4::identity();
+    flip.at(1, 1) = -1.0f;
+    flipped.viewProjection = flip * view.viewProjection;
+    flipped.pixelRect.y = static_cast<float>(target.height) - view.pixelRect.y - view.pixelRect.height;
+    drawCamera(list, flipped);
+    drawMapShapes(flipped);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screen));
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, width, height);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  for (const CameraView& view : list.cameras) drawCamera(list, view);
+  for (const CameraView& view : list.cameras) {
+    if (!view.target) drawCamera(list, view);
+  }
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, width, height);
+}
+
+void SceneRenderer::drawMapShapes(const CameraView& view) {
+  if (view.mapShapes.empty()) return;
+  coloredVertices_.clear();
+  for (std::size_t i = 0; i < view.mapShapes.positions.size(); ++i) {
+    pushVertex(coloredVertices_, view.mapShapes.positions[i], view.mapShapes.colors[i]);
+  }
+  // Over everything the map camera drew, in the order they were given.
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  drawColoredVertices(view);
+  glEnable(GL_DEPTH_TEST);
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void SceneRenderer::drawColoredVertices(const CameraView& view) {
+  glUseProgram(colored_.id());
+  glUniformMatrix4fv(colored_.uniform("uViewProjection"), 1, GL_FALSE, view.viewProjection.m.data());
+  glBindVertexArray(coloredArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, coloredBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(coloredVertices_.size() * sizeof(float)),
+               coloredVertices_.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(coloredVertices_.size() / 7));
+  ++drawCalls_;
+  glBindVertexArray(0);
 }
 
 void SceneRenderer::drawCamera(const FrameDrawList& list, const CameraView& view) {
@@ -129,7 +178,7 @@ void SceneRenderer::drawCamera(const FrameDrawList& list, const CameraView& view
   glDepthFunc(GL_LEQUAL);
   // Front faces wind clockwise on screen (left-handed meshes through a left-handed camera).
   glEnable(GL_CULL_FACE);
-  glFrontFace(GL_CW);
+  glFrontFace(view.target ? GL_CCW : GL_CW);
   glCullFace(GL_BACK);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -151,7 +200,8 @@ void SceneRenderer::drawCamera(const FrameDrawList& list, const CameraView& view
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadow_.depthTexture());
   int fogMode = 0;
-  if (list.fog) {
+  // Fog is distance from the eye: it means nothing to a parallel (map) view.
+  if (list.fog && !(view.camera && view.camera->orthographic)) {
     fogMode = list.fogMode == render::FogMode::Linear        ? 1
               : list.fogMode == render::FogMode::Exponential ? 2
                                                              : 3;
@@ -293,15 +343,7 @@ void SceneRenderer::drawColored(const FrameDrawList& list, const CameraView& vie
   if (coloredVertices_.empty()) return;
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
-  glUseProgram(colored_.id());
-  glUniformMatrix4fv(colored_.uniform("uViewProjection"), 1, GL_FALSE, view.viewProjection.m.data());
-  glBindVertexArray(coloredArray_);
-  glBindBuffer(GL_ARRAY_BUFFER, coloredBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(coloredVertices_.size() * sizeof(float)),
-               coloredVertices_.data(), GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(coloredVertices_.size() / 7));
-  ++drawCalls_;
-  glBindVertexArray(0);
+  drawColoredVertices(view);
   glDepthMask(GL_TRUE);
 }
 

@@ -4,7 +4,8 @@
 // it, and it draws every batch instanced and every skinned mesh posed, with forward shading
 // (lit_shader.h, fog), then the ribbons (lines, trails) as camera-facing geometry, unlit, the
 // particles and skid marks (ParticlePass), and the world texts in their objects' planes. Needs
-// the window's GL context.
+// the window's GL context. Cameras that draw into a texture draw first, into its
+// framebuffer, and the mini-map's marks go over the map camera's picture.
 
 #include <string>
 #include <vector>
@@ -35,6 +36,8 @@ class SceneRenderer {
  private:
   void drawCamera(const FrameDrawList& list, const CameraView& view);
   void drawColored(const FrameDrawList& list, const CameraView& view);
+  void drawColoredVertices(const CameraView& view);
+  void drawMapShapes(const CameraView& view);
   void drawTexts(const FrameDrawList& list, const CameraView& view);
   void drawParticles(const FrameDrawList& list, const CameraView& view);
 

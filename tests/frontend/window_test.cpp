@@ -18,6 +18,8 @@
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
+#include "platform/ui/raw_image.h"
+#include "platform/kits/minimap.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
@@ -324,6 +326,54 @@ TEST_F(WindowUiTest, LosingFocusPausesTheApplicationAndEscapePressesThePauseButt
   push(key);
   frontend->pumpEvents();
   EXPECT_EQ(pauses, 1);
+}
+
+// The mini-map: its camera draws the city from above into a texture that a raw image on the
+// canvas shows, north up, with the markers and the target's arrow over it.
+TEST_F(WindowUiTest, TheMiniMapShowsTheCityFromAboveWithItsMarksNorthUp) {
+  GameObject& sun = runtime.createObject("Sun");
+  sun.transform().setRotation(Quaternion::euler(90, 0, 0));
+  sun.addComponent<render::Light>()->type = render::LightType::Directional;
+  GameObject& player = runtime.createObject("Player");  // at the origin, facing north
+  // A red block 20 m north of the player, a green marker 20 m east.
+  GameObject& block = runtime.createObject("Block");
+  block.transform().setPosition({0, 0, 20});
+  block.transform().setLocalScale({10, 2, 10});
+  block.addComponent<render::MeshFilter>()->setSharedMesh(render::Mesh::create(render::PrimitiveType::Cube));
+  auto red = std::make_shared<render::Material>();
+  red->color = Color::red();
+  block.addComponent<render::MeshRenderer>()->setSharedMaterial(red);
+  GameObject& marked = runtime.createObject("Marked");
+  marked.transform().setPosition({20, 0, 0});
+  marked.addComponent<kits::MiniMapItem>()->color = Color::green();
+
+  auto texture = std::make_shared<render::RenderTexture>();
+  texture->width = texture->height = 64;
+  GameObject& eye = runtime.createObject("MapCamera");
+  auto* camera = eye.addComponent<render::Camera>();
+  camera->targetTexture = texture;
+  camera->backgroundColor = Color::black();
+  auto* picture = box("Picture", 50, 50, 100, 100).addComponent<ui::RawImage>();
+  picture->texture = texture;
+  auto* map = runtime.createObject("Map").addComponent<kits::MiniMap>();
+  map->range = 40.0f;
+  map->camera = camera;
+  map->picture = picture;
+  map->setTarget(&player.transform());
+  runtime.advanceFrames(1);
+
+  Picture shot = frontend->capture();
+  ASSERT_EQ(writePng(shot, testing::shotPath("mini_map.png")), "");
+  // The picture's centre is (100, 100); 40 m is 50 pixels.
+  Rgb north = at(shot, 100, 125), east = at(shot, 125, 100), middle = at(shot, 100, 101);
+  EXPECT_GT(north.r, 120) << "the block north of the player is not at the top";
+  EXPECT_LT(north.g, 40);
+  EXPECT_GT(east.g, 150) << "the marker east of the player is not on the right";
+  EXPECT_LT(east.r, 60);
+  EXPECT_GT(middle.r, 200) << "no arrow at the player";
+  EXPECT_GT(middle.g, 180);
+  Rgb south = at(shot, 100, 75);
+  EXPECT_LT(south.r + south.g + south.b, 30) << "the map shows something south of the player";
 }
 
 }  // namespace
