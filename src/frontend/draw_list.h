@@ -114,6 +114,12 @@ struct FrameDrawList {
   std::size_t culledRendererCount = 0;  // renderers outside every view
 };
 
+// The six planes of a view (left, right, bottom, top, near, far) from its view-projection
+// matrix, pointing inwards and normalised, so a plane's value at a point is its distance.
+std::array<Vector4, 6> viewPlanes(const Matrix4x4& viewProjection);
+// False when the sphere lies wholly outside the planes.
+bool sphereInView(const std::array<Vector4, 6>& planes, Vector3 center, float radius);
+
 class DrawListBuilder {
  public:
   // Fills `out` from the runtime's render state.

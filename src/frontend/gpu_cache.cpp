@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "frontend/font.h"
@@ -109,6 +110,10 @@ void GpuCache::upload(const render::Mesh& mesh, MeshEntry& entry) {
                                            b.x, b.y, b.z, b.w, w.x, w.y, w.z, w.w});
   }
   std::vector<unsigned> indices(mesh.triangles.begin(), mesh.triangles.end());
+  render::Bounds bounds = mesh.bounds();
+  gpu.center = bounds.center();
+  gpu.radius = (bounds.size() * 0.5f).magnitude();
+  gpu.seeThroughColors = std::any_of(mesh.colors.begin(), mesh.colors.end(), [](const Color& c) { return c.a < 1.0f; });
 
   glBindVertexArray(gpu.vertexArray);
   glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
@@ -240,11 +245,24 @@ unsigned GpuCache::texture(render::Texture* texture) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  entry.opaque = true;
+  for (std::size_t i = 3; i < pixels.size(); i += 4) {
+    if (pixels[i] != 255) {
+      entry.opaque = false;
+      break;
+    }
+  }
   entry.pixels = pixels.data();
   entry.width = texture->width;
   entry.height = texture->height;
   ++uploads_;
   return entry.id;
+}
+
+bool GpuCache::opaque(render::Texture* texture) const {
+  if (!texture) return true;
+  auto it = textures_.find(texture);
+  return it == textures_.end() || it->second.opaque;
 }
 
 void GpuCache::endFrame() {

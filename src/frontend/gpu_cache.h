@@ -7,6 +7,8 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/math/vector3.h"
+
 namespace bv {
 struct Matrix4x4;
 }
@@ -28,6 +30,10 @@ struct GpuMesh {
   unsigned instanceBuffer = 0;  // one model matrix per instance
   int indexCount = 0;
   std::size_t instanceCapacity = 0;
+  // A sphere round the vertices (in the mesh's space), for drawing nearer meshes first.
+  Vector3 center;
+  float radius = 0.0f;
+  bool seeThroughColors = false;  // some vertex colour has alpha below 1
 };
 
 // A texture that cameras draw into: its colour texture and a depth buffer, on one framebuffer.
@@ -37,6 +43,7 @@ struct GpuRenderTarget {
   unsigned depth = 0;
   int width = 0, height = 0;
   bool complete = false;
+  std::uint64_t drawnAt = 0;  // the frame a camera last drew it, plus one (0: never)
 };
 
 // Draws `count` instances of the mesh, one model matrix each (the bound program's).
@@ -56,11 +63,14 @@ class GpuCache {
   // The framebuffer of a render texture, made (or remade at a new size) on first use.
   GpuRenderTarget& renderTarget(render::RenderTexture& texture);
   unsigned white() const { return white_; }
+  // False when the texture, as last uploaded, has a texel that is not fully opaque.
+  bool opaque(render::Texture* texture) const;
   // The font's glyph atlas (one 8-bit channel), uploaded again when glyphs were added.
   unsigned fontAtlas(Font& font);
   // Frees what was not used in the last few hundred frames.
   void endFrame();
   std::size_t uploads() const { return uploads_; }
+  std::uint64_t frame() const { return frame_; }
 
  private:
   struct MeshEntry {
@@ -74,6 +84,7 @@ class GpuCache {
     const void* pixels = nullptr;
     int width = 0, height = 0;
     unsigned id = 0;
+    bool opaque = true;
     std::uint64_t lastUsed = 0;
   };
   struct TargetEntry {

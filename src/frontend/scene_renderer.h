@@ -43,7 +43,8 @@ class SceneRenderer {
 
   GpuCache& cache_;
   Font& font_;
-  GlProgram lit_;
+  GlProgram lit_;        // ambient, directional lights and the sun's shadow
+  GlProgram litPoints_;  // the same with point and spot lights per pixel
   ShadowPass shadow_;
   SkyPass sky_;
   GlProgram colored_;
@@ -55,6 +56,15 @@ class SceneRenderer {
   unsigned coloredArray_ = 0;
   unsigned coloredBuffer_ = 0;
   std::vector<float> coloredVertices_;
+  // A batch's instances in this view: a run of visibleModels_.
+  struct VisibleBatch {
+    float distance;  // from the eye to the nearest one's bounding sphere
+    const DrawBatch* batch;
+    std::size_t first, count;
+  };
+  std::vector<VisibleBatch> opaque_;
+  std::vector<VisibleBatch> seeThrough_;
+  std::vector<Matrix4x4> visibleModels_;
   int drawCalls_ = 0;
   bool shadowsAndSky_ = true;
 };

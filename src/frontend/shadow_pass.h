@@ -27,7 +27,7 @@ class ShadowPass {
   float texel() const { return 1.0f / static_cast<float>(kSize); }
   int drawCalls() const { return drawCalls_; }
 
-  static constexpr int kSize = 1024;
+  static constexpr int kSize = 512;
   static constexpr float kHalfExtent = 32.0f;  // metres round the point the camera looks at
 
  private:

@@ -236,6 +236,9 @@ void UiRenderer::draw(const std::vector<UiElement>& elements, int width, int hei
   std::size_t label = 0, caret = 0;
   for (const UiElement& e : elements) {
     if (e.kind == UiKind::Quad) {
+      // A wholly clear picture (a faded-out warning over the whole screen) would cost a full
+      // pass of blending for nothing; it stays in the list for taps.
+      if (e.color.a <= 0.0f) continue;
       useTexture(e.texture ? cache_.texture(e.texture) : cache_.white());
       if (e.filled) {
         filledQuad(e);

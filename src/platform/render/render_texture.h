@@ -16,6 +16,10 @@ class RenderTexture : public Texture {
   // buffer this size already takes 64 MiB with its depth.
   static constexpr int kMaxSide = 4096;
 
+  // Its camera draws it every this many frames (a map need not follow every frame; each
+  // drawing costs as much as the scene it shows). 1 to 60.
+  int refreshInterval = 1;
+
   std::string afterLoad(const std::filesystem::path& dataRoot) override;
   static void reflect(TypeBuilder<RenderTexture>& t);
 };
