@@ -46,8 +46,8 @@ std::string number(double v) {
 
 std::string materialJson(const bv::materials::MaterialTexture& m) {
   std::string scale = number(1.0 / m.metresPerTile);
-  return "{\n \"type\": \"Material\",\n \"name\": \"city_" + m.name + "\",\n \"color\": [1, 1, 1, " + number(m.alpha) +
-         "],\n \"mainTexture\": {\"type\": \"Texture\", \"file\": \"" + pictureFile(m) + "\"},\n" +
+  return "{\n \"type\": \"Material\",\n \"name\": \"city_" + m.name + "\",\n \"color\": [" + number(m.color[0]) + ", " + number(m.color[1]) + ", " +
+         number(m.color[2]) + ", " + number(m.color[3]) + "],\n \"mainTexture\": {\"type\": \"Texture\", \"file\": \"" + pictureFile(m) + "\"},\n" +
          " \"mainTextureScale\": [" + scale + ", " + scale + "]\n}\n";
 }
 

@@ -144,8 +144,10 @@ std::uint8_t byte(double v) { return static_cast<std::uint8_t>(std::lround(std::
 
 const std::vector<MaterialTexture>& materialTextures() {
   static const std::vector<MaterialTexture> all = {
-      {"asphalt", 4.0, 1.0}, {"brick", 2.0, 1.0}, {"concrete", 3.0, 1.0}, {"grass", 3.0, 1.0},
-      {"water", 8.0, 0.8},   {"metal", 1.0, 1.0}, {"glass", 2.0, 1.0},
+      {"asphalt", 4.0, {1, 1, 1, 1}},  {"brick", 2.0, {1, 1, 1, 1}},
+      {"concrete", 3.0, {1, 1, 1, 1}}, {"grass", 3.0, {1, 1, 1, 1}},
+      {"water", 8.0, {0.15, 0.35, 0.65, 0.8}},
+      {"metal", 1.0, {1, 1, 1, 1}},    {"glass", 2.0, {1, 1, 1, 1}},
   };
   return all;
 }

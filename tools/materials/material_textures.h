@@ -19,16 +19,15 @@ inline constexpr int kPlainTexels = 8;  // side of the plain corner
 struct MaterialTexture {
   std::string name;      // "asphalt": textures/materials/asphalt.png, materials/city_asphalt.json
   double metresPerTile;  // the size one tile covers on a surface whose UVs are in metres
-  double alpha;          // the material's opacity (water is see-through)
+  double color[4];       // the material's colour: white but for water, which is see-through
 };
 
 // Every surface texture, in a fixed order.
 const std::vector<MaterialTexture>& materialTextures();
 
-// The UV, in metres, at which a face of this material samples the tile's plain corner.
-inline double plainUv(const MaterialTexture& m) {
-  return m.metresPerTile * (kPlainTexels / 2.0) / kTextureSize;
-}
+// A UV (both coordinates, in metres) that samples the plain corner of every tile of 1.4 to
+// 20 m: the texel it lands on, 256 * 0.04 / tile, stays between the corner's edges (0.5 to 7.5).
+inline constexpr float kPlainUvMetres = 0.04f;
 const MaterialTexture& materialTexture(const std::string& name);
 
 // RGBA rows from the top, kTextureSize a side.
