@@ -80,7 +80,9 @@ bool ShadowPass::render(const FrameDrawList& list, const CameraView& view) {
   // so the shadows do not crawl as the camera moves.
   Vector3 ahead = view.camera->transform().forward();
   ahead.y = 0.0f;
-  Vector3 focus = view.position + ahead.normalized() * (kHalfExtent * 0.5f);
+  // A camera looking straight down has no "ahead": the map centres under it.
+  Vector3 focus = view.position;
+  if (ahead.sqrMagnitude() > 1e-6f) focus = focus + ahead.normalized() * (kHalfExtent * 0.5f);
   Quaternion facing = Quaternion::lookRotation(sun, std::fabs(sun.y) > 0.99f ? Vector3{0, 0, 1} : Vector3{0, 1, 0});
   Matrix4x4 turn = Matrix4x4::rotate(facing);
   Matrix4x4 unturn = turn.inverse();

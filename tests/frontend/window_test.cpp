@@ -11,6 +11,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/render_settings.h"
 #include "platform/render/text_mesh.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -81,6 +82,58 @@ TEST_F(WindowTest, RedCubeInFrontOfTheCameraShowsRedAtTheCentreAndTheClearColour
     EXPECT_NEAR(corner.r, 26, 3) << x << "," << y;
     EXPECT_NEAR(corner.g, 51, 3);
     EXPECT_NEAR(corner.b, 153, 3);
+  }
+}
+
+// A white floor seen from above, lit in turn by a point light and a spot light over spot A
+// (6 m left) and not over spot B (6 m right), and by the sun, slanting north, with a block
+// south of A casting its shadow on A.
+TEST_F(WindowTest, PointSpotAndSunLightFallWhereTheyShine) {
+  BV_NEED_DISPLAY();
+  runtime.service<render::RenderSettings>().ambientSkyColor = Color::black();
+  GameObject& eye = runtime.createObject("Camera");
+  eye.transform().setPosition({0, 20, 0});
+  eye.transform().setRotation(Quaternion::euler(90, 0, 0));
+  auto* camera = eye.addComponent<render::Camera>();
+  GameObject& floor = runtime.createObject("Floor");
+  floor.transform().setLocalScale({4, 1, 4});
+  floor.addComponent<render::MeshFilter>()->setSharedMesh(render::Mesh::create(render::PrimitiveType::Plane));
+  floor.addComponent<render::MeshRenderer>()->setSharedMaterial(std::make_shared<render::Material>());
+  GameObject& lamp = runtime.createObject("Lamp");
+  auto* light = lamp.addComponent<render::Light>();
+  GameObject& block = addCube({-6, 4, -4}, Color::white());
+  block.transform().setLocalScale({4, 0.5f, 4});
+  open();
+  auto brightness = [&](const Picture& shot, Vector3 at) {
+    Vector3 p = camera->worldToScreenPoint(at);
+    auto c = rgbAt(shot, static_cast<int>(p.x), shot.height - 1 - static_cast<int>(p.y));
+    return c.r + c.g + c.b;
+  };
+  struct Case {
+    const char* name;
+    render::LightType type;
+    Vector3 position;
+    float pitch;  // of the light's direction: 90 straight down
+    bool blockShown;
+    bool aLit, bLit;
+  } cases[] = {
+      {"point", render::LightType::Point, {-6, 2, 0}, 90, false, true, false},
+      {"spot", render::LightType::Spot, {-6, 2, 0}, 90, false, true, false},
+      {"sun behind the block", render::LightType::Directional, {0, 30, 0}, 45, true, false, true},
+  };
+  for (const Case& c : cases) {
+    light->type = c.type;
+    light->range = 6.0f;
+    light->spotAngle = 60.0f;
+    lamp.transform().setPosition(c.position);
+    lamp.transform().setRotation(Quaternion::euler(c.pitch, 0, 0));
+    block.setActive(c.blockShown);
+    Picture shot = frontend->capture();
+    int a = brightness(shot, {-6, 0, 0}), b = brightness(shot, {6, 0, 0});
+    EXPECT_EQ(a > 300, c.aLit) << c.name << ": spot A " << a;
+    EXPECT_EQ(b > 300, c.bLit) << c.name << ": spot B " << b;
+    EXPECT_TRUE(a < 60 || a > 300) << c.name << ": spot A " << a;
+    EXPECT_TRUE(b < 60 || b > 300) << c.name << ": spot B " << b;
   }
 }
 
