@@ -166,7 +166,7 @@ void SceneRenderer::drawCamera(const FrameDrawList& list, const CameraView& view
   auto h = static_cast<GLsizei>(std::lround(view.pixelRect.height));
   if (w <= 0 || h <= 0) return;
   bool perspective = view.camera && !view.camera->orthographic && shadowsAndSky_;
-  bool shadows = perspective && shadow_.render(list, view);
+  bool shadows = perspective && shadow_.render(list, view, cache_.frame());
   drawCalls_ += shadow_.drawCalls();
   glViewport(x, y, w, h);
   glScissor(x, y, w, h);
@@ -266,7 +266,7 @@ void SceneRenderer::drawCamera(const FrameDrawList& list, const CameraView& view
     if (batch.models.empty()) continue;
     const render::Material* m = batch.material.get();
     GpuMesh& gpu = cache_.mesh(batch.mesh);
-    float nearest = std::numeric_limits<float>::max();
+    float nearest = std::numeric_limits<float>::max(), largest = 0.0f;
     std::size_t first = visibleModels_.size();
     for (const Matrix4x4& model : batch.models) {
       auto axis = [&model](int c) {
@@ -277,15 +277,20 @@ void SceneRenderer::drawCamera(const FrameDrawList& list, const CameraView& view
       if (!sphereInView(planes, center, radius)) continue;
       visibleModels_.push_back(model);
       nearest = std::min(nearest, (center - view.position).magnitude() - radius);
+      largest = std::max(largest, radius);
     }
     if (visibleModels_.size() == first) continue;
-    VisibleBatch visible{nearest, &batch, first, visibleModels_.size() - first};
+    VisibleBatch visible{nearest, largest, &batch, first, visibleModels_.size() - first};
     cache_.texture(m ? m->mainTexture.get() : nullptr);  // uploaded, so its opacity is known
     bool solid = (!m || (m->color.a >= 1.0f && cache_.opaque(m->mainTexture.get()))) && !gpu.seeThroughColors;
     (solid ? opaque_ : seeThrough_).push_back(visible);
   }
-  std::stable_sort(opaque_.begin(), opaque_.end(),
-                   [](const VisibleBatch& a, const VisibleBatch& b) { return a.distance < b.distance; });
+  // Among what the eye stands in (the ground, the street it is on) the smaller first, so the
+  // streets cover the land under them before the land is drawn, not after.
+  std::stable_sort(opaque_.begin(), opaque_.end(), [](const VisibleBatch& a, const VisibleBatch& b) {
+    float da = std::max(a.distance, 0.0f), db = std::max(b.distance, 0.0f);
+    return da != db ? da < db : a.radius < b.radius;
+  });
   auto drawBatch = [&](const VisibleBatch& v) {
     useMaterial(v.batch->material.get());
     drawInstances(cache_.mesh(v.batch->mesh), visibleModels_.data() + v.first, v.count);

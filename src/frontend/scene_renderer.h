@@ -59,6 +59,7 @@ class SceneRenderer {
   // A batch's instances in this view: a run of visibleModels_.
   struct VisibleBatch {
     float distance;  // from the eye to the nearest one's bounding sphere
+    float radius;    // the largest one's
     const DrawBatch* batch;
     std::size_t first, count;
   };

@@ -69,7 +69,7 @@ ShadowPass::~ShadowPass() {
   glDeleteTextures(1, &depth_);
 }
 
-bool ShadowPass::render(const FrameDrawList& list, const CameraView& view) {
+bool ShadowPass::render(const FrameDrawList& list, const CameraView& view, std::uint64_t frame) {
   drawCalls_ = 0;
   if (!complete_ || view.lights.empty() || view.lights.front().type != render::LightType::Directional || !view.camera ||
       view.camera->orthographic) {
@@ -93,6 +93,12 @@ bool ShadowPass::render(const FrameDrawList& list, const CameraView& view) {
   Vector3 eye = turn.multiplyPoint3x4(local) - sun * kLightDistance;
   Matrix4x4 lightView = Matrix4x4::trs(eye, facing, {1, 1, 1}).inverse();
   Matrix4x4 viewProjection = orthographic(kHalfExtent, kDepthRange) * lightView;
+  const bool drawnBefore = drawnFor_ != nullptr;
+  const bool sameFrameSameView = drawnBefore && frame == drawnFrame_ && viewProjection.m == matrix_.m;
+  const bool lastFrameSameCamera = drawnBefore && frame == drawnFrame_ + 1 && drawnFor_ == view.camera;
+  if (sameFrameSameView || lastFrameSameCamera) return true;
+  drawnFrame_ = frame;
+  drawnFor_ = view.camera;
   // From clip space (-1..1) to the map's 0..1, which the lit shader does itself.
   matrix_ = viewProjection;
 
