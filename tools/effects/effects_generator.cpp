@@ -10,6 +10,7 @@
 // effect prefab is left over.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -159,6 +160,10 @@ Json muzzleFlash(const Gun& gun) {
   Timing one = t;
   one.burst = 1;
   Json children = Json::array({object("Glow", Json::array({particleSystem(one, glow)}))});
+  // The flash lights its surroundings for as long as it is on (the street at night, the
+  // arms and gun always), brighter for the bigger guns.
+  children.push_back(object("Light", Json::array({Json{{"type", "Light"}, {"lightType", "Point"}, {"color", gun.color},
+                                                       {"intensity", std::round(gun.flash * 120.0) / 10.0}, {"range", 9.0}}})));
   if (gun.sparks) {
     Timing s = t;
     s.burst = 6;
