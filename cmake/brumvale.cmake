@@ -68,7 +68,7 @@ function(bv_library target)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# bv_test(<name> SOURCES ... DEPS ...): one GoogleTest binary, registered with ctest.
+# bv_test(<name> SOURCES ... DEPS ...): one test binary of the unit-test library, registered with ctest.
 function(bv_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   if(NOT ARG_SOURCES)
@@ -84,7 +84,7 @@ function(bv_test name)
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 endfunction()
 
-# bv_bench(<name> SOURCES ... DEPS ...): one Google Benchmark program. ctest runs each once,
+# bv_bench(<name> SOURCES ... DEPS ...): one program of the benchmark library. ctest runs each once,
 # briefly (BV_BENCH_QUICK), so a bench that breaks fails the tests; the figures come from
 # running the program itself.
 function(bv_bench name)

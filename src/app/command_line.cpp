@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "app/script_parser.h"
+#include "platform/core/data_path.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -152,7 +153,7 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
     } else if (a == "--build-list") {
       auto value = needValue(i, a);
       if (!value) return std::nullopt;
-      if (value->empty() || value->front() == '/' || value->find("..") != std::string::npos) {
+      if (!isDataRelative(*value)) {
         error = "--build-list needs a file in the data folder, not '" + *value + "'";
         return std::nullopt;
       }

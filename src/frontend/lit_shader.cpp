@@ -1,8 +1,12 @@
 #include "frontend/lit_shader.h"
 
+#include "platform/render/model.h"
+
 namespace bv::frontend {
 
 namespace {
+
+static_assert(render::kMaxSkinJoints == 32, "the vertex shaders declare uBones[32]");
 
 // The part both vertex shaders share: the instance's model matrix and, for a skinned mesh,
 // the blend of its bones.

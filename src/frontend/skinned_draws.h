@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/math/matrix4x4.h"
+#include "platform/render/model.h"
 
 namespace bv {
 class Runtime;
@@ -20,7 +21,7 @@ class Material;
 namespace bv::frontend {
 
 // At most this many bones per skinned mesh (the shader's uniform array).
-inline constexpr std::size_t kMaxBones = 32;
+inline constexpr std::size_t kMaxBones = render::kMaxSkinJoints;
 
 struct SkinnedDraw {
   std::shared_ptr<const render::Mesh> mesh;

@@ -43,9 +43,7 @@ std::string runEspeak(const std::string& line, int wordsPerMinute) {
   signal(SIGPIPE, SIG_IGN);
   std::string text = line + "\n";
   // The line is a few words: it fits the pipe, so writing it first cannot block on the output.
-  if (write(input[1], text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
-    close(input[1]);
-  }
+  const bool handedOver = write(input[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
   close(input[1]);
   std::string wav;
   char buffer[65536];
@@ -57,6 +55,7 @@ std::string runEspeak(const std::string& line, int wordsPerMinute) {
   close(output[0]);
   int status = 0;
   waitpid(child, &status, 0);
+  if (!handedOver) throw std::runtime_error("speech: could not hand \"" + line + "\" to espeak-ng");
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     throw std::runtime_error(WIFEXITED(status) && WEXITSTATUS(status) == 127
                                  ? "speech: espeak-ng is not installed (run scripts/setup)"

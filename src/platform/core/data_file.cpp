@@ -105,11 +105,12 @@ std::optional<std::string> readDataFile(const std::filesystem::path& path, std::
   return text;
 }
 
-std::string replaceDataFile(const std::filesystem::path& path, std::string_view contents, std::string& notice) {
+std::string replaceDataFile(const std::filesystem::path& path, std::string_view contents, std::string& notice,
+                            std::string_view temporarySuffix) {
   std::error_code ec;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
   std::filesystem::path temporary = path;
-  temporary += ".tmp";
+  temporary += std::string(temporarySuffix);
   std::string error;
   if (!setAsidePlanted(temporary, notice, error)) return error;
   ::unlink(temporary.c_str());  // a regular leftover of an interrupted write

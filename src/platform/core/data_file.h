@@ -34,10 +34,12 @@ int openDataFileForAppend(const std::filesystem::path& path, std::string& notice
 // nullopt when absent, planted or too large.
 std::optional<std::string> readDataFile(const std::filesystem::path& path, std::size_t maxBytes);
 
-// Replaces `path` with `contents` through "<path>.tmp" (created afresh, after setting aside
-// anything planted there) and a rename, so a crash leaves the old or the new file, and a link
-// at `path` is replaced, never written through. Creates missing parent folders. Empty string
-// on success, otherwise what failed.
-std::string replaceDataFile(const std::filesystem::path& path, std::string_view contents, std::string& notice);
+// Replaces `path` with `contents` through "<path><temporarySuffix>" (created afresh, after
+// setting aside anything planted there) and a rename, so a crash leaves the old or the new
+// file, and a link at `path` is replaced, never written through. Writers in several processes
+// give each its own suffix. Creates missing parent folders. Empty string on success, otherwise
+// what failed.
+std::string replaceDataFile(const std::filesystem::path& path, std::string_view contents, std::string& notice,
+                            std::string_view temporarySuffix = ".tmp");
 
 }  // namespace bv

@@ -1,6 +1,7 @@
 // Runtime: the build list, scene loads (at once and in the background) and prefabs.
 #include <algorithm>
 
+#include "platform/core/data_path.h"
 #include "platform/core/json_file.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene_loader.h"
@@ -17,9 +18,6 @@ bool readJsonFile(const std::filesystem::path& path, Json& out, std::string& err
   if (json) out = std::move(*json);
   return json.has_value();
 }
-bool safeRelative(const std::string& path) {
-  return !path.empty() && path.front() != '/' && path.find("..") == std::string::npos;
-}
 }  // namespace
 
 int Runtime::sceneCountInBuildSettings() {
@@ -27,7 +25,7 @@ int Runtime::sceneCountInBuildSettings() {
     buildListRead_ = true;
     Json json;
     std::string error;
-    if (!safeRelative(options_.buildList) || !readJsonFile(dataRoot() / options_.buildList, json, error)) {
+    if (!isDataRelative(options_.buildList) || !readJsonFile(dataRoot() / options_.buildList, json, error)) {
       if (error.empty()) error = "the build list '" + options_.buildList + "' is not a file in the data folder";
       log_.error("Build list: " + error);
       return 0;
@@ -87,7 +85,7 @@ bool Runtime::loadSceneNow(int buildIndex) {
 bool Runtime::loadSceneFile(const std::string& path, int buildIndex) {
   Json json;
   std::string error;
-  if (!safeRelative(path) || !readJsonFile(dataRoot() / path, json, error)) {
+  if (!isDataRelative(path) || !readJsonFile(dataRoot() / path, json, error)) {
     log_.error("Scene load failed: " + (error.empty() ? path + ": not a data file" : error));
     return false;
   }
@@ -155,7 +153,7 @@ void Runtime::processPendingLoad() {
     if (path.empty()) return fail("scene " + std::to_string(load.buildIndex) + " is not in the build list");
     Json json;
     std::string error;
-    if (!safeRelative(path) || !readJsonFile(dataRoot() / path, json, error)) return fail(error);
+    if (!isDataRelative(path) || !readJsonFile(dataRoot() / path, json, error)) return fail(error);
     load.parsed = std::move(json);
     load.operation->progress_ = 0.9f;
     return;
@@ -194,7 +192,7 @@ GameObject* Runtime::loadPrefab(const std::string& path, std::string& error) {
     return nullptr;
   }
   Json json;
-  if (!safeRelative(path) || !readJsonFile(dataRoot() / path, json, error)) {
+  if (!isDataRelative(path) || !readJsonFile(dataRoot() / path, json, error)) {
     log_.error("Prefab load failed: " + (error.empty() ? path + ": not a data file" : error));
     error = "missing prefab '" + path + "'";
     return nullptr;

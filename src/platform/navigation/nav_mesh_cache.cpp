@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
 
 #include <unistd.h>
 
+#include "platform/core/data_file.h"
 #include "platform/navigation/nav_mesh_file.h"
 
 namespace bv::navigation {
@@ -20,6 +20,9 @@ bool sameVertexBits(const Vector3& a, const Vector3& b) {
          std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
          std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
 }
+
+// Far above a city's bake (a third of a megabyte).
+constexpr std::size_t kMaxFileBytes = 64u << 20;
 
 }  // namespace
 
@@ -42,39 +45,30 @@ void NavMeshCache::remember(const NavGeometry& geometry, const NavMeshBuildSetti
   mesh_ = std::move(mesh);
 }
 
+// The folders are the content's and the player's data folder: whatever sits at a cache name
+// may have been put there by someone else, so only a regular file of bounded size is read.
 std::shared_ptr<NavMesh> NavMeshCache::readFile(std::uint64_t key, const NavMeshBuildSettings& settings) {
   std::vector<std::filesystem::path> folders = readFrom_;
   if (!writeTo_.empty()) folders.push_back(writeTo_);
   for (const std::filesystem::path& folder : folders) {
-    std::ifstream in(folder / NavMeshFile::fileName(key), std::ios::binary);
-    if (!in) continue;
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::optional<std::string> text = readDataFile(folder / NavMeshFile::fileName(key), kMaxFileBytes);
+    if (!text) continue;
+    const std::vector<unsigned char> bytes(text->begin(), text->end());
     std::string error;
     if (auto mesh = NavMeshFile::load(bytes, key, settings, error)) return mesh;
   }
   return nullptr;
 }
 
-// Written beside and renamed over, so a reader never sees half a file.
+// Written beside and renamed over, so a reader never sees half a file; each process writes
+// its own partial file, so two baking at once cannot mix their bytes.
 void NavMeshCache::writeFile(const NavMesh& mesh, std::uint64_t key) const {
   if (writeTo_.empty()) return;
-  std::error_code ec;
-  std::filesystem::create_directories(writeTo_, ec);
-  const std::filesystem::path target = writeTo_ / NavMeshFile::fileName(key);
-  std::filesystem::path partial = target;
-  partial += "." + std::to_string(::getpid()) + ".partial";
-  {
-    std::vector<unsigned char> bytes = NavMeshFile::save(mesh, key);
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) {
-      out.close();
-      std::filesystem::remove(partial, ec);
-      return;
-    }
-  }
-  std::filesystem::rename(partial, target, ec);
-  if (ec) std::filesystem::remove(partial, ec);
+  const std::vector<unsigned char> bytes = NavMeshFile::save(mesh, key);
+  std::string notice;
+  replaceDataFile(writeTo_ / NavMeshFile::fileName(key),
+                  std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), notice,
+                  "." + std::to_string(::getpid()) + ".partial");
 }
 
 NavMeshBuildResult NavMeshCache::build(const NavGeometry& geometry,

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/navigation/nav_tile_check.h"
+
 namespace bv::navigation {
 
 namespace {
@@ -15,6 +17,9 @@ namespace {
 constexpr char kMagic[8] = {'B', 'V', 'N', 'A', 'V', 'M', 'S', 'H'};
 constexpr std::uint32_t kFormat = 1;
 constexpr std::size_t kHeaderSize = sizeof(kMagic) + 4 + 8 + 8;
+// The mesh allocates its tile table from the parameters before any tile is read; a city bake
+// has a few hundred tiles.
+constexpr int kMaxTiles = 1 << 16;
 
 // FNV-1a, 64 bits: the same bytes give the same key on every run and machine.
 struct Fnv {
@@ -136,6 +141,10 @@ std::shared_ptr<NavMesh> NavMeshFile::load(const std::vector<unsigned char>& byt
     error = "the file is cut short";
     return nullptr;
   }
+  if (params.maxTiles < 1 || params.maxTiles > kMaxTiles || tiles > static_cast<std::uint32_t>(params.maxTiles)) {
+    error = "the mesh parameters are refused";
+    return nullptr;
+  }
   std::unique_ptr<dtNavMesh, NavMesh::MeshDeleter> mesh(dtAllocNavMesh());
   if (!mesh || dtStatusFailed(mesh->init(&params))) {
     error = "the mesh parameters are refused";
@@ -145,6 +154,10 @@ std::shared_ptr<NavMesh> NavMeshFile::load(const std::vector<unsigned char>& byt
     std::uint32_t size = 0;
     if (!in.get(size) || size == 0 || static_cast<std::size_t>(in.end - in.at) < size) {
       error = "the file is cut short";
+      return nullptr;
+    }
+    if (std::string problem = checkTileData(in.at, size); !problem.empty()) {
+      error = problem;
       return nullptr;
     }
     auto* data = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/core/data_path.h"
 #include "platform/core/json_file.h"
 #include "platform/core/reflect.h"
 #include "platform/render/mesh.h"
@@ -26,7 +27,6 @@ namespace {
 constexpr std::size_t kMaxModelBytes = 32u << 20;
 constexpr std::size_t kMaxVertices = 1u << 20;
 constexpr int kMaxJsonNesting = 64;
-constexpr int kMaxBones = 255;
 
 Vector3 mirrored(Vector3 v) { return {v.x, v.y, -v.z}; }
 Quaternion mirrored(Quaternion q) { return {-q.x, -q.y, q.z, q.w}; }
@@ -331,8 +331,8 @@ class ModelReader {
       return false;
     }
     const tinygltf::Skin& skin = gltf_.skins[static_cast<std::size_t>(index)];
-    if (skin.joints.empty() || skin.joints.size() > static_cast<std::size_t>(kMaxBones)) {
-      error = "skin '" + skin.name + "' has no joints or too many";
+    if (skin.joints.empty() || skin.joints.size() > kMaxSkinJoints) {
+      error = "skin '" + skin.name + "' has no joints or more than " + std::to_string(kMaxSkinJoints);
       return false;
     }
     for (int joint : skin.joints) {
@@ -363,7 +363,7 @@ class ModelReader {
   }
 
   bool readPrimitive(const tinygltf::Primitive& p, const std::vector<double>& baseColor, Mesh& mesh,
-                     int jointCount, std::string& error) const {
+                     int jointCount, std::string& error) {
     if (p.mode != TINYGLTF_MODE_TRIANGLES && p.mode != -1) {
       error = "a primitive is not made of triangles";
       return false;
@@ -388,6 +388,7 @@ class ModelReader {
     if (!optional("NORMAL", 3, normals) || !optional("TEXCOORD_0", 2, uvs) || !optional("COLOR_0", 4, colors) ||
         !optional("JOINTS_0", 4, joints) || !optional("WEIGHTS_0", 4, weights))
       return false;
+    if (normals.empty()) lackedNormals_ = true;
     if (jointCount > 0 && (joints.empty() || weights.empty())) {
       error = "a skinned primitive has no joints or weights";
       return false;
@@ -454,6 +455,7 @@ class ModelReader {
         if (!readSkin(g.skin, *skeleton, error)) return false;
       }
       int jointCount = skeleton ? static_cast<int>(skeleton->joints.size()) : 0;
+      lackedNormals_ = false;
       for (const tinygltf::Primitive& p : gltf_.meshes[static_cast<std::size_t>(g.mesh)].primitives) {
         std::vector<double> base{1, 1, 1, 1};
         if (p.material >= 0) {
@@ -469,6 +471,9 @@ class ModelReader {
           return false;
         }
       }
+      // A primitive without normals would light as zero vectors: the whole mesh leaves its
+      // normals empty instead, and whoever draws it computes them from the faces.
+      if (lackedNormals_) mesh->normals.clear();
       mesh->skeleton = std::move(skeleton);
       std::string invalid = mesh->validate();
       if (!invalid.empty()) {
@@ -483,6 +488,7 @@ class ModelReader {
   const tinygltf::Model& gltf_;
   Model& out_;
   std::vector<int> remap_;  // glTF node index -> index in out_.nodes
+  bool lackedNormals_ = false;  // of the mesh being read
 };
 
 const ModelClip* Skeleton::clip(const std::string& name) const {
@@ -536,11 +542,11 @@ std::shared_ptr<Model> Model::fromBytes(const std::string& bytes, std::string& e
 
 std::shared_ptr<Model> Model::fromFile(const std::filesystem::path& dataRoot, const std::string& file,
                                        std::string& error) {
-  std::filesystem::path relative(file);
-  if (file.empty() || !relative.is_relative() || file.find("..") != std::string::npos) {
+  if (!isDataRelative(file)) {
     error = file + ": model files stay inside the data folder";
     return nullptr;
   }
+  const std::filesystem::path relative(file);
   std::string bytes;
   if (!readSmallFile(dataRoot / relative, kMaxModelBytes, bytes, error)) {
     error = file + ": " + error;

@@ -50,6 +50,10 @@ struct ModelClip {
   std::vector<ModelTrack> tracks;
 };
 
+// The most joints a skin may have: the renderer poses a skinned mesh with a uniform array of
+// this many bone matrices (GL ES 3.0 guarantees room for it in the vertex shader).
+inline constexpr std::size_t kMaxSkinJoints = 32;
+
 // What a skinned mesh needs to be posed: the file's node hierarchy, the joints of its skin
 // (node indices) with their inverse bind matrices, and the clips.
 struct Skeleton {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/core/data_path.h"
 #include "platform/core/reflect.h"
 
 // Static linkage keeps this copy of the decoder private to the module.
@@ -16,12 +17,6 @@
 namespace bv::render {
 
 namespace {
-
-// Same rule as asset paths: relative, and never out of the data folder.
-bool insideDataRoot(const std::string& file) {
-  std::filesystem::path p(file);
-  return !file.empty() && p.is_relative() && file.find("..") == std::string::npos;
-}
 
 // Textures larger than this a side are refused before any decoding (a phone's GPU takes
 // 4096 to 16384; 16384 x 16384 RGBA is already 1 GiB).
@@ -72,7 +67,7 @@ std::string Texture::afterLoad(const std::filesystem::path& dataRoot) {
     if (width < 0 || height < 0) return "a texture's width and height cannot be negative";
     return {};
   }
-  if (!insideDataRoot(file)) return "texture file '" + file + "' must stay inside the data folder";
+  if (!isDataRelative(file)) return "texture file '" + file + "' must stay inside the data folder";
   int w = 0, h = 0, channels = 0;
   std::string full = (dataRoot / file).string();
   const auto claimed = pngHeaderSize(full);
@@ -94,7 +89,7 @@ std::string Texture::afterLoad(const std::filesystem::path& dataRoot) {
 }
 
 const std::vector<std::uint8_t>& Texture::pixels() {
-  if (rgba.empty() && !decodeTried_ && insideDataRoot(file)) {
+  if (rgba.empty() && !decodeTried_ && isDataRelative(file)) {
     decodeTried_ = true;
     int w = 0, h = 0, channels = 0;
     std::string full = (dataRoot_ / file).string();

@@ -1,7 +1,8 @@
 #pragma once
 // The transport behind httpSend: one file per platform (libcurl on the desktop, the browser's
-// fetch on the web). httpSend has already handled cancellation before the start, file://
-// addresses and the scheme; the transport moves one http:// or https:// request.
+// fetch on the web). httpSend has already handled cancellation before the start and file://
+// addresses; the transport moves one http:// or https:// request and refuses any other scheme
+// itself (libcurl by its protocol list, the browser by a check of its own).
 
 #include <atomic>
 #include <string>

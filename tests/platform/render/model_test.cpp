@@ -159,6 +159,23 @@ std::string triangleGlb(std::uint16_t i0, std::uint16_t i1, std::uint16_t i2, co
   return glbOf(json, bin);
 }
 
+TEST_F(ModelFileTest, AMeshWithoutNormalsLeavesThemToBeComputed) {
+  write("models/plain.glb", triangleGlb(0, 1, 2));
+  std::string error;
+  auto plain = mesh("models/plain.glb#T", error);
+  ASSERT_NE(nullptr, plain) << error;
+  EXPECT_EQ(3, plain->vertexCount());
+  EXPECT_TRUE(plain->normals.empty()) << "zero normals would light as NaN";
+}
+
+// The fixture with one more joint in its skin than the renderer can pose.
+std::string tooManyJointsGlb() {
+  ModelFile file = fixture();
+  std::vector<int>& joints = file.skins[0].joints;
+  while (joints.size() <= kMaxSkinJoints) joints.push_back(file.addNode(models::Node{"Extra", -1, {}}));
+  return models::writeGlb(file);
+}
+
 TEST_F(ModelFileTest, BrokenFilesAreNamedErrors) {
   std::string fine = models::writeGlb(fixture());
   std::string deep = R"({"asset":{"version":"2.0"},"extras":)" + std::string(200, '[') + std::string(200, ']') + "}";
@@ -176,6 +193,7 @@ TEST_F(ModelFileTest, BrokenFilesAreNamedErrors) {
        "models/bad.glb#T", "secret.bin"},
       {"nesting without end", glbOf(deep, ""), "models/bad.glb#T", "nests too deep"},
       {"a node that is not there", fine, "models/bad.glb#Nobody", "no node 'Nobody'"},
+      {"more joints than the renderer poses", tooManyJointsGlb(), "models/bad.glb#Arm", "more than 32"},
   };
   for (const Case& c : cases) {
     runtime.assets().clear();
