@@ -29,6 +29,7 @@
 #endif
 
 #include "material_textures.h"
+#include "picture_file.h"
 
 namespace fs = std::filesystem;
 using bv::materials::kTextureSize;
@@ -51,22 +52,6 @@ std::string materialJson(const bv::materials::MaterialTexture& m) {
          " \"mainTextureScale\": [" + scale + ", " + scale + "]\n}\n";
 }
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return in ? out.str() : std::string();
-}
-
-bool pictureMatches(const fs::path& file, const std::vector<std::uint8_t>& rgba) {
-  int w = 0, h = 0, channels = 0;
-  stbi_uc* decoded = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
-  if (!decoded) return false;
-  bool same = w == kTextureSize && h == kTextureSize && std::equal(rgba.begin(), rgba.end(), decoded);
-  stbi_image_free(decoded);
-  return same;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,11 +67,11 @@ int main(int argc, char** argv) {
     std::vector<std::uint8_t> rgba = bv::materials::paintMaterialTexture(m.name);
     std::string json = materialJson(m);
     if (check) {
-      if (!pictureMatches(root / pictureFile(m), rgba)) {
+      if (!bv::tools::picturePixelsMatch(root / pictureFile(m), kTextureSize, kTextureSize, rgba)) {
         std::fprintf(stderr, "bv_material_gen: %s is missing or stale\n", pictureFile(m).c_str());
         ++stale;
       }
-      if (readFile(root / materialFile(m)) != json) {
+      if (bv::tools::readTextFile(root / materialFile(m)) != json) {
         std::fprintf(stderr, "bv_material_gen: %s is missing or stale\n", materialFile(m).c_str());
         ++stale;
       }
