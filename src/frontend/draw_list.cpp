@@ -141,6 +141,7 @@ void DrawListBuilder::build(Runtime& runtime, FrameDrawList& out) {
   out.fogDensity = look.fogDensity;
   out.fogStart = look.fogStartDistance;
   out.fogEnd = look.fogEndDistance;
+  out.frame = runtime.time().frameCount();
 
   std::vector<render::Light*> lights = runtime.findObjectsOfType<render::Light>();
   frusta_.clear();

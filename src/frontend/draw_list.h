@@ -110,6 +110,10 @@ struct FrameDrawList {
   render::FogMode fogMode = render::FogMode::ExponentialSquared;
   Color fogColor;
   float fogDensity = 0.0f, fogStart = 0.0f, fogEnd = 0.0f;
+  // The game's frame number (Time::frameCount): what may be reused from the last drawing (the
+  // shadow map, a picture drawn every few frames) goes by how many frames were played since,
+  // not by how many were drawn, so a picture asked for now and then is never out of date.
+  int frame = 0;
   std::size_t meshRendererCount = 0;  // renderers in the batches this frame
   std::size_t culledRendererCount = 0;  // renderers outside every view
 };

@@ -43,7 +43,8 @@ struct GpuRenderTarget {
   unsigned depth = 0;
   int width = 0, height = 0;
   bool complete = false;
-  std::uint64_t drawnAt = 0;  // the frame a camera last drew it, plus one (0: never)
+  bool drawn = false;  // a camera drew it since it was made
+  int drawnFrame = 0;  // the game frame it was drawn on
 };
 
 // Draws `count` instances of the mesh, one model matrix each (the bound program's).
@@ -70,7 +71,6 @@ class GpuCache {
   // Frees what was not used in the last few hundred frames.
   void endFrame();
   std::size_t uploads() const { return uploads_; }
-  std::uint64_t frame() const { return frame_; }
 
  private:
   struct MeshEntry {

@@ -105,9 +105,10 @@ void SceneRenderer::draw(const FrameDrawList& list, int width, int height) {
     if (!view.target) continue;
     GpuRenderTarget& target = cache_.renderTarget(*view.target);
     if (!target.complete) continue;
-    const auto interval = static_cast<std::uint64_t>(std::max(view.target->refreshInterval, 1));
-    if (target.drawnAt != 0 && cache_.frame() + 1 < target.drawnAt + interval) continue;
-    target.drawnAt = cache_.frame() + 1;
+    const int interval = std::max(view.target->refreshInterval, 1);
+    if (target.drawn && list.frame >= target.drawnFrame && list.frame < target.drawnFrame + interval) continue;
+    target.drawn = true;
+    target.drawnFrame = list.frame;
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     // Pictures keep their rows from the top, as files do, so everything that shows a texture
     // reads them alike: the view is drawn upside down, which also turns its winding round.
@@ -166,7 +167,7 @@ void SceneRenderer::drawCamera(const FrameDrawList& list, const CameraView& view
   auto h = static_cast<GLsizei>(std::lround(view.pixelRect.height));
   if (w <= 0 || h <= 0) return;
   bool perspective = view.camera && !view.camera->orthographic && shadowsAndSky_;
-  bool shadows = perspective && shadow_.render(list, view, cache_.frame());
+  bool shadows = perspective && shadow_.render(list, view);
   drawCalls_ += shadow_.drawCalls();
   glViewport(x, y, w, h);
   glScissor(x, y, w, h);

@@ -69,7 +69,8 @@ ShadowPass::~ShadowPass() {
   glDeleteTextures(1, &depth_);
 }
 
-bool ShadowPass::render(const FrameDrawList& list, const CameraView& view, std::uint64_t frame) {
+bool ShadowPass::render(const FrameDrawList& list, const CameraView& view) {
+  const int frame = list.frame;
   drawCalls_ = 0;
   if (!complete_ || view.lights.empty() || view.lights.front().type != render::LightType::Directional || !view.camera ||
       view.camera->orthographic) {

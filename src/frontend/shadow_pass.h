@@ -4,8 +4,6 @@
 // lit shader compares against it (four taps) and fades it out at the map's edge, so only the
 // player's surroundings cast shadows. Needs the window's GL context.
 
-#include <cstdint>
-
 #include "frontend/draw_list.h"
 #include "frontend/gl_program.h"
 #include "frontend/gpu_cache.h"
@@ -21,10 +19,11 @@ class ShadowPass {
 
   // Renders the map for this camera's view when it has a directional light; false (and no
   // shadows) otherwise. Restores the bound framebuffer; the viewport is the caller's to set again.
-  // The map is drawn every other frame of `frame` for the same camera (the frame between uses
-  // the last map and its matrix: shadows a frame late, half the cost), and once a frame for
-  // cameras that see from the same place (the gun's camera shares the player's).
-  bool render(const FrameDrawList& list, const CameraView& view, std::uint64_t frame);
+  // The map is drawn every other game frame for the same camera (the frame between uses the
+  // last map and its matrix: shadows a frame late, half the cost), and once a frame for
+  // cameras that see from the same place (the gun's camera shares the player's); after a gap
+  // of more frames it is always drawn anew.
+  bool render(const FrameDrawList& list, const CameraView& view);
   unsigned depthTexture() const { return depth_; }
   // World to shadow-map clip space of the last render.
   const Matrix4x4& matrix() const { return matrix_; }
@@ -42,7 +41,7 @@ class ShadowPass {
   unsigned depth_ = 0;
   bool complete_ = false;  // a driver that cannot render depth alone draws without shadows
   Matrix4x4 matrix_;
-  std::uint64_t drawnFrame_ = 0;
+  int drawnFrame_ = 0;
   const void* drawnFor_ = nullptr;  // the camera of the last map
   std::vector<Matrix4x4> visible_;
   int drawCalls_ = 0;

@@ -427,6 +427,15 @@ TEST_F(WindowUiTest, TheMiniMapShowsTheCityFromAboveWithItsMarksNorthUp) {
   EXPECT_GT(middle.g, 180);
   Rgb south = at(shot, 100, 75);
   EXPECT_LT(south.r + south.g + south.b, 30) << "the map shows something south of the player";
+
+  // Drawn every third frame: a picture asked for after more frames than that shows the
+  // block where it is now, south of the player.
+  texture->refreshInterval = 3;
+  block.transform().setPosition({0, 0, -20});
+  runtime.advanceFrames(4);
+  shot = frontend->capture();
+  EXPECT_GT(at(shot, 100, 75).r, 120) << "the map still shows the city of an earlier frame";
+  EXPECT_LT(at(shot, 100, 125).r, 60);
 }
 
 }  // namespace
