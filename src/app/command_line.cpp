@@ -42,6 +42,8 @@ options:
                     the highest open level, `all` plays every level of the mode in order
                     (in mode 4: one call mission, or every call mission); exits 0 when
                     every level asked for was won, 1 otherwise
+  --frame-costs     at the end, print what the frames cost the main thread: p50, p99,
+                    p99.9 and the worst, scene loads left out, and where the worst were
   --quiet           do not echo the trace to the console
   --window          open a window (exit status 2 when there is no display)
   --headless        never open a window
@@ -115,6 +117,8 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
       options.help = true;
     } else if (a == "--realtime") {
       options.realtime = true;
+    } else if (a == "--frame-costs") {
+      options.frameCosts = true;
     } else if (a == "--quiet") {
       options.quiet = true;
     } else if (a == "--window") {

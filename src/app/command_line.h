@@ -19,6 +19,7 @@ struct Options {
   std::optional<std::filesystem::path> config;
   std::optional<double> seconds;    // stop after this much frame time
   bool realtime = false;            // pace frames to the wall clock
+  bool frameCosts = false;          // print what the frames cost at the end (--frame-costs)
   std::uint64_t seed = 20261225;    // seed of the run's random source (--seed)
   std::optional<std::filesystem::path> script;
   bool help = false;

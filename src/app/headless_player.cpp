@@ -2,10 +2,12 @@
 
 #include <atomic>
 #include <optional>
+#include <chrono>
 #include <csignal>
 #include <iostream>
 
 #include "app/autopilot/autopilot_run.h"
+#include "app/frame_cost_report.h"
 #include "app/background_work_sync.h"
 #include "app/frame_pacer.h"
 #include "app/game_setup.h"
@@ -71,6 +73,7 @@ struct PlayerRun::State {
   double step = 0;  // the target frame interval as the run started
   bool hasScript = false;
   std::optional<double> seconds;
+  std::optional<FrameCostReport> frameCosts;
 };
 
 PlayerRun::PlayerRun() : state_(std::make_unique<State>()) {}
@@ -83,6 +86,7 @@ std::unique_ptr<PlayerRun> PlayerRun::start(const Options& options, const Attach
   State& s = *run->state_;
   s.hasScript = options.script.has_value();
   s.seconds = options.seconds;
+  if (options.frameCosts) s.frameCosts.emplace();
   if (options.script) {
     std::string text;
     std::string error;
@@ -155,7 +159,18 @@ bool PlayerRun::frame() {
   Runtime& runtime = *s.runtime;
   if (runtime.quitRequested() || interrupted) return false;
   if (s.presenter && !s.presenter->beforeFrame()) return false;
-  runtime.tick(s.pacer->beginFrame());
+  if (s.frameCosts) {
+    const int scene = runtime.activeScene().handle;
+    const bool loading = runtime.sceneLoadPending();
+    const double started = FrameCostReport::threadSeconds();
+    runtime.tick(s.pacer->beginFrame());
+    s.frameCosts->add(FrameCostReport::threadSeconds() - started, loading || runtime.sceneLoadPending() || runtime.activeScene().handle != scene,
+                      runtime.time().frameCount(), runtime.activeScene().name);
+    s.frameCosts->clocks(std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(),
+                         runtime.time().realSeconds());
+  } else {
+    runtime.tick(s.pacer->beginFrame());
+  }
   if (s.presenter) s.presenter->afterFrame();
   if (s.backgroundWork) s.backgroundWork->afterFrame();
   if (s.hasScript) {
@@ -186,6 +201,7 @@ int PlayerRun::finish() {
     s.autopilotRun->stopped();
     status = s.autopilotRun->exitStatus();
   }
+  if (s.frameCosts) s.frameCosts->write(std::cout);
   if (s.presenter) {
     int shown = s.presenter->finish();
     if (status == 0) status = shown;

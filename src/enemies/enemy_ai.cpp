@@ -85,6 +85,7 @@ void EnemyAi::Damage(float damage) {
   setAnimatorBool("Die", true);
   setAnimatorBool("Attack", false);
   isDie = true;
+  enemies::releaseAimAssist(gameObject());
   startRoutine(LevelCheck(), "LevelCheck");
 }
 

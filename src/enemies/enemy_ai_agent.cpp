@@ -113,6 +113,7 @@ void EnemyAIAgent::TakeDamage(Vector3 point) {
   if (level && level->Objectives == 1) {
     handedOver_ = true;
     ColliderFalse();
+    enemies::releaseAimAssist(gameObject());
     level->lastbullet = true;
     if (navigation::NavMeshAgent* agent = navMesh.get()) agent->setIsStopped(true);
     if (distImg) distImg->setActive(false);
@@ -136,6 +137,7 @@ void EnemyAIAgent::Die() {
   Runtime& rt = runtime();
   if (LevelsScript* mission = LevelsScript::Instance(rt)) mission->currentMissionObjectives -= 1;
   IsDead = true;
+  enemies::releaseAimAssist(gameObject());
   // Dead jaws catch nobody: a player walking past the body would otherwise be caught by it.
   ColliderFalse();
   if (auto* body = getComponent<Rigidbody>()) body->setKinematic(false);

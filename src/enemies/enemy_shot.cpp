@@ -11,6 +11,20 @@
 
 namespace bv::enemies {
 
+int EnemyShotEvents::addListener(Listener listener) {
+  listeners_.emplace_back(nextId_, std::move(listener));
+  return nextId_++;
+}
+
+void EnemyShotEvents::removeListener(int id) {
+  std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
+void EnemyShotEvents::raise(const EnemyShotFired& shot) const {
+  const auto listeners = listeners_;  // a listener may remove itself
+  for (const auto& [id, listener] : listeners) listener(shot);
+}
+
 Vector3 chestOf(const Transform& body) { return body.position() + Vector3::up() * kChestHeight; }
 
 bool shootAtBody(Component& shooter, Vector3 muzzle, const Transform& body, float spreadDegrees,
@@ -31,10 +45,11 @@ bool shootAtBody(Component& shooter, Vector3 muzzle, const Transform& body, floa
                     .normalized();
   }
   // Shots pass through trigger volumes (pick-ups, gates, the sound of the player's shots).
-  if (!Physics::of(shooter).raycast(muzzle, direction, hit, range, kAllLayers,
-                                    QueryTriggerInteraction::Ignore)) {
-    return false;
-  }
+  const bool landed = Physics::of(shooter).raycast(muzzle, direction, hit, range, kAllLayers,
+                                                  QueryTriggerInteraction::Ignore);
+  shooter.runtime().service<EnemyShotEvents>().raise(
+      {&shooter, muzzle, landed ? hit.point : muzzle + direction * range, landed});
+  if (!landed) return false;
   // The player's HUD shows where the shot came from, if it is the player it hurts.
   IncomingDamage::report(shooter.runtime(), muzzle);
   if (GameObject* struck = hit.gameObject()) struck->sendMessageUpwards("Damage", damage);

@@ -145,6 +145,7 @@ void Patrol_1::OnHit() {
 
 void Patrol_1::die() {
   enemies::removeMiniMapMarker(gameObject());
+  enemies::releaseAimAssist(gameObject());
   isDead = true;
   if (!AfterDeath && DieParticleEfect) DieParticleEfect->setActive(true);
   setColliderAndAnimator(false);

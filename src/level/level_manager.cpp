@@ -148,6 +148,7 @@ Routine LevelManager::ModeTwoOpening() {
   rt.destroy(blackScreen, kBlackScreenSeconds);
   HideOrActiveCanvas(true);
   setActive(cutSceneEnv2, true);
+  setActive(BgVoiceOver, false);  // no radio chatter over the cut-scene; the scene brings it back
   // Seen once, the opening can be skipped: the skip button, and the timed offer on a replay.
   GameManager& game = GameManager::Instance(rt);
   inOpening_ = true;
@@ -167,21 +168,25 @@ Routine LevelManager::ModeTwoOpening() {
   activateLevel();
   setActive(joyStickUi, false);
   setActive(runUi, false);
-  if (PlayerMain) {
-    if (Transform* body = PlayerMain->transform().getChild(0)) {
-      if (cubeForPlayerPos) {
-        body->setPositionAndRotation(cubeForPlayerPos->position(), cubeForPlayerPos->rotation());
-      }
-      if (auto* player = level::interfaceOn<OnFootPlayer>(body->gameObject())) {
-        player->setCameraHighPosition(kJeepCameraHeight);
-      }
-    }
-    if (jeep) PlayerMain->transform().setParent(&jeep->transform());
-  }
+  placePlayerOnJeep();
   HideOrActiveCanvas(false);
   setActive(jeepRef, true);
   setActive(lastBulletEffectPlayer, false);
   setActive(PlayerMain, true);
+  openingEnded.invoke({}, &rt.log());
+}
+
+void LevelManager::placePlayerOnJeep() {
+  if (!PlayerMain) return;
+  if (Transform* body = PlayerMain->transform().getChild(0)) {
+    if (cubeForPlayerPos) {
+      body->setPositionAndRotation(cubeForPlayerPos->position(), cubeForPlayerPos->rotation());
+    }
+    if (auto* player = level::interfaceOn<OnFootPlayer>(body->gameObject())) {
+      player->setCameraHighPosition(kJeepCameraHeight);
+    }
+  }
+  if (jeep) PlayerMain->transform().setParent(&jeep->transform());
 }
 
 // ---- the level check and the level end

@@ -14,6 +14,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/component.h"
+#include "platform/core/event.h"
 #include "platform/core/game_object.h"
 #include "platform/core/ref.h"
 #include "platform/core/transform.h"
@@ -112,6 +113,9 @@ class LevelManager : public Behaviour, public RewardedVideoListenrer {
   Ref<GameObject> cutSceneSkip;
   Ref<GameObject> skipDialog;
   Ref<GameObject> skipOffer;
+  // The scene's calls when the opening cut-scene ends, played out or skipped (the end of the
+  // cut-scene, the background voice-over's return).
+  Event openingEnded;
   Ref<GameObject> joyStickUi;
   Ref<GameObject> runUi;
   Ref<GameObject> lastBulletEffectPlayer;
@@ -239,8 +243,10 @@ class LevelManager : public Behaviour, public RewardedVideoListenrer {
   // The level record in play: element Current - 1, or element 0 in mode 8 (one record for
   // all puzzle levels); null when the designers' array has no such record.
   [[nodiscard]] Level_Data* currentRecord();
-  // Seats the player's body at the level's spawn point (mode 1 start, end of a cut-scene).
+  // Seats the player's body at the level's spawn point (mode 1 start).
   void placePlayerAtSpawn();
+  // Seats the player on the jeep, as mode 2 starts play after its opening.
+  void placePlayerOnJeep();
   // Stops the level's clock for good (a puzzle solved: its reveal cannot run out of time).
   void stopLevelTimer() { timerStopped_ = true; }
   // The walking body: the first child of `PlayerMain` (the root stays where the level put

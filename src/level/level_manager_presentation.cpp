@@ -109,8 +109,14 @@ void LevelManager::HideInGameInstruction2() {
 
 // ---- cut-scenes
 
+// Play starts where the level starts it: in mode 2 that is on the jeep (its opening's own
+// seat), elsewhere the level's spawn point.
 void LevelManager::AfterCutScene() {
-  placePlayerAtSpawn();
+  if (GameManager::Instance(runtime()).currentMode == 2) {
+    placePlayerOnJeep();
+  } else {
+    placePlayerAtSpawn();
+  }
   if (blackScreen) {
     blackScreen->setActive(true);
     startRoutine(hideAfterRealtime(blackScreen, 0.5), "blackScreen");

@@ -69,6 +69,7 @@ void reflectSettings(TypeBuilder<LevelManager>& t) {
       .field("jeepRef", &L::jeepRef)
       .field("cutSceneEnv2", &L::cutSceneEnv2)
       .field("cutSceneSkip", &L::cutSceneSkip)
+      .field("openingEnded", &L::openingEnded)
       .field("skipDialog", &L::skipDialog)
       .field("skipOffer", &L::skipOffer)
       .field("joyStickUi", &L::joyStickUi)

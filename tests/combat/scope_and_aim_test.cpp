@@ -173,6 +173,33 @@ TEST_F(AutoAimTest, AmongEqualDistancesTheFirstToEnterWinsAndModeThreeReachesFur
   EXPECT_TRUE(distant.isadd);
 }
 
+// The assist never holds the view on a wall: an enemy behind one is listed but not aimed at,
+// and the one aimed at is let go when it goes behind one.
+TEST_F(AutoAimTest, AimsOnlyAtAnEnemyInSightAndLetsGoOfOneThatGoesBehindAWall) {
+  GameObject& wall = box("Wall", {0, 1, 4}, {4, 4, 0.5f});
+  SetAutoAim& hidden = enemy("Hidden", {0, 0, 8});
+  SetAutoAim& open = enemy("Open", {10, 0, 10});
+  frames(2);
+  EXPECT_TRUE(hidden.isadd);
+  EXPECT_LT(hidden.Distance, open.Distance);
+  EXPECT_EQ(assist->ObjectEnemy.get(), &open.gameObject());
+  // A shot's kick does not jolt a held view.
+  const Vector3 held = view->transform().forward();
+  pitch->kick(5.0f);
+  frames(1);
+  EXPECT_NEAR(Vector3::dot(view->transform().forward(), held), 1.0f, 1e-4f);
+
+  box("Cover", {5, 1, 5}, {1, 4, 1});  // on the line to the open one
+  frames(1);
+  EXPECT_EQ(assist->ObjectEnemy.get(), nullptr);
+  EXPECT_TRUE(pitch->enabled());
+
+  wall.setActive(false);  // the hidden one comes into sight
+  frames(1);
+  EXPECT_EQ(assist->ObjectEnemy.get(), &hidden.gameObject());
+  EXPECT_FALSE(pitch->enabled());
+}
+
 class ScopeTest : public CombatTest {};
 
 TEST_F(ScopeTest, TheSliderZoomsInAsItMovesUp) {

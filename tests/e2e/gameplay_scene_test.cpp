@@ -8,6 +8,7 @@
 #include "app/game_setup.h"
 #include "level/game_manager.h"
 #include "level/level_manager.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/runtime.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/text.h"
@@ -173,10 +174,36 @@ TEST_F(ShippedLevelTest, TheModeTwoOpeningCanBeSkippedAndARepeatOffersTheSkip) {
   EXPECT_FALSE(shown("Panels/CutSceneSkip"));
   EXPECT_TRUE(shown("Levels/Mode2/Level1"));  // 1.5 s in, not 8.3
   EXPECT_EQ(level->PlayerMain->transform().parent(), &level->jeep->transform());
+  runtime.advance(2.0);  // a skipped opening runs the same end steps
+  EXPECT_TRUE(shown("Sounds/BgVoiceOver"));
 
   ASSERT_TRUE(runtime.loadSceneNow(2));  // a retry
   runtime.advance(1.0);
   EXPECT_TRUE(shown("Panels/SkipOffer"));
+}
+
+// The opening plays with no radio chatter; at its end the player is on the jeep with the HUD
+// shown, and the chatter comes back 2 s later, its first line 4 s after that.
+TEST_F(ShippedLevelTest, TheRadioIsSilentThroughTheModeTwoOpeningAndReturnsAfterIt) {
+  launch(2, 1);
+  GameObject* radio = runtime.findIncludingInactive("Sounds/BgVoiceOver");
+  ASSERT_TRUE(radio);
+  auto* source = radio->getComponent<audio::AudioSource>();
+  runtime.advance(8.0);  // the opening lasts 8.3 s
+  EXPECT_FALSE(radio->activeSelf());
+  EXPECT_FALSE(source->isPlaying());
+  runtime.advance(1.0);
+  LevelManager* level = LevelManager::Instance(runtime);
+  EXPECT_EQ(level->PlayerMain->transform().parent(), &level->jeep->transform());
+  Transform* hud = level->PlayerMain->transform().find("FpsHud");
+  ASSERT_TRUE(hud);
+  EXPECT_TRUE(hud->gameObject().activeInHierarchy());
+  EXPECT_FALSE(radio->activeSelf());
+  runtime.advance(1.5);
+  EXPECT_TRUE(radio->activeSelf());
+  EXPECT_FALSE(source->isPlaying());
+  runtime.advance(4.0);
+  EXPECT_TRUE(source->isPlaying());
 }
 
 }  // namespace

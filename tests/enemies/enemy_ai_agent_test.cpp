@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "combat/set_auto_aim.h"
 #include "enemies_fixture.h"
 #include "combat/scope_items.h"
 #include "level/links/last_bullet_shot.h"
@@ -106,6 +107,7 @@ TEST_F(CreatureTest, FourHitsKillAndTheObjectiveGoesTwoSecondsLater) {
   wolf.TakeDamage(wolf.transform().position());
   EXPECT_TRUE(wolf.IsDead);
   EXPECT_FALSE(wolf.isAlive());
+  EXPECT_FALSE(wolf.getComponent<SetAutoAim>()->enabled());  // the aim assist lets go of the body
   EXPECT_EQ(wolf.gameObject().tag(), "Untagged");
   EXPECT_FALSE(wolf.navMesh->enabled());
   EXPECT_FALSE(wolf.healthSlider->gameObject().activeSelf());
@@ -153,6 +155,7 @@ TEST_F(CreatureTest, TheLastObjectiveGoesToTheBulletCameraFromEightUnitsOnlyAndO
   EXPECT_FALSE(far.healthSlider->gameObject().activeSelf());
   EXPECT_FALSE(far.IsDead);  // its own death sequence does not run
   EXPECT_FALSE(far.isAlive());
+  EXPECT_FALSE(far.getComponent<SetAutoAim>()->enabled());  // the aim assist lets go of the body
 
   // A second hit while it is frozen for the bullet camera hands nothing over again.
   far.TakeDamage(hitPoint);

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "enemies/enemy_shot.h"
+#include "combat/set_auto_aim.h"
 #include "enemies_fixture.h"
 #include "platform/audio/audio_source.h"
 
@@ -27,6 +29,9 @@ TEST_F(GunmanTest, ShootsTheBodyFromGunHeightAtMostOncePerFourSecondsAndFlashesE
   EnemyAi& shooter = gunman({30, 0, 25});
   shooter.RemainingDistance = 30.0f;
   shooter.spread = 0.0f;
+  // The effects hear every shot: from the muzzle to the chest it struck.
+  std::vector<EnemyShotFired> shots;
+  runtime.service<EnemyShotEvents>().addListener([&](const EnemyShotFired& shot) { shots.push_back(shot); });
   int flashes = 0;
   bool flashOn = false;
   bool attacked = false;
@@ -44,6 +49,11 @@ TEST_F(GunmanTest, ShootsTheBodyFromGunHeightAtMostOncePerFourSecondsAndFlashesE
   EXPECT_GE(lost, 40.0f);
   EXPECT_LE(lost, 80.0f);
   EXPECT_EQ(std::fmod(lost, EnemyAi::kShotDamage), 0.0f);
+  ASSERT_EQ(shots.size(), static_cast<size_t>(lost / EnemyAi::kShotDamage));
+  EXPECT_EQ(shots.front().shooter, &shooter);
+  EXPECT_TRUE(shots.front().hit);
+  EXPECT_LT(Vector3::distance(shots.front().from, shooter.muzzleFlash->transform().position()), 1e-3f);
+  EXPECT_LT(Vector3::distance(shots.front().to, shooter.hit.point), 1e-3f);
   EXPECT_EQ(shooter.hit.gameObject(), player.body);
   // Struck at the chest, turned to the body and still upright.
   EXPECT_NEAR(shooter.hit.point.y, enemies::kChestHeight, 0.3f);
@@ -108,6 +118,7 @@ TEST_F(GunmanTest, DamageFillsTheBarDownAndExactlyZeroKillsThenTheGunmanIsRemove
   EXPECT_FALSE(shooter.isDie);
   body->sendMessageUpwards("Damage", 40.0f);
   EXPECT_TRUE(shooter.isDie);
+  EXPECT_FALSE(shooter.getComponent<SetAutoAim>()->enabled());  // the aim assist lets go of the body
   EXPECT_FALSE(shooter.HealthCanves->activeSelf());
   EXPECT_TRUE(animatorBool(*body, "Die"));
   EXPECT_TRUE(body->getComponent<audio::AudioSource>()->isPlaying());

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "combat/set_auto_aim.h"
 #include "enemies_fixture.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
@@ -142,6 +143,7 @@ TEST_F(GuardTest, AHundredHitsKillWithTheBarEmptyFromFivePercentAndAnAfterDeathB
   EXPECT_FALSE(g.isDead);
   for (int hit = 0; hit < 5; ++hit) g.OnHit();
   EXPECT_TRUE(g.isDead);
+  EXPECT_FALSE(g.getComponent<SetAutoAim>()->enabled());  // the aim assist lets go of the body
   EXPECT_FALSE(g.Anim->enabled());
   EXPECT_FALSE(g.getComponent<BoxCollider>()->enabled());
   EXPECT_TRUE(corpse.activeSelf());

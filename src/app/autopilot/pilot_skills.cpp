@@ -1,6 +1,7 @@
 #include "app/autopilot/pilot_skills.h"
 
 #include "app/autopilot/screen_reading.h"
+#include "app/autopilot/gameplay_panels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include "platform/math/mathf.h"
 #include "platform/navigation/navigation_system.h"
 #include "platform/physics/physics.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
 namespace bv::app::autopilot {
@@ -57,6 +59,7 @@ void PilotSkills::begin(PilotContext& context) {
   fire_ = false;
   reload_ = false;
   run_ = false;
+  aim_ = false;
 }
 
 void PilotSkills::end() {
@@ -71,6 +74,9 @@ void PilotSkills::end() {
   if (!buttonsSent_ || fire_ != fireSent_) input.button("Fire1", fire_);
   if (!buttonsSent_ || reload_ != reloadSent_) input.button("Reload", reload_);
   if (!buttonsSent_ || running != runSent_) input.button("Fire2", running);
+  const bool aiming = aim_ && !running;
+  if (!buttonsSent_ || aiming != aimSent_) input.button("Aim", aiming);
+  aimSent_ = aiming;
   fireSent_ = fire_;
   reloadSent_ = reload_;
   runSent_ = running;
@@ -202,12 +208,17 @@ float PilotSkills::aimAt(Vector3 point) {
   std::optional<PlayerView> view = playerView();
   if (!view) return 180.0f;
   Vector3 toPoint = point - view->eye;
-  float yawError = mathf::wrapAngle(skillsHeading(toPoint) - skillsHeading(view->forward));
+  // "Mouse X" turns the body: steer its heading. The view follows it, except while the aim
+  // assist holds the view on an enemy; the body turning meanwhile is where the view goes back
+  // to when the assist lets go.
+  float turnLeft = mathf::wrapAngle(skillsHeading(toPoint) - view->yaw);
   float pitchError = skillsElevation(toPoint) - skillsElevation(view->forward);
-  float turnX = std::clamp(yawError * 0.8f, -kSkillsMaxTurnPerFrame, kSkillsMaxTurnPerFrame);
+  float turnX = std::clamp(turnLeft * 0.8f, -kSkillsMaxTurnPerFrame, kSkillsMaxTurnPerFrame);
   float turnY = std::clamp(pitchError * 0.8f, -kSkillsMaxTurnPerFrame, kSkillsMaxTurnPerFrame);
   lookX_ = turnX / kSkillsLookDegreesPerUnit;
   lookY_ = turnY / kSkillsLookDegreesPerUnit;
+  // What is left is between the view, where a shot goes, and the point.
+  float yawError = mathf::wrapAngle(skillsHeading(toPoint) - skillsHeading(view->forward));
   return std::sqrt(yawError * yawError + pitchError * pitchError);
 }
 
@@ -233,6 +244,13 @@ std::optional<int> PilotSkills::reserveShown() const {
   size_t slash = text->find('/');
   if (slash == std::string::npos) return std::nullopt;
   return std::atoi(text->c_str() + slash + 1);
+}
+
+std::optional<float> PilotSkills::healthShown() const {
+  GameObject* bar = visibleObject(panels::kHealthBar);
+  const auto* image = bar ? bar->getComponent<ui::Image>() : nullptr;
+  if (!image) return std::nullopt;
+  return image->fillAmount();
 }
 
 std::optional<float> PilotSkills::pathLength(Vector3 goal) const {

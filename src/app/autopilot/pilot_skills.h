@@ -70,12 +70,16 @@ class PilotSkills {
   // between the view and the point, in degrees (180 when the player is not visible).
   float aimAt(Vector3 point);
   void holdFire(bool held) { fire_ = held; }
+  // Holds "Aim" this frame: the scope's tighter spread (and its slower look).
+  void holdAim() { aim_ = true; }
   void reload() { reload_ = true; }
   // The ammunition shown on the HUD ("12 / 60": in the magazine, in reserve); nullopt when
   // the counter is not shown.
   std::optional<int> magazineShown() const;
   // The reserve of the same counter (the number after the slash).
   std::optional<int> reserveShown() const;
+  // The health bar of the HUD, 0 to 1, when it is shown.
+  std::optional<float> healthShown() const;
 
   // --- Walking ----------------------------------------------------------------------------
   // Walks towards `goal` along a nav-mesh path with "Horizontal" / "Vertical" (strafing, so
@@ -131,8 +135,8 @@ class PilotSkills {
   mutable std::optional<Transform*> seenPlayerBody_;
   float lookX_ = 0, lookY_ = 0, moveX_ = 0, moveY_ = 0;
   bool fire_ = false, reload_ = false;
-  bool run_ = false;
-  bool fireSent_ = false, reloadSent_ = false, runSent_ = false, buttonsSent_ = false;
+  bool run_ = false, aim_ = false;
+  bool fireSent_ = false, reloadSent_ = false, runSent_ = false, aimSent_ = false, buttonsSent_ = false;
   Vector3 walkDirection_;
   std::vector<Vector3> path_;
   size_t corner_ = 0;

@@ -13,8 +13,9 @@ namespace bv::app::autopilot {
 
 namespace {
 
-// Creatures stop 15 m short to attack; closer than this the pistol's spread still lands.
-constexpr float kSoldierCreatureRange = 20.0f;
+// Creatures are shot from this far: the aim assist takes the view within 20 m, at a point low on
+// the body, so the first shots from further off buy time.
+constexpr float kSoldierCreatureRange = 28.0f;
 // A creature's head catches a player who stands against it.
 constexpr float kSoldierCreatureKeepAway = 10.0f;
 // Closer than this it turns and runs (at walking pace backwards a creature could still close).
@@ -22,9 +23,17 @@ constexpr float kSoldierCreatureFlee = 5.0f;
 constexpr float kSoldierRetreatStep = 6.0f;
 // Gunmen stand still: walk in until the spread lands most shots.
 constexpr float kSoldierGunmanRange = 8.0f;
+constexpr float kSoldierHeldRange = 18.0f;
 // Guards patrol the streets: fought once this close (they shoot from 10 m); a run goes on past
 // those further off.
 constexpr float kSoldierGuardNotice = 15.0f;
+// Cover from a shooter: sought after a hit with the gun empty (a reload in the open is a
+// free target) or with health below this, held for a few seconds, not sought again at once.
+constexpr float kSoldierLowHealth = 0.6f;
+constexpr double kSoldierHitLately = 2.0;
+constexpr double kSoldierCoverSeconds = 3.0;
+constexpr double kSoldierCoverPause = 4.0;
+constexpr float kSoldierChestHeight = 1.3f;  // where shooters aim
 constexpr float kSoldierPickupDetour = 25.0f;  // path metres worth a gun pick-up
 constexpr float kSoldierCoinDetour = 14.0f;    // straight metres worth a coin
 
@@ -46,6 +55,20 @@ bool guardAlive(GameObject* guard) {
   return fill && fill->transform().localScale().x > 0.001f;
 }
 
+// The aim assist holds the view on the enemy nearest in range (a little above its feet): a
+// view that rests there is held, and the shots go there whatever the pilot would rather aim at.
+constexpr float kSoldierAssistHeight = 0.7f;
+constexpr float kSoldierHeldDegrees = 1.0f;
+
+constexpr float kSoldierAssistRange = 20.0f;  // from the body to the enemy
+
+bool viewRestsOn(const PlayerView& view, GameObject* enemy) {
+  if (Vector3::distance(view.feet, enemy->transform().position()) > kSoldierAssistRange) return false;
+  Vector3 to = enemy->transform().position() + Vector3{0, kSoldierAssistHeight, 0} - view.eye;
+  if (to.sqrMagnitude() < 1e-4f) return false;
+  return Vector3::dot(to.normalized(), view.forward) > std::cos(kSoldierHeldDegrees / 57.3f);
+}
+
 float soldierFlatDistance(Vector3 a, Vector3 b) {
   Vector3 d = a - b;
   d.y = 0;
@@ -64,6 +87,7 @@ void SoldierPilot::step(PilotContext& context) {
   if (!closeBriefing()) {
     std::optional<PlayerView> view = skills_.playerView();
     if (view) {
+      noticeHits();
       Target target = chooseTarget(*view);
       const bool creatureNear = nearestCreature_ < kSoldierCreatureRange;
       if (!creatureNear && collectNearbyGun(*view)) {
@@ -129,18 +153,22 @@ SoldierPilot::Target SoldierPilot::chooseTarget(const PlayerView& view) {
       } else if (soldierStartsWith(enemy->name(), "Guard") && !soldierStartsWith(enemy->name(), "GuardRoute")) {
         // A guard is fought when it comes near (it shoots within 10 m), while its bar shows.
         aim = enemy->transform().position() + Vector3{0, 1.1f, 0};
-        if (Vector3::distance(view.eye, aim) > kSoldierGuardNotice || !guardAlive(enemy)) continue;
+        if (!guardAlive(enemy)) continue;
+        if (Vector3::distance(view.eye, aim) > kSoldierGuardNotice && !viewRestsOn(view, enemy)) continue;
       } else {
         continue;
       }
+      const bool held = viewRestsOn(view, enemy);
       Target candidate{enemy, aim, Vector3::distance(view.eye, aim),
-                       skills_.clearLineOfSight(aim, enemy, 0.6f)};
+                       held || skills_.clearLineOfSight(aim, enemy, 0.6f), held};
       // Stay on the enemy being fought: it counts as seen for a second after it was, and as
-      // nearer than it is, so two enemies at much the same distance do not take turns.
+      // nearer than it is, so two enemies at much the same distance do not take turns. The
+      // one the view is held on comes first: no other can be aimed at meanwhile.
       bool current = enemy->name() == currentTarget_;
       if (current && candidate.inSight) currentTargetSeen_ = skills_.now();
       bool seen = candidate.inSight || (current && skills_.now() - currentTargetSeen_ < 1.0);
-      float score = candidate.distance + (seen ? 0.0f : 1000.0f) - (current ? 20.0f : 0.0f);
+      float score = candidate.distance + (seen ? 0.0f : 1000.0f) - (current ? 20.0f : 0.0f) -
+                    (held ? 100.0f : 0.0f);
       if (!best.object || score < bestScore) {
         best = candidate;
         bestScore = score;
@@ -157,21 +185,29 @@ SoldierPilot::Target SoldierPilot::chooseTarget(const PlayerView& view) {
 
 void SoldierPilot::engage(const Target& target) {
   bool creature = soldierStartsWith(target.object->name(), "Creature");
-  float range = creature ? kSoldierCreatureRange : kSoldierGunmanRange;
-  float error = skills_.aimAt(target.aimPoint);
+  // Under mode 2's high camera, held on a shooter by the assist, it shoots through the scope
+  // from where it stands rather than walking down the street to it (the creatures that follow
+  // would find it there).
+  const bool fromAfar = !creature && target.held && skills_.context().mode == 2;
+  float range = creature ? kSoldierCreatureRange : fromAfar ? kSoldierHeldRange : kSoldierGunmanRange;
+  // Held by the assist, the view is where it holds it; the ranges stay measured to the chest.
+  const Vector3 assistPoint = target.object->transform().position() + Vector3{0, kSoldierAssistHeight, 0};
+  float error = skills_.aimAt(target.held ? assistPoint : target.aimPoint);
   Vector3 feet = skills_.playerBody()->position();
   Vector3 away = feet - target.object->transform().position();
   away.y = 0;
   // Creatures this close come before anything else: back away from them (the nearest pushes
   // hardest) while shooting the target, since their jaws catch a player who lets them in.
   const bool threatened = creatureRetreat_.sqrMagnitude() > 1e-6f;
-  if (!threatened && skills_.context().mode == 2 &&
+  if (!threatened && !target.held && skills_.context().mode == 2 &&
       std::abs(std::atan2(-away.x, -away.z)) * 57.3f > 80.0f) {
     // Off the jeep in mode 2 the view still turns only a quarter turn from north: get to the
     // south of an enemy that is out of that reach.
     skills_.walkTo(target.object->transform().position() + Vector3{0, 0, -12.0f}, 1.0f);
     return;
   }
+  // Cover holds until its time is up, also once the shooter is out of sight (that is the point).
+  if (!creature && !threatened && takeCover(target)) return;
   if (!target.inSight && !threatened) {
     // Out of sight (round a corner, in an alley, behind a body): go where it can be seen,
     // at a distance, since a creature's head catches a player who stands against it.
@@ -190,6 +226,7 @@ void SoldierPilot::engage(const Target& target) {
     if (view) lookAlong(*view, goal);
     return;
   }
+  bool steady = false;  // standing: the view can take the scope (backing away it cannot)
   if (threatened && away.sqrMagnitude() > 0.01f) {
     skills_.walkTo(retreatSpot(feet, away), 0.5f);  // back off while shooting
   } else if (!creature && target.distance > range) {
@@ -198,11 +235,14 @@ void SoldierPilot::engage(const Target& target) {
     if (target.distance > 2.0f * range) skills_.run();
   } else {
     skills_.stopWalking();  // creatures come to the player
+    steady = true;
   }
   // Fire once the crosshair sits on the body: its half width as seen from here.
   float tolerance = std::max(0.8f, std::atan2(0.5f, target.distance) * 57.3f);
   if (error <= tolerance && target.distance <= range * 1.05f) {
     skills_.holdFire(true);
+    // Held on it by the assist, the view needs no turning: the scope tightens the shots.
+    if (target.held && steady) skills_.holdAim();
   }
   // The view cannot come round to it (too steep below a high camera, or past the turn
   // limit): a few steps back change the angle.
@@ -213,6 +253,66 @@ void SoldierPilot::engage(const Target& target) {
   } else {
     aimSettled_ = skills_.now();
   }
+}
+
+// The health bar going down is a hit: the player is under fire.
+void SoldierPilot::noticeHits() {
+  std::optional<float> health = skills_.healthShown();
+  if (!health) return;
+  if (*health < health_ - 1e-4f) lastHit_ = skills_.now();
+  health_ = *health;
+}
+
+// Under fire from a gunman or a guard with the gun empty, or low on health: run to the nearest
+// spot its shots cannot reach (a building, a car, a wall between) and reload there, then come
+// out and fight on. True while the pilot is taking cover.
+bool SoldierPilot::takeCover(const Target& target) {
+  const double now = skills_.now();
+  if (now >= coverUntil_) {
+    const bool hitLately = now - lastHit_ < kSoldierHitLately;
+    const bool dry = skills_.magazineShown() == 0;
+    if (!hitLately || !(dry || health_ < kSoldierLowHealth) || now < nextCover_) return false;
+    cover_ = coverSpot(target);
+    if (!cover_) {
+      nextCover_ = now + 1.0;  // nowhere to hide here: fight, and look again soon
+      return false;
+    }
+    coverUntil_ = now + kSoldierCoverSeconds;
+    nextCover_ = coverUntil_ + kSoldierCoverPause;
+  }
+  if (!skills_.walkTo(*cover_, 0.5f)) {
+    if (std::optional<PlayerView> view = skills_.playerView()) lookAlong(*view, *cover_);
+  }
+  // A dry gun reloads by itself (and the step's own check presses Reload): a press with rounds
+  // left would empty the magazine into the reserve for nothing.
+  return true;
+}
+
+// The spot nearest by path, a few metres round the player, from which the shooter's gun cannot
+// see the player's chest.
+std::optional<Vector3> SoldierPilot::coverSpot(const Target& target) {
+  Transform* body = skills_.playerBody();
+  if (!body) return std::nullopt;
+  const Vector3 feet = body->position();
+  const Vector3 gun = target.object->transform().position() + Vector3{0, 1.4f, 0};
+  std::optional<Vector3> best;
+  float bestPath = 0;
+  for (float radius : {2.5f, 4.0f, 6.0f, 8.0f}) {
+    for (int k = 0; k < 16; ++k) {
+      const float angle = static_cast<float>(k) * 22.5f / 57.3f;
+      const Vector3 spot = feet + Vector3{std::sin(angle), 0, std::cos(angle)} * radius;
+      const Vector3 chest = spot + Vector3{0, kSoldierChestHeight, 0};
+      if (skills_.clearLineFrom(chest, gun, target.object)) continue;  // still in its sights
+      std::optional<float> path = skills_.pathLength(spot);
+      if (!path || *path > radius * 1.6f) continue;  // not a quick dash
+      if (!best || *path < bestPath) {
+        best = spot;
+        bestPath = *path;
+      }
+    }
+    if (best) break;  // the nearest ring with a spot will do
+  }
+  return best;
 }
 
 // A spot a few metres off that the player can walk to straight (a wall or a building behind

@@ -29,6 +29,7 @@ class SoldierPilot : public LevelPilot {
     Vector3 aimPoint;
     float distance = 0;
     bool inSight = false;
+    bool held = false;  // the aim assist holds the view on it
   };
 
   bool closeBriefing();
@@ -36,6 +37,9 @@ class SoldierPilot : public LevelPilot {
   void engage(const Target& target);
   std::optional<Vector3> vantagePoint(const Target& target, bool creature);
   Vector3 retreatSpot(Vector3 feet, Vector3 away);
+  void noticeHits();
+  bool takeCover(const Target& target);
+  std::optional<Vector3> coverSpot(const Target& target);
   bool collectNearbyGun(const PlayerView& view);
   bool collectNearbyPickup(const PlayerView& view);
   bool collectPickup(const PlayerView& view, std::string_view kind, float detour, bool byPath);
@@ -56,6 +60,11 @@ class SoldierPilot : public LevelPilot {
   float nearestCreature_ = 0;   // flat metres to the nearest living creature, this frame
   Vector3 retreat_;             // where the last retreat went, and when it was chosen
   double retreatTime_ = -10.0;
+  float health_ = 1.0f;         // the HUD's health bar last read, and when it last went down
+  double lastHit_ = -10.0;
+  std::optional<Vector3> cover_;  // the spot out of a shooter's sight being held, and till when
+  double coverUntil_ = -10.0;
+  double nextCover_ = 0.0;        // no new cover before this (a fight is not all hiding)
 };
 
 }  // namespace bv::app::autopilot

@@ -171,6 +171,10 @@ constexpr std::uint32_t callbackMaskOf() {
       mask |= kCallsTriggerStay;
     if constexpr (!std::is_same_v<decltype(&T::onCollisionStay), decltype(&Behaviour::onCollisionStay)>)
       mask |= kCallsCollisionStay;
+    if constexpr (!std::is_same_v<decltype(&T::onApplicationPause), decltype(&Behaviour::onApplicationPause)>)
+      mask |= kCallsApplicationPause;
+    if constexpr (!std::is_same_v<decltype(&T::onApplicationQuit), decltype(&Behaviour::onApplicationQuit)>)
+      mask |= kCallsApplicationQuit;
   }
   return mask;
 }

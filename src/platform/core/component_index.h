@@ -51,6 +51,15 @@ class ComponentIndex {
     }
   }
 
+  // Calls visit(Component&) for every indexed component whose type has any of the callback
+  // bits (type_info.h), in no particular order.
+  void forEachWithCallbacks(std::uint32_t callbacks, auto&& visit) {
+    for (const std::unique_ptr<Bucket>& bucket : buckets_) {
+      if (bucket->items.empty() || !(bucket->items.front()->typeInfo().callbacks & callbacks)) continue;
+      for (Component* c : bucket->items) visit(*c);
+    }
+  }
+
   // Scene order: the object's creation order, then the order of its components.
   static bool before(const Component& a, const Component& b);
 

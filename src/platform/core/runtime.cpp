@@ -292,27 +292,36 @@ std::vector<GameObject*> Runtime::findGameObjectsWithTag(std::string_view tag) c
 
 // ---------------------------------------------------------------- application
 
+// The behaviours of the loaded scenes that override the callback, active and enabled, in
+// scene order, found in the component index rather than by a walk of every object.
+template <class F>
+void Runtime::tellBehaviours(std::uint32_t callback, const char* name, F&& call) {
+  std::vector<Component*> found;
+  componentIndex_.forEachWithCallbacks(callback, [&](Component& c) {
+    if (inScenes(&c.gameObject()) && !c.destroyed()) found.push_back(&c);
+  });
+  std::sort(found.begin(), found.end(),
+            [](const Component* a, const Component* b) { return ComponentIndex::before(*a, *b); });
+  std::vector<Ref<Behaviour>> behaviours;
+  behaviours.reserve(found.size());
+  // The bit is set only for behaviour types, so the cast is safe.
+  for (Component* c : found) behaviours.emplace_back(static_cast<Behaviour*>(c));
+  for (const Ref<Behaviour>& ref : behaviours) {
+    Behaviour* b = ref.get();
+    if (b && b->isActiveAndEnabled()) guarded(*b, name, [&] { call(*b); });
+  }
+}
+
 void Runtime::setApplicationPaused(bool paused) {
   paused_ = paused;
-  for (GameObject* o : objectsInScenes()) {
-    if (!o->activeInHierarchy()) continue;
-    for (const auto& c : o->components()) {
-      auto* b = dynamic_cast<Behaviour*>(c.get());
-      if (b && b->isActiveAndEnabled()) guarded(*b, "onApplicationPause", [&] { b->onApplicationPause(paused); });
-    }
-  }
+  tellBehaviours(kCallsApplicationPause, "onApplicationPause", [paused](Behaviour& b) { b.onApplicationPause(paused); });
   for (Subsystem* s : sortedSubsystems()) s->applicationPause(paused);
 }
 
 void Runtime::quit() {
   if (quitRequested_) return;
   quitRequested_ = true;
-  for (GameObject* o : objectsInScenes()) {
-    for (const auto& c : o->components()) {
-      auto* b = dynamic_cast<Behaviour*>(c.get());
-      if (b && b->isActiveAndEnabled()) guarded(*b, "onApplicationQuit", [b] { b->onApplicationQuit(); });
-    }
-  }
+  tellBehaviours(kCallsApplicationQuit, "onApplicationQuit", [](Behaviour& b) { b.onApplicationQuit(); });
   for (Subsystem* s : sortedSubsystems()) s->applicationQuit();
 }
 

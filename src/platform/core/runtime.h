@@ -205,6 +205,8 @@ class Runtime {
   // Replaces the loaded scenes at the end of this frame.
   void loadScene(int buildIndex);
   std::shared_ptr<AsyncOperation> loadSceneAsync(int buildIndex);
+  // A scene load asked for and not finished yet (a background one spans frames).
+  bool sceneLoadPending() const { return pendingLoad_.has_value(); }
   // Loads a scene file now (tests, tools). Returns false and logs the error when the file
   // is malformed; the scenes loaded before stay as they were.
   bool loadSceneNow(int buildIndex);
@@ -300,6 +302,8 @@ class Runtime {
   template <class F>
   void runHooks(FrameLap& frame, FramePhase phase, F&& hook);
   void processPendingLoad();
+  template <class F>
+  void tellBehaviours(std::uint32_t callback, const char* name, F&& call);
   bool replaceScenes(const Json& json, const std::string& path, int buildIndex);
   GameObject* findIn(std::string_view nameOrPath, bool includeInactive) const;
   std::vector<Subsystem*> sortedSubsystems() const;

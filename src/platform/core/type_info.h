@@ -70,6 +70,10 @@ enum CallbackBits : std::uint32_t {
   // behaviours that override them.
   kCallsTriggerStay = 1u << 5,
   kCallsCollisionStay = 1u << 6,
+  // Told to the behaviours that override them only: a pause or quit need not look at the
+  // rest of the scene.
+  kCallsApplicationPause = 1u << 7,
+  kCallsApplicationQuit = 1u << 8,
 };
 
 struct TypeInfo {

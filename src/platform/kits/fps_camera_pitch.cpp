@@ -26,6 +26,7 @@ void FpsCameraPitch::update() {
 }
 
 void FpsCameraPitch::kick(float degrees) {
+  if (!enabled()) return;  // the view is held (by the aim assist): a shot does not jolt it
   kick_ += degrees;
   apply();
 }

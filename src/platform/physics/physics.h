@@ -152,6 +152,9 @@ class Physics final : public Subsystem {
   Slots<Rigidbody> bodies_;
   bool bodyLimitWarned_ = false;
   Slots<BoxCollider2D> boxes2D_;
+  // The step's events, copied before any callback runs; kept to spare an allocation a step.
+  std::vector<physics::ContactEvent> dispatching_;
+  std::vector<Ref<Behaviour>> receivers_;
 };
 
 template <class T>

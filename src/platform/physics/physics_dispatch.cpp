@@ -103,8 +103,10 @@ void deliver(Runtime& runtime, GameObject& object, ContactKind kind, const Ref<C
 void Physics::dispatch() {
   std::span<const ContactEvent> span = world_.contactEvents();
   if (span.empty()) return;
-  std::vector<ContactEvent> events(span.begin(), span.end());
-  std::vector<Ref<Behaviour>> receivers;  // reused: callbacks cannot start another dispatch
+  // Reused: callbacks cannot start another dispatch.
+  std::vector<ContactEvent>& events = dispatching_;
+  events.assign(span.begin(), span.end());
+  std::vector<Ref<Behaviour>>& receivers = receivers_;
   auto lookup = [&](physics::ColliderId id, std::uint64_t user) -> Ref<Collider> {
     Collider* c = colliders_.at(user);
     return c && c->id_ == id ? Ref<Collider>(c) : Ref<Collider>();
@@ -140,6 +142,7 @@ void Physics::dispatch() {
         deliver(runtime_, body->gameObject(), e.kind, other, collision, receivers);
     }
   }
+  receivers.clear();
 }
 
 }  // namespace bv

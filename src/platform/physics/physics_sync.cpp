@@ -99,13 +99,15 @@ void Physics::syncHeard(Collider& collider) {
   collider.heardVersion_ = own.componentsVersion();
   collider.heardBodyObject_ = bodyObject;
   collider.heardBodyVersion_ = bodyVersion;
-  auto listens = [](const GameObject& object) {
+  auto listens = [](const GameObject& object, std::uint32_t callbacks) {
     for (const auto& c : object.components()) {
-      if (c->typeInfo().callbacks & kCallsTriggerContacts) return true;
+      if (c->typeInfo().callbacks & callbacks) return true;
     }
     return false;
   };
-  const bool heard = listens(own) || (bodyObject && listens(*bodyObject));
+  const bool heard = listens(own, kCallsTriggerContacts) || (bodyObject && listens(*bodyObject, kCallsTriggerContacts));
+  const bool hearsStay = listens(own, kCallsTriggerStay) || (bodyObject && listens(*bodyObject, kCallsTriggerStay));
+  world_.setColliderHearsStay(collider.id_, hearsStay);
   if (heard == collider.heard_) return;
   collider.heard_ = heard;
   world_.setColliderHeard(collider.id_, heard);

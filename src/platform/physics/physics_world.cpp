@@ -35,6 +35,16 @@ void installChildPairHooks() {
   });
 }
 
+// Trigger pairs the world measures itself skip the engine's near phase; the rest take it.
+void nearPhase(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  auto* impl = static_cast<PhysicsWorld::Impl*>(o0->getUserPointer());
+  if (impl && impl == o1->getUserPointer() && &impl->dispatcher == &dispatcher &&
+      impl->measureTriggerPair(*o0, *o1, dispatcher))
+    return;
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
 
 }  // namespace
 
@@ -66,6 +76,7 @@ PhysicsWorld::Impl::Impl() {
   // bounds only add candidate pairs; the narrowphase decides what touches.
   broadphase.setVelocityPrediction(1.0f);
   installChildPairHooks();
+  dispatcher.setNearCallback(&nearPhase);
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -215,6 +226,8 @@ bool PhysicsWorld::layersCollide(int a, int b) const {
   if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return false;
   return impl_->layersCollide(a, b);
 }
+
+void PhysicsWorld::setAnalyticTriggers(bool on) { impl_->analyticTriggers = on; }
 
 void PhysicsWorld::step(float dt) {
   Impl& m = *impl_;

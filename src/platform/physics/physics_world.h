@@ -45,6 +45,10 @@ class PhysicsWorld {
   void setLayerCollisionMatrix(const std::array<std::uint32_t, kLayerCount>& rows);
 
   void step(float dt);
+  // Trigger pairs of spheres, capsules and boxes (not box with box or capsule) are measured in
+  // closed form rather than by the engine's general narrowphase, with the same answers (on by
+  // default; off to compare the two).
+  void setAnalyticTriggers(bool on);
   // Events of the last step, exits first, then enters, then stays; within each group by
   // the pair's creation order. Valid until the next step().
   std::span<const ContactEvent> contactEvents() const;
@@ -113,6 +117,9 @@ class PhysicsWorld {
   // Whether anyone takes the collider's trigger contacts (on by default). A trigger pair
   // neither of whose sides is heard is never paired: no narrowphase work, no events.
   void setColliderHeard(ColliderId collider, bool heard);
+  // Whether anyone takes its trigger Stay (on by default); a Stay of a trigger pair neither of
+  // whose sides takes it is not reported.
+  void setColliderHearsStay(ColliderId collider, bool hearsStay);
   void setColliderUser(ColliderId collider, std::uint64_t user);
   ShapeDesc colliderShape(ColliderId collider) const;
   void setColliderShape(ColliderId collider, const ShapeDesc& shape);

@@ -164,6 +164,10 @@ void PhysicsWorld::setColliderLayer(ColliderId id, int layer) {
   impl_->changeCollider(*c, [&](ColliderRecord& r) { r.layer = layer; });
 }
 
+void PhysicsWorld::setColliderHearsStay(ColliderId id, bool hearsStay) {
+  if (ColliderRecord* c = impl_->colliders.get(id)) c->hearsStay = hearsStay;
+}
+
 std::uint64_t PhysicsWorld::colliderUser(ColliderId id) const {
   const ColliderRecord* c = impl_->colliders.get(id);
   return c ? c->user : 0;

@@ -51,7 +51,8 @@ struct ColliderRecord {
   std::uint64_t user = 0;
   BodyId body;
   ControllerId controller;
-  bool heard = true;  // someone takes this collider's trigger contacts
+  bool heard = true;      // someone takes this collider's trigger contacts
+  bool hearsStay = true;  // ... and its trigger Stay in particular
 
   Placement placement = Placement::Detached;
   ScaledShape scaled;
@@ -126,6 +127,18 @@ struct Touch {
   PairKey key;
   ContactEvent data;  // kind unset; users and bodies as last seen
   float deepest = 0.0f;
+  std::uint32_t order = 0;  // the step's point this came from, for merging points in order
+  bool stayHeard = true;    // a trigger Stay has someone to go to
+};
+
+// A trigger pair's overlap found without the engine's narrowphase: the two objects, the
+// compound child on each side (-1 for a stand-alone object) and their distance.
+struct TriggerPoint {
+  const btCollisionObject* object0;
+  int child0;
+  const btCollisionObject* object1;
+  int child1;
+  float distance;
 };
 
 struct QueryFilter {
@@ -191,6 +204,17 @@ struct PhysicsWorld::Impl {
   std::vector<Touch> touching;  // sorted by key
   std::vector<ContactEvent> events;
   std::vector<Touch> scratchTouches;
+  std::vector<ContactEvent> scratchEnters, scratchStays;
+
+  // Trigger pairs of spheres, capsules and boxes are measured in closed form in the step's
+  // near phase (no engine algorithm or manifold); the other pairs go the engine's way.
+  bool analyticTriggers = true;
+  std::vector<TriggerPoint> triggerPoints;
+  // Measures the pair when it is a trigger pair with a closed form, recording what touches;
+  // false leaves the pair to the engine.
+  bool measureTriggerPair(const btCollisionObject& o0, const btCollisionObject& o1,
+                          btCollisionDispatcher& dispatcher);
+  bool isTriggerObject(const btCollisionObject& o) const;
 
   // Lookups from engine objects.
   ObjectInfo info(const btCollisionObject* object) const;

@@ -130,3 +130,40 @@ TEST_F(Lifecycle, ExceptionInACallbackIsLoggedAndTheFrameGoesOn) {
 
 }  // namespace
 }  // namespace bv::test
+
+namespace bv::test {
+namespace {
+
+// Pause and quit reach the active, enabled behaviours that take them, in scene order, and
+// no other.
+class PauseListener : public Behaviour {
+  BV_COMPONENT(PauseListener, Behaviour)
+ public:
+  static inline std::vector<std::string>* heard = nullptr;
+  void onApplicationPause(bool paused) override {
+    heard->push_back(gameObject().name() + (paused ? ".paused" : ".resumed"));
+  }
+  void onApplicationQuit() override { heard->push_back(gameObject().name() + ".quit"); }
+  static void reflect(TypeBuilder<PauseListener>&) {}
+};
+
+TEST_F(Lifecycle, PauseAndQuitReachTheActiveBehavioursThatTakeThem) {
+  registerType<PauseListener>();
+  std::vector<std::string> heard;
+  PauseListener::heard = &heard;
+  runtime.createObject("a").addComponent<PauseListener>();
+  GameObject& hidden = runtime.createObject("hidden");
+  hidden.addComponent<PauseListener>();
+  hidden.setActive(false);
+  runtime.createObject("disabled").addComponent<PauseListener>()->setEnabled(false);
+  addRecorder(runtime.createObject("recorder"), "r");
+  runtime.createObject("b").addComponent<PauseListener>();
+  runtime.setApplicationPaused(true);
+  runtime.setApplicationPaused(false);
+  runtime.quit();
+  EXPECT_EQ(heard, (std::vector<std::string>{"a.paused", "b.paused", "a.resumed", "b.resumed", "a.quit", "b.quit"}));
+  PauseListener::heard = nullptr;
+}
+
+}  // namespace
+}  // namespace bv::test

@@ -109,6 +109,26 @@ TEST(Contacts, TriggerPairsNobodyHearsAreNeverPaired) {
   }
 }
 
+// A pair whose sides take Enter and Exit but no Stay reports no Stay, and still exits.
+TEST(Contacts, TriggerStaysGoOnlyWhereSomeoneTakesThem) {
+  PhysicsWorld world;
+  ColliderId trigger = addStaticTrigger(world, {0, 0, 0}, {4, 4, 4}, 10);
+  BoxBody sphere = addKinematicSphere(world, {0, 0, 0}, 20);
+  world.setColliderHearsStay(trigger, false);
+  world.setColliderHearsStay(sphere.collider, false);
+  EventLog log;
+  log.step(world);
+  log.step(world);
+  EXPECT_EQ(log.take(), (Lines{"TriggerEnter 10 20"}));
+  world.setColliderHearsStay(sphere.collider, true);
+  log.step(world);
+  EXPECT_EQ(log.take(), (Lines{"TriggerStay 10 20"}));
+  world.setColliderHearsStay(sphere.collider, false);
+  world.moveBody(sphere.body, {{0, 10, 0}, {}});
+  log.step(world);
+  EXPECT_EQ(log.take(), (Lines{"TriggerExit 10 20"}));
+}
+
 TEST(Contacts, WhichPairsReport) {
   PhysicsWorld world;
   addGround(world);                                                 // user 1000, static solid
