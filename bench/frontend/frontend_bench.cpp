@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -286,6 +287,12 @@ bool haveDisplay() {
   return x && *x;
 }
 
+double processSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // Whole frames: input, tick, draw and show. Timing the particle pass on its own adds its
 // mean time and the processor time all threads spent on it to the counters (`particle_ms`,
 // `particle_cpu_ms`) and slows the frames it is part of.
@@ -303,6 +310,7 @@ void runFrames(benchmark::State& state, Runtime& runtime, bool shadowsAndSky = t
   int frames = 0;
   double particleMs = 0.0, particleCpuMs = 0.0;
   auto start = std::chrono::steady_clock::now();
+  double cpuStart = processSeconds();
   for (auto _ : state) {
     window->pumpEvents();
     runtime.tick(runtime.frameInterval());
@@ -316,6 +324,10 @@ void runFrames(benchmark::State& state, Runtime& runtime, bool shadowsAndSky = t
     state.counters["particle_cpu_ms"] = particleCpuMs / frames;
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  // Processor time of every thread (the software renderer's too): on a shared machine the
+  // steadier figure, and divided by the cores it is what a frame takes on an idle one.
+  double cpu = processSeconds() - cpuStart;
+  state.counters["cpu_ms_per_frame"] = frames > 0 ? 1000.0 * cpu / frames : 0.0;
   state.counters["fps"] = seconds > 0 ? frames / seconds : 0.0;
   state.counters["ms_per_frame"] = frames > 0 ? 1000.0 * seconds / frames : 0.0;
 }

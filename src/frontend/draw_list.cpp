@@ -45,8 +45,10 @@ std::vector<LightItem> lightsFor(const std::vector<render::Light*>& lights, Vect
   return items;
 }
 
-// The six planes of a view (left, right, bottom, top, near, far) from its view-projection
-// matrix, pointing inwards and normalised, so a plane's value at a point is its distance.
+bool translucent(const render::Material* m) { return m && m->color.a < 1.0f; }
+
+}  // namespace
+
 std::array<Vector4, 6> viewPlanes(const Matrix4x4& vp) {
   auto row = [&vp](int r) { return Vector4{vp.at(r, 0), vp.at(r, 1), vp.at(r, 2), vp.at(r, 3)}; };
   const Vector4 x = row(0), y = row(1), z = row(2), w = row(3);
@@ -62,9 +64,12 @@ std::array<Vector4, 6> viewPlanes(const Matrix4x4& vp) {
   return planes;
 }
 
-bool translucent(const render::Material* m) { return m && m->color.a < 1.0f; }
-
-}  // namespace
+bool sphereInView(const std::array<Vector4, 6>& planes, Vector3 center, float radius) {
+  for (const Vector4& p : planes) {
+    if (p.x * center.x + p.y * center.y + p.z * center.z + p.w < -radius) return false;
+  }
+  return true;
+}
 
 bool DrawListBuilder::seenByAnyCamera(const render::Mesh& mesh, const Matrix4x4& model) {
   CachedBounds& b = bounds_[&mesh];
@@ -80,14 +85,7 @@ bool DrawListBuilder::seenByAnyCamera(const render::Mesh& mesh, const Matrix4x4&
   };
   const float radius = b.halfSize.magnitude() * std::sqrt(std::max({axis(0), axis(1), axis(2)}));
   for (const std::array<Vector4, 6>& planes : frusta_) {
-    bool inside = true;
-    for (const Vector4& p : planes) {
-      if (p.x * center.x + p.y * center.y + p.z * center.z + p.w < -radius) {
-        inside = false;
-        break;
-      }
-    }
-    if (inside) return true;
+    if (sphereInView(planes, center, radius)) return true;
   }
   return false;
 }
@@ -143,10 +141,15 @@ void DrawListBuilder::build(Runtime& runtime, FrameDrawList& out) {
   out.fogDensity = look.fogDensity;
   out.fogStart = look.fogStartDistance;
   out.fogEnd = look.fogEndDistance;
+  out.frame = runtime.time().frameCount();
 
   std::vector<render::Light*> lights = runtime.findObjectsOfType<render::Light>();
   frusta_.clear();
-  for (render::Camera* camera : render::Camera::allCameras(runtime)) {
+  std::vector<render::Camera*> cameras = render::Camera::allCameras(runtime);
+  // A picture is drawn before the screen cameras, whose frame may show it.
+  std::stable_partition(cameras.begin(), cameras.end(),
+                        [](const render::Camera* c) { return c->targetTexture != nullptr; });
+  for (render::Camera* camera : cameras) {
     CameraView view;
     view.camera = camera;
     view.viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
@@ -154,6 +157,8 @@ void DrawListBuilder::build(Runtime& runtime, FrameDrawList& out) {
     view.pixelRect = camera->pixelRect();
     view.clearColor = look.skybox ? look.skybox->color : camera->backgroundColor;
     view.lights = lightsFor(lights, view.position);
+    view.target = camera->targetTexture.get();
+    if (view.target) collectMapMarks(runtime, *camera, view.mapShapes);
     frusta_.push_back(viewPlanes(view.viewProjection));
     out.cameras.push_back(std::move(view));
   }

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "frontend/map_marks.h"
 #include "frontend/particle_geometry.h"
 #include "platform/math/color.h"
 #include "platform/math/matrix4x4.h"
@@ -26,6 +27,7 @@ class Runtime;
 
 namespace bv::render {
 class Camera;
+class RenderTexture;
 class Mesh;
 class Material;
 }  // namespace bv::render
@@ -52,6 +54,8 @@ struct CameraView {
   Rect pixelRect;  // pixels, origin bottom left
   Color clearColor;
   std::vector<LightItem> lights;
+  render::RenderTexture* target = nullptr;  // drawn into this texture; null: the screen
+  MapShapes mapShapes;  // the mini-map's marks, drawn over what the camera sees
 };
 
 // Mesh renderers that share one mesh and one material: one instanced draw.
@@ -72,7 +76,8 @@ struct ColoredVertex {
 // changes as little as it can. Mesh renderers wholly outside every camera's view are left
 // out.
 struct FrameDrawList {
-  std::vector<CameraView> cameras;  // by depth: later ones draw on top
+  // Cameras that draw into textures first, then the screen's by depth (later ones on top).
+  std::vector<CameraView> cameras;
   std::vector<DrawBatch> batches;   // only batches with at least one model
   std::vector<SkinnedDraw> skinned;  // one draw each, posed
   // Points in world space with a width each, drawn as camera-facing ribbons.
@@ -105,9 +110,19 @@ struct FrameDrawList {
   render::FogMode fogMode = render::FogMode::ExponentialSquared;
   Color fogColor;
   float fogDensity = 0.0f, fogStart = 0.0f, fogEnd = 0.0f;
+  // The game's frame number (Time::frameCount): what may be reused from the last drawing (the
+  // shadow map, a picture drawn every few frames) goes by how many frames were played since,
+  // not by how many were drawn, so a picture asked for now and then is never out of date.
+  int frame = 0;
   std::size_t meshRendererCount = 0;  // renderers in the batches this frame
   std::size_t culledRendererCount = 0;  // renderers outside every view
 };
+
+// The six planes of a view (left, right, bottom, top, near, far) from its view-projection
+// matrix, pointing inwards and normalised, so a plane's value at a point is its distance.
+std::array<Vector4, 6> viewPlanes(const Matrix4x4& viewProjection);
+// False when the sphere lies wholly outside the planes.
+bool sphereInView(const std::array<Vector4, 6>& planes, Vector3 center, float radius);
 
 class DrawListBuilder {
  public:

@@ -2,12 +2,14 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "frontend/font.h"
 #include "frontend/lit_shader.h"
 #include "platform/math/matrix4x4.h"
 #include "platform/render/mesh.h"
+#include "platform/render/render_texture.h"
 #include "platform/render/texture.h"
 
 namespace bv::frontend {
@@ -46,6 +48,7 @@ GpuCache::GpuCache() {
 GpuCache::~GpuCache() {
   for (auto& [key, entry] : meshes_) release(entry.gpu);
   for (auto& [key, entry] : textures_) glDeleteTextures(1, &entry.id);
+  for (auto& [key, entry] : targets_) release(entry.gpu);
   glDeleteTextures(1, &white_);
   if (atlas_) glDeleteTextures(1, &atlas_);
 }
@@ -107,6 +110,10 @@ void GpuCache::upload(const render::Mesh& mesh, MeshEntry& entry) {
                                            b.x, b.y, b.z, b.w, w.x, w.y, w.z, w.w});
   }
   std::vector<unsigned> indices(mesh.triangles.begin(), mesh.triangles.end());
+  render::Bounds bounds = mesh.bounds();
+  gpu.center = bounds.center();
+  gpu.radius = (bounds.size() * 0.5f).magnitude();
+  gpu.seeThroughColors = std::any_of(mesh.colors.begin(), mesh.colors.end(), [](const Color& c) { return c.a < 1.0f; });
 
   glBindVertexArray(gpu.vertexArray);
   glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
@@ -168,8 +175,56 @@ GpuMesh& GpuCache::mesh(const std::shared_ptr<const render::Mesh>& mesh) {
   return entry.gpu;
 }
 
+void GpuCache::release(GpuRenderTarget& target) {
+  glDeleteFramebuffers(1, &target.framebuffer);
+  glDeleteTextures(1, &target.color);
+  glDeleteRenderbuffers(1, &target.depth);
+  target = GpuRenderTarget{};
+}
+
+GpuRenderTarget& GpuCache::renderTarget(render::RenderTexture& texture) {
+  TargetEntry& entry = targets_[&texture];
+  entry.lastUsed = frame_;
+  GpuRenderTarget& gpu = entry.gpu;
+  if (gpu.framebuffer && gpu.width == texture.width && gpu.height == texture.height) return gpu;
+  if (gpu.framebuffer) release(gpu);
+  gpu.width = texture.width;
+  gpu.height = texture.height;
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  glGenTextures(1, &gpu.color);
+  glBindTexture(GL_TEXTURE_2D, gpu.color);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, gpu.width, gpu.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glGenRenderbuffers(1, &gpu.depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, gpu.depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, gpu.width, gpu.height);
+  glGenFramebuffers(1, &gpu.framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, gpu.framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gpu.color, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, gpu.depth);
+  gpu.complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (gpu.complete) {
+    // A picture shown before its camera first drew is clear, not whatever the memory held.
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, gpu.width, gpu.height);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  ++uploads_;
+  return gpu;
+}
+
 unsigned GpuCache::texture(render::Texture* texture) {
   if (!texture) return white_;
+  if (texture->typeInfo().isA(typeOf<render::RenderTexture>())) {
+    GpuRenderTarget& target = renderTarget(static_cast<render::RenderTexture&>(*texture));
+    return target.complete ? target.color : white_;
+  }
   const std::vector<std::uint8_t>& pixels = texture->pixels();
   if (pixels.empty() || pixels.size() != static_cast<std::size_t>(texture->width) * texture->height * 4) {
     return white_;
@@ -186,15 +241,30 @@ unsigned GpuCache::texture(render::Texture* texture) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA,
                GL_UNSIGNED_BYTE, pixels.data());
   glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  // The nearest mip level, filtered within it: half the texel reads of blending two levels,
+  // which under a software renderer is much of a textured surface's cost.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  entry.opaque = true;
+  for (std::size_t i = 3; i < pixels.size(); i += 4) {
+    if (pixels[i] != 255) {
+      entry.opaque = false;
+      break;
+    }
+  }
   entry.pixels = pixels.data();
   entry.width = texture->width;
   entry.height = texture->height;
   ++uploads_;
   return entry.id;
+}
+
+bool GpuCache::opaque(render::Texture* texture) const {
+  if (!texture) return true;
+  auto it = textures_.find(texture);
+  return it == textures_.end() || it->second.opaque;
 }
 
 void GpuCache::endFrame() {
@@ -211,6 +281,14 @@ void GpuCache::endFrame() {
     if (frame_ - it->second.lastUsed > kUnusedFrames) {
       glDeleteTextures(1, &it->second.id);
       it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = targets_.begin(); it != targets_.end();) {
+    if (frame_ - it->second.lastUsed > kUnusedFrames) {
+      release(it->second.gpu);
+      it = targets_.erase(it);
     } else {
       ++it;
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
@@ -66,6 +67,7 @@ SceneRenderer::SceneRenderer(const std::string& shaderHeader, GpuCache& cache, F
     : cache_(cache),
       font_(font),
       lit_(shaderHeader, kLitVertexShader, kLitFragmentShader),
+      litPoints_(shaderHeader + "#define BV_POINT_LIGHTS 1\n", kLitVertexShader, kLitFragmentShader),
       shadow_(shaderHeader, cache),
       sky_(shaderHeader),
       colored_(shaderHeader, kColoredVertex, kColoredFragment),
@@ -97,13 +99,66 @@ SceneRenderer::~SceneRenderer() {
 void SceneRenderer::draw(const FrameDrawList& list, int width, int height) {
   drawCalls_ = 0;
   particles_.resetMilliseconds();
+  GLint screen = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &screen);
+  // Pictures first: the screen's cameras and the HUD may show them.
+  for (const CameraView& view : list.cameras) {
+    if (!view.target) continue;
+    GpuRenderTarget& target = cache_.renderTarget(*view.target);
+    if (!target.complete) continue;
+    const int interval = std::max(view.target->refreshInterval, 1);
+    if (target.drawn && list.frame >= target.drawnFrame && list.frame < target.drawnFrame + interval) continue;
+    target.drawn = true;
+    target.drawnFrame = list.frame;
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    // Pictures keep their rows from the top, as files do, so everything that shows a texture
+    // reads them alike: the view is drawn upside down, which also turns its winding round.
+    CameraView flipped = view;
+    Matrix4x4 flip = Matrix4x4::identity();
+    flip.at(1, 1) = -1.0f;
+    flipped.viewProjection = flip * view.viewProjection;
+    flipped.pixelRect.y = static_cast<float>(target.height) - view.pixelRect.y - view.pixelRect.height;
+    drawCamera(list, flipped);
+    drawMapShapes(flipped);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screen));
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, width, height);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  for (const CameraView& view : list.cameras) drawCamera(list, view);
+  for (const CameraView& view : list.cameras) {
+    if (!view.target) drawCamera(list, view);
+  }
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, width, height);
+}
+
+void SceneRenderer::drawMapShapes(const CameraView& view) {
+  if (view.mapShapes.empty()) return;
+  coloredVertices_.clear();
+  for (std::size_t i = 0; i < view.mapShapes.positions.size(); ++i) {
+    pushVertex(coloredVertices_, view.mapShapes.positions[i], view.mapShapes.colors[i]);
+  }
+  // Over everything the map camera drew, in the order they were given.
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  drawColoredVertices(view);
+  glEnable(GL_DEPTH_TEST);
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void SceneRenderer::drawColoredVertices(const CameraView& view) {
+  glUseProgram(colored_.id());
+  glUniformMatrix4fv(colored_.uniform("uViewProjection"), 1, GL_FALSE, view.viewProjection.m.data());
+  glBindVertexArray(coloredArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, coloredBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(coloredVertices_.size() * sizeof(float)),
+               coloredVertices_.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(coloredVertices_.size() / 7));
+  ++drawCalls_;
+  glBindVertexArray(0);
 }
 
 void SceneRenderer::drawCamera(const FrameDrawList& list, const CameraView& view) {
@@ -121,45 +176,47 @@ void SceneRenderer::drawCamera(const FrameDrawList& list, const CameraView& view
   glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, 1.0f);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (perspective && list.sky) {
-    sky_.draw(list, view);
-    ++drawCalls_;
-  }
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   // Front faces wind clockwise on screen (left-handed meshes through a left-handed camera).
   glEnable(GL_CULL_FACE);
-  glFrontFace(GL_CW);
+  glFrontFace(view.target ? GL_CCW : GL_CW);
   glCullFace(GL_BACK);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
-  glUseProgram(lit_.id());
-  glUniformMatrix4fv(lit_.uniform("uViewProjection"), 1, GL_FALSE, view.viewProjection.m.data());
-  glUniform3f(lit_.uniform("uCameraPosition"), view.position.x, view.position.y, view.position.z);
-  glUniform3f(lit_.uniform("uAmbientSky"), list.ambientSky.r, list.ambientSky.g, list.ambientSky.b);
-  glUniform3f(lit_.uniform("uAmbientEquator"), list.ambientEquator.r, list.ambientEquator.g, list.ambientEquator.b);
-  glUniform3f(lit_.uniform("uAmbientGround"), list.ambientGround.r, list.ambientGround.g, list.ambientGround.b);
+  // The pixel-lit variant only when a point or spot light shines on this view.
+  bool pointLights = std::any_of(view.lights.begin(), view.lights.end(), [](const LightItem& l) {
+    return l.type != render::LightType::Directional;
+  });
+  const GlProgram& lit = pointLights ? litPoints_ : lit_;
+  glUseProgram(lit.id());
+  glUniformMatrix4fv(lit.uniform("uViewProjection"), 1, GL_FALSE, view.viewProjection.m.data());
+  glUniform3f(lit.uniform("uCameraPosition"), view.position.x, view.position.y, view.position.z);
+  glUniform3f(lit.uniform("uAmbientSky"), list.ambientSky.r, list.ambientSky.g, list.ambientSky.b);
+  glUniform3f(lit.uniform("uAmbientEquator"), list.ambientEquator.r, list.ambientEquator.g, list.ambientEquator.b);
+  glUniform3f(lit.uniform("uAmbientGround"), list.ambientGround.r, list.ambientGround.g, list.ambientGround.b);
   // Skybox ambient lights from above with the sky and from below with a darker ground.
-  glUniform1i(lit_.uniform("uAmbient"), list.ambientMode == render::AmbientMode::Trilight ? 1
-                                        : list.ambientMode == render::AmbientMode::Skybox ? 2
-                                                                                         : 0);
-  glUniform1i(lit_.uniform("uShadowOn"), shadows ? 1 : 0);
-  glUniformMatrix4fv(lit_.uniform("uShadowMatrix"), 1, GL_FALSE, shadow_.matrix().m.data());
-  glUniform1f(lit_.uniform("uShadowTexel"), shadow_.texel());
-  glUniform1i(lit_.uniform("uShadowMap"), 1);
+  glUniform1i(lit.uniform("uAmbient"), list.ambientMode == render::AmbientMode::Trilight ? 1
+                                       : list.ambientMode == render::AmbientMode::Skybox ? 2
+                                                                                        : 0);
+  glUniform1i(lit.uniform("uShadowOn"), shadows ? 1 : 0);
+  glUniformMatrix4fv(lit.uniform("uShadowMatrix"), 1, GL_FALSE, shadow_.matrix().m.data());
+  glUniform1f(lit.uniform("uShadowTexel"), shadow_.texel());
+  glUniform1i(lit.uniform("uShadowMap"), 1);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadow_.depthTexture());
   int fogMode = 0;
-  if (list.fog) {
+  // Fog is distance from the eye: it means nothing to a parallel (map) view.
+  if (list.fog && !(view.camera && view.camera->orthographic)) {
     fogMode = list.fogMode == render::FogMode::Linear        ? 1
               : list.fogMode == render::FogMode::Exponential ? 2
                                                              : 3;
   }
-  glUniform1i(lit_.uniform("uFogMode"), fogMode);
-  glUniform3f(lit_.uniform("uFogColor"), list.fogColor.r, list.fogColor.g, list.fogColor.b);
-  glUniform3f(lit_.uniform("uFogParams"), list.fogDensity, list.fogStart, list.fogEnd);
+  glUniform1i(lit.uniform("uFogMode"), fogMode);
+  glUniform3f(lit.uniform("uFogColor"), list.fogColor.r, list.fogColor.g, list.fogColor.b);
+  glUniform3f(lit.uniform("uFogParams"), list.fogDensity, list.fogStart, list.fogEnd);
 
   float positions[16] = {}, directions[16] = {}, colors[16] = {}, params[16] = {};
   int count = static_cast<int>(std::min<std::size_t>(view.lights.size(), kMaxLightsPerDraw));
@@ -175,18 +232,18 @@ void SceneRenderer::drawCamera(const FrameDrawList& list, const CameraView& view
     params[i * 4] = l.range;
     params[i * 4 + 1] = l.spotCosine;
   }
-  glUniform1i(lit_.uniform("uLightCount"), count);
-  glUniform4fv(lit_.uniform("uLightPosition"), 4, positions);
-  glUniform4fv(lit_.uniform("uLightDirection"), 4, directions);
-  glUniform4fv(lit_.uniform("uLightColor"), 4, colors);
-  glUniform4fv(lit_.uniform("uLightParams"), 4, params);
-  glUniform1i(lit_.uniform("uTexture"), 0);
+  glUniform1i(lit.uniform("uLightCount"), count);
+  glUniform4fv(lit.uniform("uLightPosition"), 4, positions);
+  glUniform4fv(lit.uniform("uLightDirection"), 4, directions);
+  glUniform4fv(lit.uniform("uLightColor"), 4, colors);
+  glUniform4fv(lit.uniform("uLightParams"), 4, params);
+  glUniform1i(lit.uniform("uTexture"), 0);
   glActiveTexture(GL_TEXTURE0);
 
-  GLint colorAt = lit_.uniform("uColor");
-  GLint uvAt = lit_.uniform("uUvTransform");
-  GLint skinnedAt = lit_.uniform("uSkinned");
-  GLint bonesAt = lit_.uniform("uBones");
+  GLint colorAt = lit.uniform("uColor");
+  GLint uvAt = lit.uniform("uUvTransform");
+  GLint skinnedAt = lit.uniform("uSkinned");
+  GLint bonesAt = lit.uniform("uBones");
   auto useMaterial = [&](const render::Material* m) {
     Color c = m ? m->color : Color::white();
     glUniform4f(colorAt, c.r, c.g, c.b, c.a);
@@ -198,13 +255,53 @@ void SceneRenderer::drawCamera(const FrameDrawList& list, const CameraView& view
     }
     glBindTexture(GL_TEXTURE_2D, cache_.texture(m ? m->mainTexture.get() : nullptr));
   };
-  glUniform1i(skinnedAt, 0);
+  // Opaque meshes nearest first without blending, so hidden pixels fail the depth test before
+  // they are shaded; then the sky, only where nothing was drawn; then the see-through ones in
+  // the list's order, blended over both.
+  // Each view draws only the instances in its own frustum (the list holds what any camera sees:
+  // the mini-map's camera sees the whole city).
+  const std::array<Vector4, 6> planes = viewPlanes(view.viewProjection);
+  opaque_.clear();
+  seeThrough_.clear();
+  visibleModels_.clear();
   for (const DrawBatch& batch : list.batches) {
     if (batch.models.empty()) continue;
-    useMaterial(batch.material.get());
-    drawInstances(cache_.mesh(batch.mesh), batch.models.data(), batch.models.size());
-    ++drawCalls_;
+    const render::Material* m = batch.material.get();
+    GpuMesh& gpu = cache_.mesh(batch.mesh);
+    float nearest = std::numeric_limits<float>::max(), largest = 0.0f;
+    std::size_t first = visibleModels_.size();
+    for (const Matrix4x4& model : batch.models) {
+      auto axis = [&model](int c) {
+        return model.at(0, c) * model.at(0, c) + model.at(1, c) * model.at(1, c) + model.at(2, c) * model.at(2, c);
+      };
+      float radius = gpu.radius * std::sqrt(std::max({axis(0), axis(1), axis(2)}));
+      Vector3 center = model.multiplyPoint3x4(gpu.center);
+      if (!sphereInView(planes, center, radius)) continue;
+      visibleModels_.push_back(model);
+      nearest = std::min(nearest, (center - view.position).magnitude() - radius);
+      largest = std::max(largest, radius);
+    }
+    if (visibleModels_.size() == first) continue;
+    VisibleBatch visible{nearest, largest, &batch, first, visibleModels_.size() - first};
+    cache_.texture(m ? m->mainTexture.get() : nullptr);  // uploaded, so its opacity is known
+    bool solid = (!m || (m->color.a >= 1.0f && cache_.opaque(m->mainTexture.get()))) && !gpu.seeThroughColors;
+    (solid ? opaque_ : seeThrough_).push_back(visible);
   }
+  // Among what the eye stands in (the ground, the street it is on) the smaller first, so the
+  // streets cover the land under them before the land is drawn, not after.
+  std::stable_sort(opaque_.begin(), opaque_.end(), [](const VisibleBatch& a, const VisibleBatch& b) {
+    float da = std::max(a.distance, 0.0f), db = std::max(b.distance, 0.0f);
+    return da != db ? da < db : a.radius < b.radius;
+  });
+  auto drawBatch = [&](const VisibleBatch& v) {
+    useMaterial(v.batch->material.get());
+    drawInstances(cache_.mesh(v.batch->mesh), visibleModels_.data() + v.first, v.count);
+    ++drawCalls_;
+  };
+
+  glDisable(GL_BLEND);
+  glUniform1i(skinnedAt, 0);
+  for (const VisibleBatch& v : opaque_) drawBatch(v);
   for (const SkinnedDraw& draw : list.skinned) {
     useMaterial(draw.material.get());
     glUniform1i(skinnedAt, draw.bones.empty() ? 0 : 1);
@@ -213,6 +310,15 @@ void SceneRenderer::drawCamera(const FrameDrawList& list, const CameraView& view
     drawInstances(cache_.mesh(draw.mesh), &draw.model, 1);
     ++drawCalls_;
   }
+  glUniform1i(skinnedAt, 0);
+  glEnable(GL_BLEND);
+  if (perspective && list.sky) {
+    sky_.draw(list, view);
+    ++drawCalls_;
+    glUseProgram(lit.id());
+    glEnable(GL_CULL_FACE);
+  }
+  for (const VisibleBatch& v : seeThrough_) drawBatch(v);
   glBindVertexArray(0);
   drawColored(list, view);
   drawParticles(list, view);
@@ -294,15 +400,7 @@ void SceneRenderer::drawColored(const FrameDrawList& list, const CameraView& vie
   if (coloredVertices_.empty()) return;
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
-  glUseProgram(colored_.id());
-  glUniformMatrix4fv(colored_.uniform("uViewProjection"), 1, GL_FALSE, view.viewProjection.m.data());
-  glBindVertexArray(coloredArray_);
-  glBindBuffer(GL_ARRAY_BUFFER, coloredBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(coloredVertices_.size() * sizeof(float)),
-               coloredVertices_.data(), GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(coloredVertices_.size() / 7));
-  ++drawCalls_;
-  glBindVertexArray(0);
+  drawColoredVertices(view);
   glDepthMask(GL_TRUE);
 }
 

@@ -4,7 +4,8 @@
 // it, and it draws every batch instanced and every skinned mesh posed, with forward shading
 // (lit_shader.h, fog), then the ribbons (lines, trails) as camera-facing geometry, unlit, the
 // particles and skid marks (ParticlePass), and the world texts in their objects' planes. Needs
-// the window's GL context.
+// the window's GL context. Cameras that draw into a texture draw first, into its
+// framebuffer, and the mini-map's marks go over the map camera's picture.
 
 #include <string>
 #include <vector>
@@ -39,12 +40,15 @@ class SceneRenderer {
  private:
   void drawCamera(const FrameDrawList& list, const CameraView& view);
   void drawColored(const FrameDrawList& list, const CameraView& view);
+  void drawColoredVertices(const CameraView& view);
+  void drawMapShapes(const CameraView& view);
   void drawTexts(const FrameDrawList& list, const CameraView& view);
   void drawParticles(const FrameDrawList& list, const CameraView& view);
 
   GpuCache& cache_;
   Font& font_;
-  GlProgram lit_;
+  GlProgram lit_;        // ambient, directional lights and the sun's shadow
+  GlProgram litPoints_;  // the same with point and spot lights per pixel
   ShadowPass shadow_;
   SkyPass sky_;
   GlProgram colored_;
@@ -56,6 +60,16 @@ class SceneRenderer {
   unsigned coloredArray_ = 0;
   unsigned coloredBuffer_ = 0;
   std::vector<float> coloredVertices_;
+  // A batch's instances in this view: a run of visibleModels_.
+  struct VisibleBatch {
+    float distance;  // from the eye to the nearest one's bounding sphere
+    float radius;    // the largest one's
+    const DrawBatch* batch;
+    std::size_t first, count;
+  };
+  std::vector<VisibleBatch> opaque_;
+  std::vector<VisibleBatch> seeThrough_;
+  std::vector<Matrix4x4> visibleModels_;
   int drawCalls_ = 0;
   bool shadowsAndSky_ = true;
 };

@@ -70,6 +70,7 @@ ShadowPass::~ShadowPass() {
 }
 
 bool ShadowPass::render(const FrameDrawList& list, const CameraView& view) {
+  const int frame = list.frame;
   drawCalls_ = 0;
   if (!complete_ || view.lights.empty() || view.lights.front().type != render::LightType::Directional || !view.camera ||
       view.camera->orthographic) {
@@ -80,7 +81,9 @@ bool ShadowPass::render(const FrameDrawList& list, const CameraView& view) {
   // so the shadows do not crawl as the camera moves.
   Vector3 ahead = view.camera->transform().forward();
   ahead.y = 0.0f;
-  Vector3 focus = view.position + ahead.normalized() * (kHalfExtent * 0.5f);
+  // A camera looking straight down has no "ahead": the map centres under it.
+  Vector3 focus = view.position;
+  if (ahead.sqrMagnitude() > 1e-6f) focus = focus + ahead.normalized() * (kHalfExtent * 0.5f);
   Quaternion facing = Quaternion::lookRotation(sun, std::fabs(sun.y) > 0.99f ? Vector3{0, 0, 1} : Vector3{0, 1, 0});
   Matrix4x4 turn = Matrix4x4::rotate(facing);
   Matrix4x4 unturn = turn.inverse();
@@ -91,6 +94,12 @@ bool ShadowPass::render(const FrameDrawList& list, const CameraView& view) {
   Vector3 eye = turn.multiplyPoint3x4(local) - sun * kLightDistance;
   Matrix4x4 lightView = Matrix4x4::trs(eye, facing, {1, 1, 1}).inverse();
   Matrix4x4 viewProjection = orthographic(kHalfExtent, kDepthRange) * lightView;
+  const bool drawnBefore = drawnFor_ != nullptr;
+  const bool sameFrameSameView = drawnBefore && frame == drawnFrame_ && viewProjection.m == matrix_.m;
+  const bool lastFrameSameCamera = drawnBefore && frame == drawnFrame_ + 1 && drawnFor_ == view.camera;
+  if (sameFrameSameView || lastFrameSameCamera) return true;
+  drawnFrame_ = frame;
+  drawnFor_ = view.camera;
   // From clip space (-1..1) to the map's 0..1, which the lit shader does itself.
   matrix_ = viewProjection;
 

@@ -19,6 +19,10 @@ class ShadowPass {
 
   // Renders the map for this camera's view when it has a directional light; false (and no
   // shadows) otherwise. Restores the bound framebuffer; the viewport is the caller's to set again.
+  // The map is drawn every other game frame for the same camera (the frame between uses the
+  // last map and its matrix: shadows a frame late, half the cost), and once a frame for
+  // cameras that see from the same place (the gun's camera shares the player's); after a gap
+  // of more frames it is always drawn anew.
   bool render(const FrameDrawList& list, const CameraView& view);
   unsigned depthTexture() const { return depth_; }
   // World to shadow-map clip space of the last render.
@@ -27,7 +31,7 @@ class ShadowPass {
   float texel() const { return 1.0f / static_cast<float>(kSize); }
   int drawCalls() const { return drawCalls_; }
 
-  static constexpr int kSize = 1024;
+  static constexpr int kSize = 512;
   static constexpr float kHalfExtent = 32.0f;  // metres round the point the camera looks at
 
  private:
@@ -37,6 +41,8 @@ class ShadowPass {
   unsigned depth_ = 0;
   bool complete_ = false;  // a driver that cannot render depth alone draws without shadows
   Matrix4x4 matrix_;
+  int drawnFrame_ = 0;
+  const void* drawnFor_ = nullptr;  // the camera of the last map
   std::vector<Matrix4x4> visible_;
   int drawCalls_ = 0;
 };

@@ -8,28 +8,31 @@ namespace bv::frontend {
 
 namespace {
 
+// The sky is drawn after the opaque meshes, on the far plane, so only the pixels they left
+// are shaded. The view ray's two ends are linear across the screen: worked out per vertex.
 const char* kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+out vec4 vNear;
+out vec4 vFar;
 void main() {
   // One triangle over the whole viewport.
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  vNdc = p;
-  gl_Position = vec4(p, 0.0, 1.0);
+  vNear = uInverseViewProjection * vec4(p, -1.0, 1.0);
+  vFar = uInverseViewProjection * vec4(p, 1.0, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
+in vec4 vNear;
+in vec4 vFar;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uSunDirection;  // towards the sun
 uniform vec3 uSunColor;
 out vec4 fragColor;
 void main() {
-  vec4 a = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
-  vec4 b = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+  vec3 dir = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
   float h = dir.y;
   vec3 color = h >= 0.0 ? mix(uHorizon, uZenith, pow(min(h * 1.6, 1.0), 0.55))
                         : mix(uHorizon, uHorizon * 0.82, min(-h * 5.0, 1.0));
@@ -64,7 +67,8 @@ void SkyPass::draw(const FrameDrawList& list, const CameraView& view) {
     sun = view.lights.front().direction * -1.0f;
     sunColor = view.lights.front().color;
   }
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);  // on the far plane: where the depth is still the cleared 1
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glUseProgram(program_.id());

@@ -1,7 +1,8 @@
 #pragma once
 // The sky behind a perspective camera: a gradient from the horizon (the fog's colour, so far
 // things melt into it) up to the sky's colour, a hazy band below the horizon, and the sun's
-// disc and glow where the first directional light comes from. Drawn first, without depth.
+// disc and glow where the first directional light comes from. Drawn after the opaque meshes
+// on the far plane, so only what they left uncovered is shaded.
 
 #include "frontend/draw_list.h"
 #include "frontend/gl_program.h"

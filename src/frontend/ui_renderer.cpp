@@ -16,34 +16,34 @@ const char* kUiVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aMode;
+layout(location = 3) in float aMode;  // which program draws it; not read here
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
-out float vMode;
 void main() {
   vUv = aUv;
   vColor = aColor;
-  vMode = aMode;
   gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-// Mode 0: a picture tinted by the colour; mode 1: glyph coverage from the atlas.
-const char* kUiFragment = R"(
+// Mode 0: a picture tinted by the colour; mode 1: glyph coverage from the atlas. One program
+// each: a branch on the mode would read both textures for every pixel under a software
+// renderer, a large part of the HUD's cost.
+const char* kPictureFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
-in float vMode;
 uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = vColor * texture(uTexture, vUv); }
+)";
+
+const char* kGlyphFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
 uniform sampler2D uAtlas;
 out vec4 fragColor;
-void main() {
-  if (vMode > 0.5) {
-    fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
-  } else {
-    fragColor = vColor * texture(uTexture, vUv);
-  }
-}
+void main() { fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r); }
 )";
 
 constexpr int kFloatsPerVertex = 9;
@@ -67,7 +67,10 @@ float toEdge(Rect r, Vector2 from, Vector2 d) {
 }  // namespace
 
 UiRenderer::UiRenderer(const std::string& shaderHeader, GpuCache& cache, Font& font)
-    : cache_(cache), font_(font), program_(shaderHeader, kUiVertex, kUiFragment) {
+    : cache_(cache),
+      font_(font),
+      pictures_(shaderHeader, kUiVertex, kPictureFragment),
+      glyphs_(shaderHeader, kUiVertex, kGlyphFragment) {
   glGenVertexArrays(1, &vertexArray_);
   glGenBuffers(1, &vertexBuffer_);
   glBindVertexArray(vertexArray_);
@@ -91,6 +94,11 @@ UiRenderer::~UiRenderer() {
 }
 
 void UiRenderer::vertex(float x, float y, float u, float v, Color c, float mode) {
+  bool glyph = mode > 0.5f;
+  if (glyph != glyphsPending_) {
+    flush();
+    glyphsPending_ = glyph;
+  }
   vertices_.insert(vertices_.end(), {x, y, u, v, c.r, c.g, c.b, c.a, mode});
 }
 
@@ -188,6 +196,7 @@ void UiRenderer::useTexture(unsigned texture) {
 
 void UiRenderer::flush() {
   if (vertices_.empty()) return;
+  glUseProgram(glyphsPending_ ? glyphs_.id() : pictures_.id());
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, boundTexture_ ? boundTexture_ : cache_.white());
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
@@ -205,10 +214,14 @@ void UiRenderer::draw(const std::vector<UiElement>& elements, int width, int hei
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(program_.id());
-  glUniform2f(program_.uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
-  glUniform1i(program_.uniform("uTexture"), 0);
-  glUniform1i(program_.uniform("uAtlas"), 1);
+  for (const GlProgram* program : {&pictures_, &glyphs_}) {
+    glUseProgram(program->id());
+    glUniform2f(program->uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
+  }
+  glUseProgram(pictures_.id());
+  glUniform1i(pictures_.uniform("uTexture"), 0);
+  glUseProgram(glyphs_.id());
+  glUniform1i(glyphs_.uniform("uAtlas"), 1);
   glBindVertexArray(vertexArray_);
   boundTexture_ = cache_.white();
 
@@ -236,6 +249,9 @@ void UiRenderer::draw(const std::vector<UiElement>& elements, int width, int hei
   std::size_t label = 0, caret = 0;
   for (const UiElement& e : elements) {
     if (e.kind == UiKind::Quad) {
+      // A wholly clear picture (a faded-out warning over the whole screen) would cost a full
+      // pass of blending for nothing; it stays in the list for taps.
+      if (e.color.a <= 0.0f) continue;
       useTexture(e.texture ? cache_.texture(e.texture) : cache_.white());
       if (e.filled) {
         filledQuad(e);

@@ -33,7 +33,9 @@ class UiRenderer {
 
   GpuCache& cache_;
   Font& font_;
-  GlProgram program_;
+  GlProgram pictures_;
+  GlProgram glyphs_;
+  bool glyphsPending_ = false;  // the vertices waiting for flush() are glyphs
   unsigned vertexArray_ = 0, vertexBuffer_ = 0;
   unsigned boundTexture_ = 0;
   std::vector<float> vertices_;

@@ -11,6 +11,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/render_settings.h"
 #include "platform/render/text_mesh.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -18,6 +19,8 @@
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
+#include "platform/ui/raw_image.h"
+#include "platform/kits/minimap.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
@@ -79,6 +82,58 @@ TEST_F(WindowTest, RedCubeInFrontOfTheCameraShowsRedAtTheCentreAndTheClearColour
     EXPECT_NEAR(corner.r, 26, 3) << x << "," << y;
     EXPECT_NEAR(corner.g, 51, 3);
     EXPECT_NEAR(corner.b, 153, 3);
+  }
+}
+
+// A white floor seen from above, lit in turn by a point light and a spot light over spot A
+// (6 m left) and not over spot B (6 m right), and by the sun, slanting north, with a block
+// south of A casting its shadow on A.
+TEST_F(WindowTest, PointSpotAndSunLightFallWhereTheyShine) {
+  BV_NEED_DISPLAY();
+  runtime.service<render::RenderSettings>().ambientSkyColor = Color::black();
+  GameObject& eye = runtime.createObject("Camera");
+  eye.transform().setPosition({0, 20, 0});
+  eye.transform().setRotation(Quaternion::euler(90, 0, 0));
+  auto* camera = eye.addComponent<render::Camera>();
+  GameObject& floor = runtime.createObject("Floor");
+  floor.transform().setLocalScale({4, 1, 4});
+  floor.addComponent<render::MeshFilter>()->setSharedMesh(render::Mesh::create(render::PrimitiveType::Plane));
+  floor.addComponent<render::MeshRenderer>()->setSharedMaterial(std::make_shared<render::Material>());
+  GameObject& lamp = runtime.createObject("Lamp");
+  auto* light = lamp.addComponent<render::Light>();
+  GameObject& block = addCube({-6, 4, -4}, Color::white());
+  block.transform().setLocalScale({4, 0.5f, 4});
+  open();
+  auto brightness = [&](const Picture& shot, Vector3 at) {
+    Vector3 p = camera->worldToScreenPoint(at);
+    auto c = rgbAt(shot, static_cast<int>(p.x), shot.height - 1 - static_cast<int>(p.y));
+    return c.r + c.g + c.b;
+  };
+  struct Case {
+    const char* name;
+    render::LightType type;
+    Vector3 position;
+    float pitch;  // of the light's direction: 90 straight down
+    bool blockShown;
+    bool aLit, bLit;
+  } cases[] = {
+      {"point", render::LightType::Point, {-6, 2, 0}, 90, false, true, false},
+      {"spot", render::LightType::Spot, {-6, 2, 0}, 90, false, true, false},
+      {"sun behind the block", render::LightType::Directional, {0, 30, 0}, 45, true, false, true},
+  };
+  for (const Case& c : cases) {
+    light->type = c.type;
+    light->range = 6.0f;
+    light->spotAngle = 60.0f;
+    lamp.transform().setPosition(c.position);
+    lamp.transform().setRotation(Quaternion::euler(c.pitch, 0, 0));
+    block.setActive(c.blockShown);
+    Picture shot = frontend->capture();
+    int a = brightness(shot, {-6, 0, 0}), b = brightness(shot, {6, 0, 0});
+    EXPECT_EQ(a > 300, c.aLit) << c.name << ": spot A " << a;
+    EXPECT_EQ(b > 300, c.bLit) << c.name << ": spot B " << b;
+    EXPECT_TRUE(a < 60 || a > 300) << c.name << ": spot A " << a;
+    EXPECT_TRUE(b < 60 || b > 300) << c.name << ": spot B " << b;
   }
 }
 
@@ -324,6 +379,63 @@ TEST_F(WindowUiTest, LosingFocusPausesTheApplicationAndEscapePressesThePauseButt
   push(key);
   frontend->pumpEvents();
   EXPECT_EQ(pauses, 1);
+}
+
+// The mini-map: its camera draws the city from above into a texture that a raw image on the
+// canvas shows, north up, with the markers and the target's arrow over it.
+TEST_F(WindowUiTest, TheMiniMapShowsTheCityFromAboveWithItsMarksNorthUp) {
+  GameObject& sun = runtime.createObject("Sun");
+  sun.transform().setRotation(Quaternion::euler(90, 0, 0));
+  sun.addComponent<render::Light>()->type = render::LightType::Directional;
+  GameObject& player = runtime.createObject("Player");  // at the origin, facing north
+  // A red block 20 m north of the player, a green marker 20 m east.
+  GameObject& block = runtime.createObject("Block");
+  block.transform().setPosition({0, 0, 20});
+  block.transform().setLocalScale({10, 2, 10});
+  block.addComponent<render::MeshFilter>()->setSharedMesh(render::Mesh::create(render::PrimitiveType::Cube));
+  auto red = std::make_shared<render::Material>();
+  red->color = Color::red();
+  block.addComponent<render::MeshRenderer>()->setSharedMaterial(red);
+  GameObject& marked = runtime.createObject("Marked");
+  marked.transform().setPosition({20, 0, 0});
+  marked.addComponent<kits::MiniMapItem>()->color = Color::green();
+
+  auto texture = std::make_shared<render::RenderTexture>();
+  texture->width = texture->height = 64;
+  GameObject& eye = runtime.createObject("MapCamera");
+  auto* camera = eye.addComponent<render::Camera>();
+  camera->targetTexture = texture;
+  camera->backgroundColor = Color::black();
+  auto* picture = box("Picture", 50, 50, 100, 100).addComponent<ui::RawImage>();
+  picture->texture = texture;
+  auto* map = runtime.createObject("Map").addComponent<kits::MiniMap>();
+  map->range = 40.0f;
+  map->camera = camera;
+  map->picture = picture;
+  map->setTarget(&player.transform());
+  runtime.advanceFrames(1);
+
+  Picture shot = frontend->capture();
+  ASSERT_EQ(writePng(shot, testing::shotPath("mini_map.png")), "");
+  // The picture's centre is (100, 100); 40 m is 50 pixels.
+  Rgb north = at(shot, 100, 125), east = at(shot, 125, 100), middle = at(shot, 100, 101);
+  EXPECT_GT(north.r, 120) << "the block north of the player is not at the top";
+  EXPECT_LT(north.g, 40);
+  EXPECT_GT(east.g, 150) << "the marker east of the player is not on the right";
+  EXPECT_LT(east.r, 60);
+  EXPECT_GT(middle.r, 200) << "no arrow at the player";
+  EXPECT_GT(middle.g, 180);
+  Rgb south = at(shot, 100, 75);
+  EXPECT_LT(south.r + south.g + south.b, 30) << "the map shows something south of the player";
+
+  // Drawn every third frame: a picture asked for after more frames than that shows the
+  // block where it is now, south of the player.
+  texture->refreshInterval = 3;
+  block.transform().setPosition({0, 0, -20});
+  runtime.advanceFrames(4);
+  shot = frontend->capture();
+  EXPECT_GT(at(shot, 100, 75).r, 120) << "the map still shows the city of an earlier frame";
+  EXPECT_LT(at(shot, 100, 125).r, 60);
 }
 
 }  // namespace

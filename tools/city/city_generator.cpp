@@ -94,13 +94,14 @@ Json box(const std::string& name, const std::string& tag, int layer, const std::
 }
 
 // Something to look at without a collider, shown at its model's size.
-Json prop(const std::string& name, const std::string& mesh, double x, double y, double z, double yaw) {
+Json prop(const std::string& name, const std::string& mesh, double x, double y, double z, double yaw,
+          const std::string& material = "model") {
   Json o = object(name);
   o["position"] = vec(x, y, z);
   if (yaw != 0.0) o["rotation"] = vec(0, yaw, 0);
   o["components"] = Json::array({
       Json{{"type", "MeshFilter"}, {"mesh", mesh}},
-      Json{{"type", "MeshRenderer"}, {"materials", Json::array({"materials/model.json"})}},
+      Json{{"type", "MeshRenderer"}, {"materials", Json::array({"materials/" + material + ".json"})}},
   });
   return o;
 }
@@ -119,19 +120,19 @@ Json ground() {
   Json g = object("Ground");
   Json& c = g["children"] = Json::array();
   // The land south of the river, the far bank, and the open ground east of the city.
-  c.push_back(box("Land", "Ground", kLayerGround, "model", kCityWidth / 2.0, kCityDepth / 2.0,
+  c.push_back(box("Land", "Ground", kLayerGround, "city_concrete", kCityWidth / 2.0, kCityDepth / 2.0,
                   kCityWidth, kCityDepth, 0.0, 1.0,
                   modelMesh("Land", bv::city::flatGround(kCityWidth, 1.0, kCityDepth, pal::pavement, pal::concrete))));
-  c.push_back(box("OpenGround", "Ground", kLayerGround, "model", kCityWidth + kOpenGround / 2.0,
+  c.push_back(box("OpenGround", "Ground", kLayerGround, "city_grass", kCityWidth + kOpenGround / 2.0,
                   kCityDepth / 2.0, kOpenGround, kCityDepth, 0.0, 1.0,
                   modelMesh("OpenGround", bv::city::flatGround(kOpenGround, 1.0, kCityDepth, pal::grass, pal::bark))));
   const double farZ = kCityDepth + kRiverWidth + kFarBank / 2.0;
-  c.push_back(box("FarBank", "Ground", kLayerGround, "model", (kCityWidth + kOpenGround) / 2.0, farZ,
+  c.push_back(box("FarBank", "Ground", kLayerGround, "city_grass", (kCityWidth + kOpenGround) / 2.0, farZ,
                   kCityWidth + kOpenGround, kFarBank, 0.0, 1.0,
                   modelMesh("FarBank", bv::city::flatGround(kCityWidth + kOpenGround, 1.0, kFarBank, pal::grass, pal::bark))));
   // Hills all round the world's edge, so no view ends at the end of the ground.
   c.push_back(prop("Hills", modelMesh("Hills", bv::city::hills(420.0)), (kCityWidth + kOpenGround) / 2.0, 0.0,
-                   kCityDepth / 2.0, 0.0));
+                   kCityDepth / 2.0, 0.0, "city_grass"));
   return g;
 }
 
@@ -146,11 +147,11 @@ Json streets() {
   std::string ns = modelMesh("StreetNS", bv::city::street(kStreet, kCityDepth, false, alongNS, false));
   std::string ew = modelMesh("StreetEW", bv::city::street(kStreet, kCityWidth, true, alongEW, true));
   for (int i = 0; i <= kColumns; ++i) {
-    c.push_back(box("StreetNS" + std::to_string(i), "Road", kLayerGround, "model", streetCentre(i),
+    c.push_back(box("StreetNS" + std::to_string(i), "Road", kLayerGround, "city_asphalt", streetCentre(i),
                     kCityDepth / 2.0, kStreet, kCityDepth, 0.05, 0.1, ns));
   }
   for (int j = 0; j <= kRows; ++j) {
-    c.push_back(box("StreetEW" + std::to_string(j), "Road", kLayerGround, "model", kCityWidth / 2.0,
+    c.push_back(box("StreetEW" + std::to_string(j), "Road", kLayerGround, "city_asphalt", kCityWidth / 2.0,
                     streetCentre(j), kCityWidth, kStreet, 0.05, 0.1, ew));
   }
   return s;
@@ -167,7 +168,7 @@ Json lamps() {
       for (int side = 0; side < 2; ++side) {
         double x = streetCentre(i) + (side ? 4.3 : -4.3);
         double z = streetCentre(j) + kPitch / 2.0 + (side ? 8.0 : -8.0);
-        c.push_back(prop("Lamp" + std::to_string(n++), mesh, x, 0.06, z, side ? 270.0 : 90.0));
+        c.push_back(prop("Lamp" + std::to_string(n++), mesh, x, 0.06, z, side ? 270.0 : 90.0, "city_metal"));
       }
     }
   }
@@ -192,7 +193,7 @@ Json blocks(Dice& dice) {
       const double x = blockCentre(i);
       const double z = blockCentre(j);
       if (i == kParkColumn && j == kParkRow) {
-        c.push_back(box("Park", "Ground", kLayerGround, "model", x, z, kBlock, kBlock, 0.1, 0.2,
+        c.push_back(box("Park", "Ground", kLayerGround, "city_grass", x, z, kBlock, kBlock, 0.1, 0.2,
                         modelMesh("Park", bv::city::park(kBlock, 0.2))));
         std::string treeMesh = modelMesh("Tree", bv::city::tree(1.2, 5.0, 1.2));
         // Trees stand beside the park object, not under it: its scale would stretch them.
@@ -217,7 +218,11 @@ Json blocks(Dice& dice) {
                                   : height > 14 ? (look == 0 ? BuildingKind::Shop : BuildingKind::Block)
                                                 : (look == 2 ? BuildingKind::Shop : BuildingKind::House);
         const std::string piece = name + "_" + std::to_string(k);
-        c.push_back(box(piece, "concrete", kLayerDefault, "model", bx, z, width, depth, height, height,
+        // Towers are glass, blocks of flats cast concrete, shops and houses brick.
+        const char* surface = kind == BuildingKind::Tower   ? "city_glass"
+                              : kind == BuildingKind::Block ? "city_concrete"
+                                                            : "city_brick";
+        c.push_back(box(piece, "concrete", kLayerDefault, surface, bx, z, width, depth, height, height,
                         modelMesh(piece, bv::city::building(kind, width, height, depth,
                                                             static_cast<std::uint64_t>(i * 100 + j * 10 + k)))));
         if (k + 1 < count) gAlleys.push_back({bx + width / 2.0 + 2.0, z});
@@ -314,7 +319,7 @@ Json river() {
   c.push_back(box("RiverBed", "Ground", kLayerGround, "model", width / 2.0, z, width, kRiverWidth, -4.0, 1.0,
                   modelMesh("RiverBed", bv::city::flatGround(width, 1.0, kRiverWidth, bv::Color{0.42f, 0.38f, 0.28f},
                                                              bv::Color{0.35f, 0.30f, 0.22f}))));
-  Json water = box("Water", "water", kLayerWater, "water", width / 2.0, z, width, kRiverWidth, -0.5, 3.5,
+  Json water = box("Water", "water", kLayerWater, "city_water", width / 2.0, z, width, kRiverWidth, -0.5, 3.5,
                    modelMesh("Water", bv::city::water(width, 3.5, kRiverWidth)));
   water["static"] = false;  // not walkable: left out of the navigation bake
   water["components"][0]["isTrigger"] = true;
@@ -330,7 +335,7 @@ Json openGround() {
   Json& c = h["children"] = Json::array();
   const double x = kCityWidth + kOpenGround / 2.0;
   const double z = kCityDepth / 2.0;
-  c.push_back(box("Helipad", "concrete", kLayerGround, "model", x, z, 16.0, 16.0, 0.1, 0.2,
+  c.push_back(box("Helipad", "concrete", kLayerGround, "city_concrete", x, z, 16.0, 16.0, 0.1, 0.2,
                   modelMesh("Helipad", bv::city::helipad(16.0, 0.2, 16.0))));
   return h;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "material_textures.h"
+
 namespace bv::city {
 
 namespace {
@@ -13,6 +15,7 @@ namespace pal = models::palette;
 constexpr float kPi = 3.14159265358979f;
 constexpr float kStorey = 3.0f;
 constexpr float kLift = 0.03f;  // decals (windows, markings) stand this far off their surface
+const Vector2 kPlainUv{materials::kPlainUvMetres, materials::kPlainUvMetres};
 
 // A tiny stable hash for per-building variety.
 std::uint64_t mix(std::uint64_t x) {
@@ -41,6 +44,10 @@ struct Face {
     Vector3 up{0, 1, 0};
     Vector3 o = origin + out * lift;
     m.quad(o + right * u0 + up * v0, o + right * u0 + up * v1, o + right * u1 + up * v1, o + right * u1 + up * v0, c);
+    // Glass, doors and signs stay plain: they sample the wall texture's plain corner.
+    if (lift > 0.0f) {
+      for (std::size_t i = m.vertices.size() - 4; i < m.vertices.size(); ++i) m.vertices[i].uv = kPlainUv;
+    }
   }
 };
 

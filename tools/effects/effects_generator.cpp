@@ -10,6 +10,7 @@
 // effect prefab is left over.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -40,6 +41,7 @@
 #pragma GCC diagnostic pop
 
 #include "effect_sheet.h"
+#include "picture_file.h"
 
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
@@ -163,6 +165,10 @@ Json muzzleFlash(const Gun& gun) {
   Timing one = t;
   one.burst = 1;
   Json children = Json::array({object("Glow", Json::array({particleSystem(one, glow)}))});
+  // The flash lights its surroundings for as long as it is on (the street at night, the
+  // arms and gun always), brighter for the bigger guns.
+  children.push_back(object("Light", Json::array({Json{{"type", "Light"}, {"lightType", "Point"}, {"color", gun.color},
+                                                       {"intensity", std::round(gun.flash * 120.0) / 10.0}, {"range", 9.0}}})));
   if (gun.sparks) {
     Timing s = t;
     s.burst = 6;
@@ -490,24 +496,6 @@ std::vector<Picture> pictures() {
   return out;
 }
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-bool pictureMatches(const fs::path& file, const Picture& picture) {
-  int w = 0, h = 0, channels = 0;
-  unsigned char* decoded = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
-  if (!decoded) return false;
-  bool same = w == picture.width && h == picture.height &&
-              std::equal(picture.rgba.begin(), picture.rgba.end(), decoded);
-  stbi_image_free(decoded);
-  return same;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -523,13 +511,13 @@ int main(int argc, char** argv) {
   if (check) {
     int stale = 0;
     for (const auto& [path, text] : files) {
-      if (readFile(root / path) != text) {
+      if (bv::tools::readTextFile(root / path) != text) {
         std::fprintf(stderr, "bv_effects_gen: %s is missing or stale\n", path.c_str());
         ++stale;
       }
     }
     for (const Picture& picture : images) {
-      if (!pictureMatches(root / picture.file, picture)) {
+      if (!bv::tools::picturePixelsMatch(root / picture.file, picture.width, picture.height, picture.rgba)) {
         std::fprintf(stderr, "bv_effects_gen: %s is missing or stale\n", picture.file.c_str());
         ++stale;
       }

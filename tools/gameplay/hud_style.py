@@ -149,7 +149,7 @@ def mini_map_frame():
         rect((180, -420), (280, 280), (0, 1)),
         {"type": "Image", "sprite": ui_style.FRAME_SPRITE, "color": rgba("secondary"), "raycastTarget": False}],
         "children": [{"name": "Picture", "components": [rect((0, 0), (250, 250)),
-                                                       {"type": "RawImage", "color": [1, 1, 1, 0],
+                                                       {"type": "RawImage", "texture": "textures/minimap.json",
                                                         "raycastTarget": False}]}]}
 
 

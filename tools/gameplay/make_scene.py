@@ -9,6 +9,7 @@ each in its own part of the scene:
     free_mode     the free-roaming city of mode 4, its mission markers and call missions
     vehicles      the player's vehicles: the switcher, the garage, the chase camera, the sticks
     hud_style     the look of the HUD and the panels, from the UI style (tools/ui_style.py)
+    night_lights  the street lamps' lights, shining with the night light
 
     tools/gameplay/make_scene.py           write the scene
     tools/gameplay/make_scene.py --check   exit 1 when the committed scene differs
@@ -20,6 +21,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import free_mode  # noqa: E402
 import hud_style  # noqa: E402
+import night_lights  # noqa: E402
 import story_levels  # noqa: E402
 import vehicles  # noqa: E402
 
@@ -34,6 +36,7 @@ def build():
     free_mode.apply(scene)
     vehicles.apply(scene)
     hud_style.apply(scene)
+    night_lights.apply(scene)
     return json.dumps(scene, indent=1) + "\n"
 
 

@@ -31,6 +31,28 @@ std::vector<MiniMapMark> MiniMap::marks() const {
   return result;
 }
 
+Vector2 MiniMap::heading() const {
+  if (!target) return {0.0f, 1.0f};
+  const Vector3 f = target->forward();
+  const Vector2 flat{f.x, f.z};
+  return flat.magnitude() > 1e-4f ? flat.normalized() : Vector2{0.0f, 1.0f};
+}
+
+void MiniMap::lateUpdate() {
+  if (!camera) return;
+  const bool seen = !picture || picture->isActiveAndEnabled();
+  camera->setEnabled(seen);
+  if (!seen) return;
+  const Vector3 centre = target ? target->position() : Vector3{};
+  Transform& eye = camera->transform();
+  eye.setPosition(centre + Vector3{0.0f, height, 0.0f});
+  eye.setRotation(Quaternion::euler(90.0f, 0.0f, 0.0f));  // looking down, north at the top
+  camera->orthographic = true;
+  camera->orthographicSize = range;
+  camera->nearClipPlane = 1.0f;
+  camera->farClipPlane = height + 50.0f;
+}
+
 void MiniMapItem::reflect(TypeBuilder<MiniMapItem>& t) {
   t.field("icon", &MiniMapItem::icon)
       .field("color", &MiniMapItem::color)
@@ -42,7 +64,11 @@ void MiniMapItem::reflect(TypeBuilder<MiniMapItem>& t) {
 }
 
 void MiniMap::reflect(TypeBuilder<MiniMap>& t) {
-  t.field("target", &MiniMap::target).field("range", &MiniMap::range);
+  t.field("target", &MiniMap::target)
+      .field("range", &MiniMap::range)
+      .field("camera", &MiniMap::camera)
+      .field("picture", &MiniMap::picture)
+      .field("height", &MiniMap::height);
 }
 
 }  // namespace bv::kits

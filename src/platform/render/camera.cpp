@@ -17,7 +17,8 @@ void Camera::reflect(TypeBuilder<Camera>& t) {
       .field("orthographic", &Camera::orthographic)
       .field("orthographicSize", &Camera::orthographicSize)
       .field("rect", &Camera::rect)
-      .field("backgroundColor", &Camera::backgroundColor);
+      .field("backgroundColor", &Camera::backgroundColor)
+      .field("targetTexture", &Camera::targetTexture);
 }
 
 namespace {
@@ -53,6 +54,7 @@ void Camera::attached() { runtime().service<CameraRegistry>().cameras.emplace_ba
 
 Camera* Camera::main(Runtime& runtime) {
   std::vector<Camera*> cameras = activeCamerasInSceneOrder(runtime);
+  std::erase_if(cameras, [](const Camera* camera) { return camera->targetTexture != nullptr; });
   for (Camera* camera : cameras) {
     if (camera->compareTag(kMainCameraTag)) return camera;
   }
@@ -67,6 +69,7 @@ std::vector<Camera*> Camera::allCameras(Runtime& runtime) {
 }
 
 int Camera::screenWidth() const {
+  if (targetTexture) return targetTexture->width;
   if (auto* d = runtime().findService<device::Device>(); d && d->screenWidth() > 0) {
     return d->screenWidth();
   }
@@ -74,6 +77,7 @@ int Camera::screenWidth() const {
 }
 
 int Camera::screenHeight() const {
+  if (targetTexture) return targetTexture->height;
   if (auto* d = runtime().findService<device::Device>(); d && d->screenHeight() > 0) {
     return d->screenHeight();
   }

@@ -8,7 +8,8 @@
 // viewport point is the distance in front of the camera along its forward axis (negative
 // behind it). The screen size is the device's when a device::Device service exists, else
 // 1920 x 1080; the aspect follows the camera's pixel rect unless set with setAspect().
-// Main thread only.
+// A camera with a `targetTexture` draws into that texture instead of the screen: its
+// "screen" is then the texture, and it is never the main camera. Main thread only.
 
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/math/matrix4x4.h"
 #include "platform/math/rect.h"
 #include "platform/render/ray.h"
+#include "platform/render/render_texture.h"
 
 namespace bv {
 class Runtime;
@@ -39,13 +41,16 @@ class Camera : public Behaviour {
   float orthographicSize = 5.0f;  // half the view height in world units
   Rect rect{0.0f, 0.0f, 1.0f, 1.0f};
   Color backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
+  AssetRef<RenderTexture> targetTexture;  // none: the screen
 
   // The first active and enabled camera tagged "MainCamera", else the first active and
-  // enabled camera, in scene order; null when there is none.
+  // enabled camera, in scene order; null when there is none. Cameras that draw into a
+  // texture are left out.
   static Camera* main(Runtime& runtime);
   // Active and enabled cameras by depth (scene order among equals).
   static std::vector<Camera*> allCameras(Runtime& runtime);
 
+  // The size of what it draws into: the target texture's, else the screen's.
   int screenWidth() const;
   int screenHeight() const;
   Rect pixelRect() const;

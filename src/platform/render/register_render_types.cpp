@@ -11,6 +11,7 @@
 #include "platform/render/model.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/text_mesh.h"
+#include "platform/render/render_texture.h"
 #include "platform/render/texture.h"
 #include "platform/render/trail_renderer.h"
 
@@ -18,6 +19,7 @@ namespace bv::render {
 
 void registerRenderTypes() {
   registerType<Texture>();
+  registerType<RenderTexture>();
   registerType<Material>();
   registerType<Mesh>();
   registerType<Model>();

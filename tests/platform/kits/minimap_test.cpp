@@ -49,6 +49,41 @@ TEST_F(MiniMapTest, MarksAreRelativeToTheTargetOnTheGroundPlaneAndWithinRange) {
   EXPECT_EQ(MiniMap::Instance(runtime), map);
 }
 
+// The map's camera hangs over the target looking down, north up, as wide as the range, and
+// draws only while the map's picture is on screen.
+TEST_F(MiniMapTest, TheCameraFollowsTheTargetFromAboveWhileThePictureIsShown) {
+  map->camera = runtime.createObject("MapCamera").addComponent<render::Camera>();
+  GameObject& hud = runtime.createObject("Hud");
+  GameObject& picture = runtime.createObject("Picture", &hud.transform());
+  map->picture = picture.addComponent<ui::RawImage>();
+  map->height = 80.0f;
+  Transform& player = *map->target;
+  player.setRotation(Quaternion::euler(0, 90, 0));  // facing east
+  runtime.advanceFrames(1);
+  const render::Camera& eye = *map->camera;
+  EXPECT_TRUE(eye.enabled());
+  EXPECT_TRUE(eye.orthographic);
+  EXPECT_FLOAT_EQ(eye.orthographicSize, 50.0f);
+  const Vector3 at = eye.transform().position();
+  EXPECT_FLOAT_EQ(at.x, 10.0f);
+  EXPECT_FLOAT_EQ(at.y, 83.0f);
+  EXPECT_FLOAT_EQ(at.z, 10.0f);
+  EXPECT_NEAR(eye.transform().forward().y, -1.0f, 1e-5f);
+  EXPECT_NEAR(eye.transform().up().z, 1.0f, 1e-5f);  // north at the top of the picture
+  EXPECT_NEAR(map->heading().x, 1.0f, 1e-5f);
+  EXPECT_NEAR(map->heading().y, 0.0f, 1e-5f);
+
+  player.setPosition({-20, 0, 5});
+  runtime.advanceFrames(1);
+  EXPECT_FLOAT_EQ(eye.transform().position().x, -20.0f);
+  hud.setActive(false);
+  runtime.advanceFrames(1);
+  EXPECT_FALSE(eye.enabled());
+  hud.setActive(true);
+  runtime.advanceFrames(1);
+  EXPECT_TRUE(eye.enabled());
+}
+
 TEST_F(MiniMapTest, ShowHideAndRemove) {
   MiniMapItem& a = marker("A", {0, 0, 0});
   MiniMapItem& hidden = marker("Hidden", {1, 0, 0}, false);

@@ -89,6 +89,25 @@ TEST_F(CameraTest, ScreenSizeComesFromTheDeviceAndTheViewportRect) {
   EXPECT_FLOAT_EQ(1.0f, camera.aspect());
 }
 
+// A camera that draws into a texture sees the texture as its screen and is never the main one.
+TEST_F(CameraTest, ATargetTextureIsTheCamerasScreenAndKeepsItFromBeingMain) {
+  auto& device = runtime.setService(std::make_unique<device::Device>());
+  device.setScreen(800, 400, 160);
+  Camera& map = makeCamera("Map");
+  map.gameObject().setTag(Camera::kMainCameraTag);
+  map.targetTexture = std::make_shared<RenderTexture>();
+  map.targetTexture->width = 256;
+  map.targetTexture->height = 128;
+  EXPECT_EQ(256, map.pixelWidth());
+  EXPECT_FLOAT_EQ(2.0f, map.aspect());
+  expectNear({128, 64, 5}, map.worldToScreenPoint({0, 0, 5}));
+  EXPECT_EQ(nullptr, Camera::main(runtime));
+  Camera& eye = makeCamera("Eye");
+  EXPECT_EQ(&eye, Camera::main(runtime));
+  EXPECT_EQ(800, eye.pixelWidth());
+  EXPECT_EQ((std::vector<Camera*>{&map, &eye}), Camera::allCameras(runtime));
+}
+
 TEST_F(CameraTest, MainIsTheEnabledTaggedCameraElseTheFirstEnabled) {
   EXPECT_EQ(nullptr, Camera::main(runtime));
   Camera& plain = makeCamera("Plain");

@@ -75,6 +75,9 @@ TEST_F(TextureFileTest, RefusesMissingBrokenAndOutsideFiles) {
       {R"({"type": "Texture", "file": "../secret.png"})", "inside the data folder"},
       {R"({"type": "Texture", "file": "/etc/passwd"})", "inside the data folder"},
       {R"({"type": "Texture", "width": -1})", "cannot be negative"},
+      {R"({"type": "RenderTexture", "width": 0, "height": 64})", "a width and height from 1 to 4096, not 0x64"},
+      {R"({"type": "RenderTexture", "width": 64, "height": 5000})", "not 64x5000"},
+      {R"({"type": "RenderTexture", "width": 8, "height": 8, "file": "ui/logo.png"})", "takes no file"},
   };
   for (const auto& [json, expected] : cases) {
     std::string error;
