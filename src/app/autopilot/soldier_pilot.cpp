@@ -29,7 +29,7 @@ constexpr float kSoldierHeldRange = 18.0f;
 constexpr float kSoldierGuardNotice = 15.0f;
 // Cover from a shooter: sought after a hit with the gun empty (a reload in the open is a
 // free target) or with health below this, held for a few seconds, not sought again at once.
-constexpr float kSoldierLowHealth = 0.6f;
+constexpr float kSoldierLowHealth = 0.75f;
 constexpr double kSoldierHitLately = 2.0;
 constexpr double kSoldierCoverSeconds = 3.0;
 constexpr double kSoldierCoverPause = 4.0;
